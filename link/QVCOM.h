@@ -1,0 +1,143 @@
+#pragma once
+// QVCOM: the drive link. One CQVCOM object owns one serial port and performs one Modbus RTU
+// request / answer exchange (a transaction) at a time with the drive whose station number the
+// caller passes. Failures are results (-1, 0, an empty array) plus an error code that is kept
+// (GetLastErrors) and posted as WM_COM_REPORT to the report window.
+#include "platform/Types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Error codes: the value of GetLastErrors and the LPARAM of WM_COM_REPORT.
+constexpr unsigned short COM_ERR_NOT_OPEN = 60000;    // transaction on a closed port
+constexpr unsigned short COM_ERR_OPEN_FAILED = 60001; // OpenCom could not open the port
+constexpr unsigned short COM_ERR_CRC = 60002;         // answer of the expected length with a wrong CRC
+constexpr unsigned short COM_ERR_NO_ANSWER = 60003;   // no answer, or too few bytes, within the window
+constexpr unsigned short COM_ERR_NO_EVENT = 60004;    // the object could not create its signalling
+
+// Posted (never sent) to the report window: WPARAM 0, LPARAM the error code.
+constexpr UINT WM_COM_REPORT = WM_USER + 1000;
+
+// Use modes: offline answers every transaction at once without traffic.
+constexpr int USE_MODE_OFFLINE = 0;
+constexpr int USE_MODE_ONLINE = 1;
+
+using CByteArray = std::vector<unsigned char>;
+
+// A byte array handed across the library boundary by the block members. It is either empty (no
+// array at all: the failure result) or an array of bytes, possibly of zero length.
+class CByteVariant {
+public:
+    CByteVariant() = default;
+    explicit CByteVariant(CByteArray bytes) : m_bytes(std::move(bytes)), m_hasArray(true) {}
+    CByteVariant(const unsigned char* data, std::size_t count) : m_bytes(data, data + count), m_hasArray(true) {}
+
+    bool IsEmpty() const { return !m_hasArray; }
+    std::size_t GetCount() const { return m_bytes.size(); }
+    const unsigned char* GetData() const { return m_bytes.data(); }
+    const CByteArray& Bytes() const { return m_bytes; }
+    unsigned char operator[](std::size_t i) const { return m_bytes[i]; }
+    void Clear() {
+        m_bytes.clear();
+        m_hasArray = false;
+    }
+
+private:
+    CByteArray m_bytes;
+    bool m_hasArray = false;
+};
+
+namespace qvcom {
+struct LinkShared;
+}
+
+class CQVCOM {
+public:
+    CQVCOM();
+    // A copy shares the port, its lock and its signalling with the original; the port closes when
+    // the last of them goes.
+    CQVCOM(const CQVCOM& other);
+    CQVCOM& operator=(const CQVCOM& other);
+    ~CQVCOM();
+
+    // Port settings; they take effect at the next OpenCom. Always 1.
+    int ConfigCom(char* const port, char* const baud, char* const dataBits, char* const parity,
+                  char* const stopBits);
+    int ConfigCom(const char* port, const char* baud, const char* dataBits, const char* parity,
+                  const char* stopBits);
+    // COM port number and baud rate (38400 arrives as the 16-bit pattern 0x9600); 8 data bits, no
+    // parity, one stop bit. Always 1.
+    int ConfigCom(unsigned char port, short baud);
+
+    int OpenCom();  // 1 opened; 0 already open or failed
+    int CloseCom(); // 1 closed or already closed; 0 when closing failed
+    int GetConnectStatus();
+
+    int SetReceiveTimeOut(unsigned short ms); // 5..3000 → 1; otherwise 50 ms and 0
+    unsigned short GetReceiveTimeOut();
+    void SetCurrentUseMode(int mode);
+    int GetCurrentUseMode();
+    void SetReportHWND(HWND wnd);
+    unsigned short GetLastErrors();
+
+    short ReadAddressValue(unsigned char station, unsigned short reg);
+    int ReadAddressValue32Bit(unsigned char station, unsigned short reg);
+    short WriteAddressValue(unsigned char station, unsigned short reg, short value);
+    int WriteAddressValue32Bit(unsigned char station, unsigned short reg, int value);
+    CByteVariant ReadBigData(unsigned char station, unsigned short reg, unsigned short count);
+    // Reads count registers into out (at least 2·count bytes) as big-endian words; 2·count on
+    // success, 0 offline, -1 on failure.
+    short ReadBigData(unsigned char station, unsigned short reg, unsigned short count, unsigned char* out);
+    short WriteBigData(unsigned char station, unsigned short reg, unsigned short count, const CByteVariant& bytes);
+    // Writes count registers from data (2·count bytes, big-endian words); the echoed count, 0
+    // offline, -1 on failure.
+    short WriteBigData(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count);
+    short WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count);
+    short RecvCmdBuffer(unsigned char station, unsigned short reg, unsigned short a, unsigned short b,
+                        unsigned char* out);
+    short FindDrive(unsigned char station, unsigned short reg);
+    CByteVariant BatchWriteData(const CByteVariant& bytes, unsigned short pollMs);
+    CByteVariant BatchWriteDataForFreescale(const CByteVariant& bytes, unsigned short pollMs);
+    unsigned long SendToRoboticArm(unsigned char id, unsigned short reg, unsigned short value);
+    unsigned long RecvFromRoboticArm(unsigned char* out);
+
+private:
+    friend struct CQVCOMTestAccess; // the tests reach the private text and frame helpers
+    struct Exchange;
+    enum class Prologue { Go, Offline, NotConnected, Busy };
+
+    int ConfigComDCB(void* port);
+    unsigned long WriteComm(void* port, unsigned char* const data, unsigned long length);
+    unsigned long ReadComm(void* port, unsigned char* buffer, unsigned long max);
+    unsigned short ReadComThread(CByteArray& out, unsigned short expected);
+    unsigned short CRC_Check(unsigned char* data, unsigned short length);
+    int CByteArrary_CRC_CHECK(CByteArray& frame);
+    void CutOutValidData(CByteArray& frame, unsigned char station, unsigned char function, unsigned short length);
+    CByteVariant ByteArraryToVariant(CByteArray& bytes);
+    char ConvertHexChar(char c);
+    std::string HexToDec(std::string text);
+    int StringToHex(std::string text, CByteArray& out);
+
+    void Report(unsigned short code, bool record);
+    Prologue Begin(bool recordNotOpen, int mutexWaitMs);
+    void End();
+    bool Transact(const CByteArray& request, const Exchange& how, CByteArray& answer);
+    void CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer);
+    static void WatchThread(qvcom::LinkShared* shared);
+
+    std::shared_ptr<qvcom::LinkShared> m_shared; // port, lock, signalling, watch thread
+    unsigned char* m_pHexBuffer = nullptr;
+    std::string m_strPortName;
+    int m_nBaudIndex;
+    int m_nDataBits;
+    int m_nParity;
+    int m_nStopBits;
+    int m_nFlowControl;
+    std::atomic<int> m_nUseMode;
+    std::atomic<unsigned short> m_nReceiveTimeOut;
+    std::atomic<HWND> m_hReportWnd;
+    std::atomic<unsigned short> m_nLastError;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Message boxes. The GUI layer installs the handler that shows a real dialog; tests install a
+// scripted answerer. Without a handler the text goes to standard error and the box answers IDOK.
+#include "platform/Types.h"
+
+#include <functional>
+#include <string>
+
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_ICONERROR = 0x0010;
+constexpr UINT MB_ICONQUESTION = 0x0020;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONWARNING = 0x0030;
+constexpr UINT MB_ICONINFORMATION = 0x0040;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+namespace platform {
+
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang)>;
+
+// Installs the handler and returns the previous one.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+} // namespace platform
+
+// Texts are UTF-8. Returns the id of the button chosen.
+int MessageBoxExW(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang);

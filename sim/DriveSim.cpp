@@ -1,0 +1,222 @@
+#include "sim/DriveSim.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace sim {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+// Bytes of a started request that stop coming are dropped after this silence.
+constexpr int kSilenceMs = 20;
+} // namespace
+
+DriveSim::DriveSim(LineFormat format, std::uint8_t station) : m_format(format), m_slave(m_regs, station) {}
+
+DriveSim::~DriveSim() { Stop(); }
+
+bool DriveSim::Start() {
+    Stop();
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return false;
+    if (grantpt(master) != 0 || unlockpt(master) != 0) {
+        close(master);
+        return false;
+    }
+    char name[128];
+    if (ptsname_r(master, name, sizeof name) != 0) {
+        close(master);
+        return false;
+    }
+    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        close(master);
+        return false;
+    }
+    // Raw from the start: no echo, no line editing, whatever the program does.
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    m_stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_stopFd < 0) {
+        close(slave);
+        close(master);
+        return false;
+    }
+    m_master = master;
+    m_slaveHold = slave;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_path = name;
+    }
+    m_thread = std::thread(&DriveSim::Serve, this);
+    return true;
+}
+
+void DriveSim::Stop() {
+    if (m_thread.joinable()) {
+        std::uint64_t one = 1;
+        (void)!write(m_stopFd, &one, sizeof one);
+        m_thread.join();
+    }
+    for (int* fd : {&m_master, &m_slaveHold, &m_stopFd}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_path.clear();
+}
+
+std::string DriveSim::PortPath() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_path;
+}
+
+void DriveSim::InjectFault(Fault fault, int times, int param) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (int i = 0; i < times; ++i)
+        m_faults.push_back({fault, param});
+}
+
+void DriveSim::ClearFaults() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_faults.clear();
+}
+
+Bytes DriveSim::LastRequest() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lastRequest;
+}
+
+bool DriveSim::TakeFault(PendingFault& out) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_faults.empty())
+        return false;
+    out = m_faults.front();
+    m_faults.pop_front();
+    return true;
+}
+
+void DriveSim::Serve() {
+    Bytes pending;
+    Clock::time_point firstByte{};
+    for (;;) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        int rc = poll(fds, 2, pending.empty() ? -1 : kSilenceMs);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc < 0 || fds[1].revents)
+            return;
+        if (rc == 0) {
+            pending.clear(); // a fragment that never became a request
+            continue;
+        }
+        std::uint8_t buf[1024];
+        ssize_t n = read(m_master, buf, sizeof buf);
+        if (n <= 0) {
+            // No program has the terminal open (it holds no data then): wait a little.
+            usleep(1000);
+            continue;
+        }
+        if (pending.empty())
+            firstByte = Clock::now();
+        pending.insert(pending.end(), buf, buf + n);
+
+        while (!pending.empty()) {
+            long len = ModbusSlave::FrameLength(pending.data(), pending.size());
+            if (len == 0)
+                break;
+            if (len < 0) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            Bytes request(pending.begin(), pending.begin() + len);
+            pending.erase(pending.begin(), pending.begin() + len);
+            Handle(request, firstByte);
+            firstByte = Clock::now();
+        }
+    }
+}
+
+void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
+    auto answer = m_slave.Answer(request);
+    if (!answer)
+        return; // another station's request
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lastRequest = request;
+    }
+    ++m_requests;
+
+    // The answer starts when the request has fully arrived on the wire.
+    const bool paced = m_pacing;
+    const auto charTime = m_format.CharTime();
+    Clock::time_point startAt = Clock::now();
+    if (paced)
+        startAt = std::max(startAt, firstByte + charTime * static_cast<long>(request.size())) + m_turnaround.load();
+
+    std::size_t sameTimeTail = 0;
+    PendingFault f;
+    if (TakeFault(f)) {
+        switch (f.fault) {
+        case Fault::NoAnswer: return;
+        case Fault::BadCrc: answer->back() ^= 0x5A; break;
+        case Fault::StrayByte: answer->insert(answer->begin(), static_cast<std::uint8_t>(f.param < 0 ? 0 : f.param)); break;
+        case Fault::ExtraBytes:
+            sameTimeTail = static_cast<std::size_t>(f.param < 0 ? 2 : f.param);
+            answer->insert(answer->end(), sameTimeTail, 0);
+            break;
+        case Fault::SlowAnswer: startAt += std::chrono::milliseconds(f.param < 0 ? 200 : f.param); break;
+        case Fault::ShortAnswer: {
+            std::size_t cut = std::min<std::size_t>(answer->size(), static_cast<std::size_t>(f.param < 0 ? 1 : f.param));
+            answer->resize(answer->size() - cut);
+            break;
+        }
+        }
+    }
+    Send(*answer, sameTimeTail, startAt);
+}
+
+// Writes the answer byte by byte as each one's wire time passes; the last `sameTimeTail` bytes go
+// out together with the byte before them. Unpaced, the whole answer goes out at `startAt`.
+void DriveSim::Send(const Bytes& answer, std::size_t sameTimeTail, Clock::time_point startAt) {
+    const bool paced = m_pacing;
+    const auto charTime = m_format.CharTime();
+    const std::size_t timed = answer.size() - std::min(sameTimeTail, answer.size());
+    auto dueOf = [&](std::size_t i) {
+        if (!paced)
+            return startAt;
+        std::size_t slot = std::min(i, timed ? timed - 1 : 0);
+        return startAt + charTime * static_cast<long>(slot + 1);
+    };
+    std::size_t sent = 0;
+    while (sent < answer.size()) {
+        std::this_thread::sleep_until(dueOf(sent));
+        auto now = Clock::now();
+        std::size_t upTo = sent + 1;
+        while (upTo < answer.size() && dueOf(upTo) <= now)
+            ++upTo;
+        ssize_t n = write(m_master, answer.data() + sent, upTo - sent);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                usleep(200);
+                continue;
+            }
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,99 @@
+#pragma once
+// A simulated drive on a pseudo-terminal. A program opens PortPath() as its serial port; the
+// simulation answers its Modbus RTU requests from a register space, paced at the line's baud rate
+// (every byte takes its wire time, requests included), and can be told to misbehave.
+#include "sim/ModbusSlave.h"
+#include "sim/RegisterSpace.h"
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace sim {
+
+struct LineFormat {
+    int baud = 38400;
+    int dataBits = 8;
+    char parity = 'N'; // 'N', 'O' or 'E'
+    int stopBits = 1;
+    // Start bit, data bits, parity bit, stop bits.
+    int BitsPerChar() const { return 1 + dataBits + (parity == 'N' ? 0 : 1) + stopBits; }
+    std::chrono::nanoseconds CharTime() const {
+        return std::chrono::nanoseconds(1'000'000'000LL * BitsPerChar() / baud);
+    }
+};
+
+enum class Fault {
+    NoAnswer,   // the request goes unanswered
+    BadCrc,     // the answer's CRC is wrong
+    StrayByte,  // one byte (param, default 0x00) comes before the answer
+    ExtraBytes, // param bytes (default 2) of 0x00 follow the answer at once
+    SlowAnswer, // the answer starts param ms (default 200) late
+    ShortAnswer // the answer lacks its last param bytes (default 1)
+};
+
+class DriveSim {
+public:
+    explicit DriveSim(LineFormat format = {}, std::uint8_t station = 1);
+    ~DriveSim();
+    DriveSim(const DriveSim&) = delete;
+    DriveSim& operator=(const DriveSim&) = delete;
+
+    // Opens a new pseudo-terminal and starts answering. False when no terminal could be made.
+    bool Start();
+    // Stops answering and removes the terminal.
+    void Stop();
+    // The terminal goes away under the program's feet, as an unplugged adapter does; Start makes a
+    // new one (usually under another path).
+    void Vanish() { Stop(); }
+
+    std::string PortPath() const;
+    RegisterSpace& Registers() { return m_regs; }
+    const LineFormat& Format() const { return m_format; }
+
+    // Pacing at the baud rate is on by default; without it answers go out at once.
+    void SetPacing(bool on) { m_pacing = on; }
+    // Extra time between the end of a request and the start of its answer.
+    void SetTurnaround(std::chrono::microseconds t) { m_turnaround = t; }
+
+    // The next `times` answers misbehave so.
+    void InjectFault(Fault fault, int times = 1, int param = -1);
+    void ClearFaults();
+
+    // Requests for this station that were taken off the line, and the last of them.
+    std::size_t RequestCount() const { return m_requests; }
+    Bytes LastRequest() const;
+
+private:
+    struct PendingFault {
+        Fault fault;
+        int param;
+    };
+
+    void Serve();
+    void Handle(const Bytes& request, std::chrono::steady_clock::time_point firstByte);
+    void Send(const Bytes& answer, std::size_t sameTimeTail, std::chrono::steady_clock::time_point startAt);
+    bool TakeFault(PendingFault& out);
+
+    LineFormat m_format;
+    RegisterSpace m_regs;
+    ModbusSlave m_slave;
+    std::atomic<bool> m_pacing{true};
+    std::atomic<std::chrono::microseconds> m_turnaround{std::chrono::microseconds(0)};
+
+    mutable std::mutex m_lock;
+    std::deque<PendingFault> m_faults;
+    Bytes m_lastRequest;
+    std::atomic<std::size_t> m_requests{0};
+
+    int m_master = -1;
+    int m_slaveHold = -1; // keeps the terminal alive between the program's opens
+    int m_stopFd = -1;
+    std::string m_path;
+    std::thread m_thread;
+};
+
+} // namespace sim

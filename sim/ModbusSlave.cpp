@@ -1,0 +1,152 @@
+#include "sim/ModbusSlave.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace sim {
+
+using qvcom::CrcMatches;
+using qvcom::GetBE16;
+
+namespace {
+
+// A request ends at the first candidate length whose CRC matches.
+long FirstMatching(const std::uint8_t* data, std::size_t length, std::initializer_list<std::size_t> candidates) {
+    std::size_t longest = 0;
+    for (std::size_t c : candidates) {
+        if (c <= length && CrcMatches(data, c))
+            return static_cast<long>(c);
+        longest = std::max(longest, c);
+    }
+    return length < longest ? 0 : -1;
+}
+
+std::vector<std::uint16_t> Words(const std::uint8_t* p, std::size_t count) {
+    std::vector<std::uint16_t> words(count);
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] = GetBE16(p + 2 * i);
+    return words;
+}
+
+} // namespace
+
+long ModbusSlave::FrameLength(const std::uint8_t* data, std::size_t length) {
+    if (length < 2)
+        return 0;
+    switch (data[1]) {
+    case qvcom::FC_READ_REGISTERS: return FirstMatching(data, length, {8});
+    case qvcom::FC_WRITE_REGISTER: return FirstMatching(data, length, {8, 10});
+    case qvcom::FC_WRITE_REGISTERS: {
+        if (length < 7)
+            return 0;
+        // The byte count may have wrapped (2n modulo 256): the register count decides too.
+        std::size_t n = GetBE16(data + 4);
+        return FirstMatching(data, length, {9 + std::size_t{data[6]}, 9 + 2 * std::min<std::size_t>(n, 1000)});
+    }
+    case qvcom::FC_CMD_BUFFER: {
+        if (length < 6)
+            return 0;
+        std::size_t n = GetBE16(data + 4);
+        // A ten-byte frame is a command-buffer read; longer ones are writes of n registers.
+        return FirstMatching(data, length, {10, 8 + 2 * std::min<std::size_t>(n, 1000)});
+    }
+    default: return -1;
+    }
+}
+
+Bytes ModbusSlave::Exception(std::uint8_t function, std::uint8_t code) const {
+    Bytes f{m_station, static_cast<std::uint8_t>(function | 0x80), code};
+    qvcom::AppendCrc(f);
+    return f;
+}
+
+std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
+    if (req.size() < 4 || req[0] != m_station)
+        return std::nullopt;
+    switch (req[1]) {
+    case qvcom::FC_READ_REGISTERS: return ReadRegisters(req);
+    case qvcom::FC_WRITE_REGISTER: return WriteRegister(req);
+    case qvcom::FC_WRITE_REGISTERS: return WriteRegisters(req);
+    case qvcom::FC_CMD_BUFFER: return CommandBuffer(req);
+    default: return Exception(req[1], EXC_ILLEGAL_FUNCTION);
+    }
+}
+
+Bytes ModbusSlave::ReadRegisters(const Bytes& req) {
+    const std::uint16_t reg = GetBE16(&req[2]);
+    const std::size_t count = GetBE16(&req[4]);
+    if (count == 0 || count > 125)
+        return Exception(req[1], EXC_ILLEGAL_VALUE);
+    Bytes f{m_station, req[1]};
+    if (count == 1) {
+        if (auto pair = m_regs.WidePair(reg)) {
+            f.push_back(4);
+            qvcom::PutBE32(f, m_regs.GetPair(*pair));
+            qvcom::AppendCrc(f);
+            return f;
+        }
+    }
+    std::vector<std::uint16_t> words;
+    if (!m_regs.GetBlock(reg, count, words))
+        return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    f.push_back(static_cast<std::uint8_t>(2 * count));
+    for (std::uint16_t w : words)
+        qvcom::PutBE16(f, w);
+    qvcom::AppendCrc(f);
+    return f;
+}
+
+Bytes ModbusSlave::WriteRegister(const Bytes& req) {
+    const std::uint16_t reg = GetBE16(&req[2]);
+    if (req.size() == 8) {
+        m_regs.Set(reg, GetBE16(&req[4]));
+    } else {
+        auto pair = m_regs.WidePair(reg);
+        if (!pair)
+            return Exception(req[1], EXC_ILLEGAL_VALUE);
+        m_regs.SetPair(*pair, qvcom::GetBE32(&req[4]));
+    }
+    return req; // the echo
+}
+
+Bytes ModbusSlave::WriteRegisters(const Bytes& req) {
+    const std::uint16_t reg = GetBE16(&req[2]);
+    const std::size_t count = GetBE16(&req[4]);
+    const std::size_t dataBytes = req.size() - 9;
+    if (count == 0 || count > 123 || req[6] != 2 * count || dataBytes != 2 * count)
+        return Exception(req[1], EXC_ILLEGAL_VALUE);
+    if (!m_regs.SetBlock(reg, Words(&req[7], count)))
+        return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    Bytes f(req.begin(), req.begin() + 6);
+    qvcom::AppendCrc(f);
+    return f;
+}
+
+Bytes ModbusSlave::CommandBuffer(const Bytes& req) {
+    const std::uint16_t reg = GetBE16(&req[2]);
+    if (req.size() == 10) {
+        // Read: the first word is the number of registers (at most 7, so the answer fits 20 bytes);
+        // the second word selects nothing here.
+        const std::size_t count = GetBE16(&req[4]);
+        std::vector<std::uint16_t> words;
+        if (count == 0 || count > 7)
+            return Exception(req[1], EXC_ILLEGAL_VALUE);
+        if (!m_regs.GetBlock(reg, count, words))
+            return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+        Bytes f{m_station, req[1], static_cast<std::uint8_t>(2 * count)};
+        for (std::uint16_t w : words)
+            qvcom::PutBE16(f, w);
+        qvcom::AppendCrc(f);
+        return f;
+    }
+    const std::size_t count = GetBE16(&req[4]);
+    if (req.size() != 8 + 2 * count)
+        return Exception(req[1], EXC_ILLEGAL_VALUE);
+    if (!m_regs.SetBlock(reg, Words(&req[6], count)))
+        return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    Bytes f(req.begin(), req.begin() + 6);
+    qvcom::AppendCrc(f);
+    return f;
+}
+
+} // namespace sim

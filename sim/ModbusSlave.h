@@ -1,0 +1,42 @@
+#pragma once
+// The slave side of the drive's frames, without I/O or timing: where a request ends in a byte
+// stream, and what the drive answers to it.
+#include "link/ModbusFrame.h"
+#include "sim/RegisterSpace.h"
+
+#include <optional>
+
+namespace sim {
+
+using qvcom::Bytes;
+
+// Modbus exception codes the simulated drive answers with.
+constexpr std::uint8_t EXC_ILLEGAL_FUNCTION = 0x01;
+constexpr std::uint8_t EXC_ILLEGAL_ADDRESS = 0x02;
+constexpr std::uint8_t EXC_ILLEGAL_VALUE = 0x03;
+
+class ModbusSlave {
+public:
+    ModbusSlave(RegisterSpace& regs, std::uint8_t station) : m_regs(regs), m_station(station) {}
+
+    // Length of the request frame at the start of `data`: > 0 a whole frame with a valid CRC,
+    // 0 when more bytes are needed, -1 when no frame can start at the first byte.
+    static long FrameLength(const std::uint8_t* data, std::size_t length);
+
+    // The answer to one whole request frame; none for another station's request.
+    std::optional<Bytes> Answer(const Bytes& request);
+
+    std::uint8_t Station() const { return m_station; }
+
+private:
+    Bytes Exception(std::uint8_t function, std::uint8_t code) const;
+    Bytes ReadRegisters(const Bytes& req);
+    Bytes WriteRegister(const Bytes& req);
+    Bytes WriteRegisters(const Bytes& req);
+    Bytes CommandBuffer(const Bytes& req);
+
+    RegisterSpace& m_regs;
+    std::uint8_t m_station;
+};
+
+} // namespace sim

@@ -1,0 +1,38 @@
+#pragma once
+// The simulated drive's registers: 65536 16-bit registers, all 0 at start. Some registers are
+// wide: a one-register read of them answers the whole 32-bit value of a register pair, high word
+// first, and a single write with four data bytes sets the pair.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+class RegisterSpace {
+public:
+    RegisterSpace();
+
+    std::uint16_t Get(std::uint16_t reg) const;
+    void Set(std::uint16_t reg, std::uint16_t value);
+    // Consecutive registers from reg on; false when the block runs past the last register.
+    bool GetBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) const;
+    bool SetBlock(std::uint16_t reg, const std::vector<std::uint16_t>& values);
+
+    // The pair whose high word is at `high` (low word at high + 1).
+    std::uint32_t GetPair(std::uint16_t high) const;
+    void SetPair(std::uint16_t high, std::uint32_t value);
+
+    // Makes `reg` wide: its one-register reads and four-byte writes use the pair at `pairHigh`
+    // (reg itself for a pair named by its even register, reg - 1 for one named by its odd one).
+    void DefineWide(std::uint16_t reg, std::uint16_t pairHigh);
+    std::optional<std::uint16_t> WidePair(std::uint16_t reg) const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::uint16_t> m_regs;
+    std::map<std::uint16_t, std::uint16_t> m_wide;
+};
+
+} // namespace sim
