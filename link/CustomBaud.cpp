@@ -18,4 +18,11 @@ bool SetCustomBaudRate(int fd, int rate) {
     return ioctl(fd, TCSETS2, &tio) == 0;
 }
 
+int ReadBaudRate(int fd) {
+    struct termios2 tio;
+    if (ioctl(fd, TCGETS2, &tio) != 0)
+        return -1;
+    return static_cast<int>(tio.c_ospeed);
+}
+
 } // namespace qvcom

@@ -9,7 +9,8 @@ std::uint16_t Crc16Modbus(const std::uint8_t* data, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         crc ^= data[i];
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
     }
     return crc;
 }
@@ -27,17 +28,20 @@ bool CrcMatches(const std::uint8_t* frame, std::size_t length) {
     return frame[length - 2] == (crc & 0xFF) && frame[length - 1] == (crc >> 8);
 }
 
+std::size_t FindFrameStart(const Bytes& frame, std::uint8_t station, std::uint8_t function) {
+    for (std::size_t p = 0; p + 1 < frame.size(); ++p)
+        if (frame[p] == station && frame[p + 1] == function)
+            return p;
+    return frame.size();
+}
+
 void CutOutValidData(Bytes& frame, std::uint8_t station, std::uint8_t function, std::size_t keep) {
-    if (frame.size() < 2)
-        return;
-    std::size_t p = 0;
-    while (p + 1 < frame.size() && !(frame[p] == station && frame[p + 1] == function))
-        ++p;
-    if (p + 1 >= frame.size() || p == 0)
+    std::size_t p = FindFrameStart(frame, station, function);
+    if (p == 0 || p >= frame.size())
         return;
     std::size_t n = std::min(keep, frame.size() - p);
-    std::copy(frame.begin() + static_cast<std::ptrdiff_t>(p), frame.begin() + static_cast<std::ptrdiff_t>(p + n),
-              frame.begin());
+    std::copy(frame.begin() + static_cast<std::ptrdiff_t>(p),
+              frame.begin() + static_cast<std::ptrdiff_t>(p + n), frame.begin());
     frame.resize(n);
 }
 
@@ -70,8 +74,8 @@ Bytes BuildWriteRequest32(std::uint8_t station, std::uint16_t reg, std::uint32_t
     return f;
 }
 
-Bytes BuildWriteBlockRequest(std::uint8_t station, std::uint16_t reg, std::uint16_t count, const std::uint8_t* data,
-                             std::size_t length) {
+Bytes BuildWriteBlockRequest(std::uint8_t station, std::uint16_t reg, std::uint16_t count,
+                             const std::uint8_t* data, std::size_t length) {
     Bytes f = Header(station, FC_WRITE_REGISTERS, reg);
     PutBE16(f, count);
     f.push_back(static_cast<std::uint8_t>(2 * count));
@@ -81,7 +85,8 @@ Bytes BuildWriteBlockRequest(std::uint8_t station, std::uint16_t reg, std::uint1
     return f;
 }
 
-Bytes BuildCmdBufferWrite(std::uint8_t station, std::uint16_t reg, std::uint16_t count, const std::uint8_t* data) {
+Bytes BuildCmdBufferWrite(std::uint8_t station, std::uint16_t reg, std::uint16_t count,
+                          const std::uint8_t* data) {
     Bytes f = Header(station, FC_CMD_BUFFER, reg);
     PutBE16(f, count);
     if (count)

@@ -25,14 +25,21 @@ void AppendCrc(Bytes& frame);
 // True when the frame's last two bytes are the CRC (low byte first) of the bytes before them.
 // A frame of fewer than three bytes never matches.
 bool CrcMatches(const std::uint8_t* frame, std::size_t length);
-inline bool CrcMatches(const Bytes& frame) { return CrcMatches(frame.data(), frame.size()); }
+inline bool CrcMatches(const Bytes& frame) {
+    return CrcMatches(frame.data(), frame.size());
+}
+
+// Position of the first (station, function) pair in the frame, or the frame's size when none.
+std::size_t FindFrameStart(const Bytes& frame, std::uint8_t station, std::uint8_t function);
 
 // Resynchronisation of an answer: when the pair (station, function) first occurs at a position
 // p > 0, the bytes from p on move to the front and at most `keep` of them stay. Arrays shorter
 // than two bytes, answers without the pair and answers that already begin with it stay as they are.
 void CutOutValidData(Bytes& frame, std::uint8_t station, std::uint8_t function, std::size_t keep);
 
-inline std::uint16_t GetBE16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+inline std::uint16_t GetBE16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
 inline std::uint32_t GetBE32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -53,10 +60,11 @@ Bytes BuildWriteRequest16(std::uint8_t station, std::uint16_t reg, std::uint16_t
 // st 06 AH AL V3 V2 V1 V0 C0 C1: the 32-bit form of the single write
 Bytes BuildWriteRequest32(std::uint8_t station, std::uint16_t reg, std::uint32_t value);
 // st 10 AH AL NH NL B data... C0 C1 with B = 2n modulo 256; the data go out as given
-Bytes BuildWriteBlockRequest(std::uint8_t station, std::uint16_t reg, std::uint16_t count, const std::uint8_t* data,
-                             std::size_t length);
+Bytes BuildWriteBlockRequest(std::uint8_t station, std::uint16_t reg, std::uint16_t count,
+                             const std::uint8_t* data, std::size_t length);
 // st 20 AH AL NH NL data(2n) C0 C1
-Bytes BuildCmdBufferWrite(std::uint8_t station, std::uint16_t reg, std::uint16_t count, const std::uint8_t* data);
+Bytes BuildCmdBufferWrite(std::uint8_t station, std::uint16_t reg, std::uint16_t count,
+                          const std::uint8_t* data);
 // st 20 AH AL bH bL aH aL C0 C1: the second word goes first
 Bytes BuildCmdBufferRead(std::uint8_t station, std::uint16_t reg, std::uint16_t a, std::uint16_t b);
 

@@ -23,8 +23,8 @@ namespace qvcom {
 struct LinkShared {
     SerialPort port;
     std::atomic<int> connected{0};
-    std::timed_mutex transaction;      // one exchange on the port at a time
-    std::mutex lifecycle;              // open and close
+    std::timed_mutex transaction;           // one exchange on the port at a time
+    std::mutex lifecycle;                   // open and close
     platform::ManualResetEvent receiveDone; // a receive is over
     platform::ManualResetEvent dataReady;   // input is queued
     std::thread watch;
@@ -57,7 +57,9 @@ int BaudIndexOfRate(long rate) {
     return kDefaultBaudIndex;
 }
 
-int RateOfBaudIndex(int index) { return index >= 0 && index < 10 ? kBaudRates[index] : 9600; }
+int RateOfBaudIndex(int index) {
+    return index >= 0 && index < 10 ? kBaudRates[index] : 9600;
+}
 
 std::string Upper(const char* text) {
     std::string s = text ? text : "";
@@ -68,19 +70,23 @@ std::string Upper(const char* text) {
 }
 
 // The Chinese parity words, as the code page 936 bytes older callers pass and as UTF-8.
-bool IsWord(const std::string& s, const char* gbk, const char* utf8) { return s == gbk || s == utf8; }
+bool IsWord(const std::string& s, const char* gbk, const char* utf8) {
+    return s == gbk || s == utf8;
+}
 
 } // namespace
 
 // What one kind of transaction expects of its answer.
 struct CQVCOM::Exchange {
-    std::size_t expected;      // bytes to wait for
-    int resyncFunction;        // function code to resynchronise on, or -1 for none
-    bool resyncKeepsAll;       // keep every byte from the frame start on (else `expected`)
+    std::size_t expected; // bytes to wait for
+    int resyncFunction;   // function code to resynchronise on, or -1 for none
+    bool resyncKeepsAll;  // keep every byte from the frame start on (else `expected`)
     int attempts;
-    int pauseMs;               // after each failed attempt
-    bool reportShort;          // report a short answer as COM_ERR_NO_ANSWER
-    bool lengthTest = true;    // a short answer fails at once (else it goes on to the CRC test)
+    int pauseMs;             // after each failed attempt
+    bool reportShort;        // report a short answer as COM_ERR_NO_ANSWER
+    bool lengthTest = true;  // a short answer fails at once (else it goes on to the CRC test)
+    bool exactFrame = false; // the answer must be exactly `expected` long, with this station,
+                             // the resync function code and a byte count of expected - 5
 };
 
 CQVCOM::CQVCOM()
@@ -94,9 +100,9 @@ CQVCOM::CQVCOM()
 CQVCOM::CQVCOM(const CQVCOM& other)
     : m_shared(other.m_shared), m_pHexBuffer(other.m_pHexBuffer), m_strPortName(other.m_strPortName),
       m_nBaudIndex(other.m_nBaudIndex), m_nDataBits(other.m_nDataBits), m_nParity(other.m_nParity),
-      m_nStopBits(other.m_nStopBits), m_nFlowControl(other.m_nFlowControl), m_nUseMode(other.m_nUseMode.load()),
-      m_nReceiveTimeOut(other.m_nReceiveTimeOut.load()), m_hReportWnd(other.m_hReportWnd.load()),
-      m_nLastError(other.m_nLastError.load()) {}
+      m_nStopBits(other.m_nStopBits), m_nFlowControl(other.m_nFlowControl),
+      m_nUseMode(other.m_nUseMode.load()), m_nReceiveTimeOut(other.m_nReceiveTimeOut.load()),
+      m_hReportWnd(other.m_hReportWnd.load()), m_nLastError(other.m_nLastError.load()) {}
 
 CQVCOM& CQVCOM::operator=(const CQVCOM& other) {
     if (this == &other)
@@ -174,12 +180,24 @@ int CQVCOM::SetReceiveTimeOut(unsigned short ms) {
     return 0;
 }
 
-unsigned short CQVCOM::GetReceiveTimeOut() { return m_nReceiveTimeOut; }
-void CQVCOM::SetCurrentUseMode(int mode) { m_nUseMode = mode; }
-int CQVCOM::GetCurrentUseMode() { return m_nUseMode; }
-void CQVCOM::SetReportHWND(HWND wnd) { m_hReportWnd = wnd; }
-unsigned short CQVCOM::GetLastErrors() { return m_nLastError; }
-int CQVCOM::GetConnectStatus() { return m_shared->connected; }
+unsigned short CQVCOM::GetReceiveTimeOut() {
+    return m_nReceiveTimeOut;
+}
+void CQVCOM::SetCurrentUseMode(int mode) {
+    m_nUseMode = mode;
+}
+int CQVCOM::GetCurrentUseMode() {
+    return m_nUseMode;
+}
+void CQVCOM::SetReportHWND(HWND wnd) {
+    m_hReportWnd = wnd;
+}
+unsigned short CQVCOM::GetLastErrors() {
+    return m_nLastError;
+}
+int CQVCOM::GetConnectStatus() {
+    return m_shared->connected;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
@@ -234,17 +252,23 @@ int CQVCOM::CloseCom() {
 }
 
 int CQVCOM::ConfigComDCB(void* port) {
+    return static_cast<qvcom::SerialPort*>(port)->Configure(StoredLineSettings()) ? 1 : 0;
+}
+
+qvcom::LineSettings CQVCOM::StoredLineSettings() const {
     qvcom::LineSettings s;
     s.baudRate = RateOfBaudIndex(m_nBaudIndex);
     s.dataBits = m_nDataBits == 0 ? 7 : 8;
-    s.parity = m_nParity == 1 ? qvcom::Parity::Odd : m_nParity == 2 ? qvcom::Parity::Even : qvcom::Parity::None;
+    s.parity = m_nParity == 1   ? qvcom::Parity::Odd
+               : m_nParity == 2 ? qvcom::Parity::Even
+                                : qvcom::Parity::None;
     s.stopBits = m_nStopBits == 1   ? qvcom::StopBits::OneAndHalf
                  : m_nStopBits == 2 ? qvcom::StopBits::Two
                                     : qvcom::StopBits::One;
     s.flow = m_nFlowControl == 1   ? qvcom::FlowControl::RtsCts
              : m_nFlowControl == 2 ? qvcom::FlowControl::XonXoff
                                    : qvcom::FlowControl::None;
-    return static_cast<qvcom::SerialPort*>(port)->Configure(s) ? 1 : 0;
+    return s;
 }
 
 // Paces itself on the receive signals while the port is open: when input is queued it signals
@@ -286,28 +310,30 @@ unsigned long CQVCOM::ReadComm(void* port, unsigned char* buffer, unsigned long 
 // window (counted from the start) has passed. Instead of sleeping between polls it waits on the
 // port, so it wakes as soon as bytes arrive; bytes that arrive together are taken together.
 unsigned short CQVCOM::ReadComThread(CByteArray& out, unsigned short expected) {
+    out.clear();
+    return static_cast<unsigned short>(Receive(out, expected, std::chrono::steady_clock::now()));
+}
+
+// Appends to `out` until it holds `expected` bytes or the window that began at `start` is over.
+std::size_t CQVCOM::Receive(CByteArray& out, std::size_t expected,
+                            std::chrono::steady_clock::time_point start) {
     qvcom::LinkShared& link = *m_shared;
     unsigned char buffer[kReceiveBufferSize];
-    std::size_t received = 0;
     const int window = m_nReceiveTimeOut;
-    auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] {
-        return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    auto left = [&] {
+        return window - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count());
     };
-    while (received < expected && received < kReceiveBufferSize && elapsed() < window) {
-        auto wait = link.port.WaitForInput(window - elapsed());
-        if (wait == qvcom::SerialPort::Wait::Timeout)
-            break;
-        if (wait != qvcom::SerialPort::Wait::Input) {
-            // The device is gone or closing: nothing more will come.
-            break;
-        }
-        received += ReadComm(&link.port, buffer + received, static_cast<unsigned long>(kReceiveBufferSize - received));
+    while (out.size() < expected && out.size() < kReceiveBufferSize && left() > 0) {
+        if (link.port.WaitForInput(left()) != qvcom::SerialPort::Wait::Input)
+            break; // the window is over, or the device is gone or closing
+        unsigned long n =
+            ReadComm(&link.port, buffer, static_cast<unsigned long>(kReceiveBufferSize - out.size()));
+        out.insert(out.end(), buffer, buffer + n);
     }
-    out.assign(buffer, buffer + received);
     link.receiveDone.Set();
-    return static_cast<unsigned short>(received);
+    return out.size();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,7 +352,9 @@ void CQVCOM::CutOutValidData(CByteArray& frame, unsigned char station, unsigned 
     qvcom::CutOutValidData(frame, station, function, length);
 }
 
-CByteVariant CQVCOM::ByteArraryToVariant(CByteArray& bytes) { return CByteVariant(bytes); }
+CByteVariant CQVCOM::ByteArraryToVariant(CByteArray& bytes) {
+    return CByteVariant(bytes);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Transactions
@@ -354,7 +382,17 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
     return Prologue::Go;
 }
 
-void CQVCOM::End() { m_shared->transaction.unlock(); }
+void CQVCOM::End() {
+    m_shared->transaction.unlock();
+}
+
+// A block answer whose CRC is right can still be of another size (zero bytes after a frame keep
+// its CRC valid): a caller's buffer takes only a frame of exactly the size it asked for.
+bool CQVCOM::IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how) {
+    return answer.size() == how.expected && answer[0] == station &&
+           answer[1] == static_cast<unsigned char>(how.resyncFunction) &&
+           answer[2] == static_cast<unsigned char>(how.expected - 5);
+}
 
 // Attempts the exchange: request out, answer in, resynchronisation and CRC as `how` says. On
 // success `answer` holds the checked answer.
@@ -364,17 +402,28 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
     for (int attempt = 0; attempt < how.attempts; ++attempt) {
         // Each attempt starts afresh: bytes left over from an earlier answer are dropped.
         link.port.PurgeInput();
-        WriteComm(&link.port, const_cast<unsigned char*>(request.data()), static_cast<unsigned long>(request.size()));
-        ReadComThread(answer, static_cast<unsigned short>(how.expected));
+        WriteComm(&link.port, const_cast<unsigned char*>(request.data()),
+                  static_cast<unsigned long>(request.size()));
+        auto start = std::chrono::steady_clock::now();
+        answer.clear();
+        Receive(answer, how.expected, start);
+        if (how.resyncFunction >= 0) {
+            // An answer that begins after stray bytes gets the rest of the window to arrive whole.
+            std::size_t p =
+                qvcom::FindFrameStart(answer, station, static_cast<unsigned char>(how.resyncFunction));
+            if (p > 0 && p < answer.size() && answer.size() - p < how.expected)
+                Receive(answer, p + how.expected, start);
+        }
 
         if (how.lengthTest && answer.size() < how.expected) {
             if (how.reportShort)
                 Report(COM_ERR_NO_ANSWER, true);
         } else {
             if (how.resyncFunction >= 0)
-                CutOutValidData(answer, station, static_cast<unsigned char>(how.resyncFunction),
-                                static_cast<unsigned short>(how.resyncKeepsAll ? answer.size() : how.expected));
-            if (CByteArrary_CRC_CHECK(answer))
+                CutOutValidData(
+                    answer, station, static_cast<unsigned char>(how.resyncFunction),
+                    static_cast<unsigned short>(how.resyncKeepsAll ? answer.size() : how.expected));
+            if (CByteArrary_CRC_CHECK(answer) && (!how.exactFrame || IsExactFrame(answer, station, how)))
                 return true;
             Report(COM_ERR_CRC, true);
         }
@@ -387,23 +436,30 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
 
 short CQVCOM::ReadAddressValue(unsigned char station, unsigned short reg) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1), {7, -1, false, 3, kRetryPauseMs, true}, answer);
+    bool ok =
+        Transact(qvcom::BuildReadRequest(station, reg, 1), {7, -1, false, 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[3])) : -1;
 }
 
 short CQVCOM::FindDrive(unsigned char station, unsigned short reg) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1),
@@ -414,10 +470,13 @@ short CQVCOM::FindDrive(unsigned char station, unsigned short reg) {
 
 int CQVCOM::ReadAddressValue32Bit(unsigned char station, unsigned short reg) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1),
@@ -428,10 +487,13 @@ int CQVCOM::ReadAddressValue32Bit(unsigned char station, unsigned short reg) {
 
 short CQVCOM::WriteAddressValue(unsigned char station, unsigned short reg, short value) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildWriteRequest16(station, reg, static_cast<unsigned short>(value)),
@@ -442,10 +504,13 @@ short CQVCOM::WriteAddressValue(unsigned char station, unsigned short reg, short
 
 int CQVCOM::WriteAddressValue32Bit(unsigned char station, unsigned short reg, int value) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildWriteRequest32(station, reg, static_cast<std::uint32_t>(value)),
@@ -463,8 +528,10 @@ CByteVariant CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsi
         return ByteArraryToVariant(dummy);
     }
     case Prologue::NotConnected:
-    case Prologue::Busy: return CByteVariant();
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return CByteVariant();
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, count),
@@ -473,22 +540,26 @@ CByteVariant CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsi
     return ok ? ByteArraryToVariant(answer) : CByteVariant();
 }
 
-short CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsigned short count, unsigned char* out) {
+short CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsigned short count,
+                          unsigned char* out) {
     if (!out || count == 0 || 2 * std::size_t{count} + 5 > kReceiveBufferSize)
         return -1;
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     const std::size_t dataBytes = 2 * std::size_t{count};
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildReadRequest(station, reg, count),
-                       {dataBytes + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, true}, answer);
+    Exchange how{dataBytes + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, true};
+    how.exactFrame = true;
+    bool ok = Transact(qvcom::BuildReadRequest(station, reg, count), how, answer);
     End();
-    // Only a frame of exactly the asked size fills the caller's buffer.
-    if (!ok || answer.size() != dataBytes + 5 || answer[2] != static_cast<unsigned char>(dataBytes))
+    if (!ok)
         return -1;
     std::memcpy(out, &answer[3], dataBytes);
     return static_cast<short>(dataBytes);
@@ -497,10 +568,13 @@ short CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsigned sh
 short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned short count,
                            const CByteVariant& bytes) {
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildWriteBlockRequest(station, reg, count, bytes.GetData(), bytes.GetCount()),
@@ -509,14 +583,18 @@ short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned s
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
 
-short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count) {
+short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned char* data,
+                           unsigned short count) {
     if (!data && count > 0)
         return -1;
     switch (Begin(true, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildWriteBlockRequest(station, reg, count, data, 2 * std::size_t{count}),
@@ -525,18 +603,22 @@ short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned c
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
 
-short CQVCOM::WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count) {
+short CQVCOM::WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned char* data,
+                             unsigned short count) {
     if (!data && count > 0)
         return -1;
     switch (Begin(false, 500)) {
-    case Prologue::Offline: return 0;
+    case Prologue::Offline:
+        return 0;
     case Prologue::NotConnected:
-    case Prologue::Busy: return -1;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return -1;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildCmdBufferWrite(station, reg, count, data), {8, -1, false, 3, kRetryPauseMs, true},
-                       answer);
+    bool ok = Transact(qvcom::BuildCmdBufferWrite(station, reg, count, data),
+                       {8, -1, false, 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
@@ -548,8 +630,10 @@ short CQVCOM::RecvCmdBuffer(unsigned char station, unsigned short reg, unsigned 
     switch (Begin(true, 500)) {
     case Prologue::Offline:
     case Prologue::NotConnected:
-    case Prologue::Busy: return 0;
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return 0;
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     Exchange how{20, qvcom::FC_CMD_BUFFER, true, 3, 0, false};
@@ -566,7 +650,8 @@ short CQVCOM::RecvCmdBuffer(unsigned char station, unsigned short reg, unsigned 
 // ---------------------------------------------------------------------------------------------
 // Raw exchanges
 
-void CQVCOM::CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer) {
+void CQVCOM::CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst,
+                        CByteArray& answer) {
     qvcom::LinkShared& link = *m_shared;
     const std::size_t length = bytes.GetCount();
     const std::uint32_t interval = (pollMs == 0 || pollMs > 3000) ? 10 : pollMs;
@@ -589,8 +674,10 @@ CByteVariant CQVCOM::BatchWriteData(const CByteVariant& bytes, unsigned short po
     switch (Begin(true, 500)) {
     case Prologue::Offline:
     case Prologue::NotConnected:
-    case Prologue::Busy: return CByteVariant();
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return CByteVariant();
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     CollectRaw(bytes, pollMs, false, answer);
@@ -604,8 +691,10 @@ CByteVariant CQVCOM::BatchWriteDataForFreescale(const CByteVariant& bytes, unsig
     switch (Begin(true, 500)) {
     case Prologue::Offline:
     case Prologue::NotConnected:
-    case Prologue::Busy: return CByteVariant();
-    case Prologue::Go: break;
+    case Prologue::Busy:
+        return CByteVariant();
+    case Prologue::Go:
+        break;
     }
     CByteArray answer;
     CollectRaw(bytes, pollMs, true, answer);
@@ -626,7 +715,8 @@ unsigned long CQVCOM::RecvFromRoboticArm(unsigned char* out) {
     std::uint32_t window = 20;
     do {
         Sleep(5);
-        unsigned long n = ReadComm(&link.port, buffer + received, static_cast<unsigned long>(sizeof buffer - received));
+        unsigned long n =
+            ReadComm(&link.port, buffer + received, static_cast<unsigned long>(sizeof buffer - received));
         received += n;
         if (n > 0)
             window += 10;
@@ -639,8 +729,11 @@ unsigned long CQVCOM::RecvFromRoboticArm(unsigned char* out) {
             std::memcpy(out, buffer, received);
         result = static_cast<unsigned long>(received);
         break;
-    case qvcom::ArmCheck::BadCrc: Report(COM_ERR_CRC, false); break;
-    case qvcom::ArmCheck::NoPreamble: break;
+    case qvcom::ArmCheck::BadCrc:
+        Report(COM_ERR_CRC, false);
+        break;
+    case qvcom::ArmCheck::NoPreamble:
+        break;
     }
     link.receiveDone.Set();
     return result;

@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ class CByteVariant {
 public:
     CByteVariant() = default;
     explicit CByteVariant(CByteArray bytes) : m_bytes(std::move(bytes)), m_hasArray(true) {}
-    CByteVariant(const unsigned char* data, std::size_t count) : m_bytes(data, data + count), m_hasArray(true) {}
+    CByteVariant(const unsigned char* data, std::size_t count)
+        : m_bytes(data, data + count), m_hasArray(true) {}
 
     bool IsEmpty() const { return !m_hasArray; }
     std::size_t GetCount() const { return m_bytes.size(); }
@@ -52,7 +54,8 @@ private:
 
 namespace qvcom {
 struct LinkShared;
-}
+struct LineSettings;
+} // namespace qvcom
 
 class CQVCOM {
 public:
@@ -91,11 +94,13 @@ public:
     // Reads count registers into out (at least 2·count bytes) as big-endian words; 2·count on
     // success, 0 offline, -1 on failure.
     short ReadBigData(unsigned char station, unsigned short reg, unsigned short count, unsigned char* out);
-    short WriteBigData(unsigned char station, unsigned short reg, unsigned short count, const CByteVariant& bytes);
+    short WriteBigData(unsigned char station, unsigned short reg, unsigned short count,
+                       const CByteVariant& bytes);
     // Writes count registers from data (2·count bytes, big-endian words); the echoed count, 0
     // offline, -1 on failure.
     short WriteBigData(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count);
-    short WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned char* data, unsigned short count);
+    short WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned char* data,
+                         unsigned short count);
     short RecvCmdBuffer(unsigned char station, unsigned short reg, unsigned short a, unsigned short b,
                         unsigned char* out);
     short FindDrive(unsigned char station, unsigned short reg);
@@ -110,12 +115,15 @@ private:
     enum class Prologue { Go, Offline, NotConnected, Busy };
 
     int ConfigComDCB(void* port);
+    qvcom::LineSettings StoredLineSettings() const;
     unsigned long WriteComm(void* port, unsigned char* const data, unsigned long length);
     unsigned long ReadComm(void* port, unsigned char* buffer, unsigned long max);
     unsigned short ReadComThread(CByteArray& out, unsigned short expected);
+    std::size_t Receive(CByteArray& out, std::size_t expected, std::chrono::steady_clock::time_point start);
     unsigned short CRC_Check(unsigned char* data, unsigned short length);
     int CByteArrary_CRC_CHECK(CByteArray& frame);
-    void CutOutValidData(CByteArray& frame, unsigned char station, unsigned char function, unsigned short length);
+    void CutOutValidData(CByteArray& frame, unsigned char station, unsigned char function,
+                         unsigned short length);
     CByteVariant ByteArraryToVariant(CByteArray& bytes);
     char ConvertHexChar(char c);
     std::string HexToDec(std::string text);
@@ -124,6 +132,7 @@ private:
     void Report(unsigned short code, bool record);
     Prologue Begin(bool recordNotOpen, int mutexWaitMs);
     void End();
+    static bool IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how);
     bool Transact(const CByteArray& request, const Exchange& how, CByteArray& answer);
     void CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer);
     static void WatchThread(qvcom::LinkShared* shared);

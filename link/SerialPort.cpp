@@ -17,30 +17,46 @@ namespace {
 
 speed_t StandardSpeed(int rate) {
     switch (rate) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 500000: return B500000;
-    case 921600: return B921600;
-    default: return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 500000:
+        return B500000;
+    case 921600:
+        return B921600;
+    default:
+        return B0;
     }
 }
 
 int ElapsedMs(std::chrono::steady_clock::time_point since) {
     return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count());
 }
 
 } // namespace
 
-SerialPort::SerialPort() { m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+SerialPort::SerialPort() {
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 SerialPort::~SerialPort() {
     Close();
@@ -98,8 +114,11 @@ bool SerialPort::Configure(const LineSettings& s) {
     if (s.stopBits == StopBits::Two)
         tio.c_cflag |= CSTOPB;
     switch (s.flow) {
-    case FlowControl::None: break;
-    case FlowControl::RtsCts: tio.c_cflag |= CRTSCTS; break;
+    case FlowControl::None:
+        break;
+    case FlowControl::RtsCts:
+        tio.c_cflag |= CRTSCTS;
+        break;
     case FlowControl::XonXoff:
         tio.c_iflag |= IXON | IXOFF;
         tio.c_cc[VSTART] = 0x11;
@@ -143,6 +162,7 @@ bool SerialPort::Close() {
     m_closing = false;
     if (fd < 0)
         return true;
+    ioctl(fd, TIOCNXCL); // a terminal that others keep open must be open-able again
     flock(fd, LOCK_UN);
     return ::close(fd) == 0;
 }

@@ -68,5 +68,7 @@ private:
 
 // Sets a rate that has no termios constant through the kernel's custom-rate call.
 bool SetCustomBaudRate(int fd, int rate);
+// The output rate the device is set to, in baud; -1 when it cannot be read.
+int ReadBaudRate(int fd);
 
 } // namespace qvcom

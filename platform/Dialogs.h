@@ -23,8 +23,8 @@ constexpr int IDNO = 7;
 
 namespace platform {
 
-using MessageBoxHandler =
-    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang)>;
+using MessageBoxHandler = std::function<int(HWND owner, const std::string& text, const std::string& caption,
+                                            UINT type, LANGID lang)>;
 
 // Installs the handler and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

@@ -37,6 +37,8 @@ void OverrideExeDir(const std::string& dir) {
         g_override += '/';
 }
 
-std::string GetSettingsFilePath() { return GetExeDir() + "Init/EnvSetting.ini"; }
+std::string GetSettingsFilePath() {
+    return GetExeDir() + "Init/EnvSetting.ini";
+}
 
 } // namespace platform

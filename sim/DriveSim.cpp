@@ -1,11 +1,8 @@
 #include "sim/DriveSim.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace sim {
@@ -19,45 +16,21 @@ constexpr int kSilenceMs = 20;
 
 DriveSim::DriveSim(LineFormat format, std::uint8_t station) : m_format(format), m_slave(m_regs, station) {}
 
-DriveSim::~DriveSim() { Stop(); }
+DriveSim::~DriveSim() {
+    Stop();
+}
 
 bool DriveSim::Start() {
     Stop();
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0)
-        return false;
-    if (grantpt(master) != 0 || unlockpt(master) != 0) {
-        close(master);
-        return false;
-    }
-    char name[128];
-    if (ptsname_r(master, name, sizeof name) != 0) {
-        close(master);
-        return false;
-    }
-    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) {
-        close(master);
-        return false;
-    }
-    // Raw from the start: no echo, no line editing, whatever the program does.
-    termios tio{};
-    tcgetattr(slave, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(slave, TCSANOW, &tio);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-
     m_stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_stopFd < 0) {
-        close(slave);
-        close(master);
+    if (m_stopFd < 0 || !m_pty.Open()) {
+        Stop();
         return false;
     }
-    m_master = master;
-    m_slaveHold = slave;
+    m_master = m_pty.Master();
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_path = name;
+        m_path = m_pty.Path();
     }
     m_thread = std::thread(&DriveSim::Serve, this);
     return true;
@@ -69,11 +42,11 @@ void DriveSim::Stop() {
         (void)!write(m_stopFd, &one, sizeof one);
         m_thread.join();
     }
-    for (int* fd : {&m_master, &m_slaveHold, &m_stopFd}) {
-        if (*fd >= 0)
-            close(*fd);
-        *fd = -1;
-    }
+    m_pty.Close();
+    m_master = -1;
+    if (m_stopFd >= 0)
+        close(m_stopFd);
+    m_stopFd = -1;
     std::lock_guard<std::mutex> lock(m_lock);
     m_path.clear();
 }
@@ -164,22 +137,32 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     const auto charTime = m_format.CharTime();
     Clock::time_point startAt = Clock::now();
     if (paced)
-        startAt = std::max(startAt, firstByte + charTime * static_cast<long>(request.size())) + m_turnaround.load();
+        startAt =
+            std::max(startAt, firstByte + charTime * static_cast<long>(request.size())) + m_turnaround.load();
 
     std::size_t sameTimeTail = 0;
     PendingFault f;
     if (TakeFault(f)) {
         switch (f.fault) {
-        case Fault::NoAnswer: return;
-        case Fault::BadCrc: answer->back() ^= 0x5A; break;
-        case Fault::StrayByte: answer->insert(answer->begin(), static_cast<std::uint8_t>(f.param < 0 ? 0 : f.param)); break;
-        case Fault::ExtraBytes:
-            sameTimeTail = static_cast<std::size_t>(f.param < 0 ? 2 : f.param);
-            answer->insert(answer->end(), sameTimeTail, 0);
+        case Fault::NoAnswer:
+            return;
+        case Fault::BadCrc:
+            answer->back() ^= 0x5A;
             break;
-        case Fault::SlowAnswer: startAt += std::chrono::milliseconds(f.param < 0 ? 200 : f.param); break;
+        case Fault::StrayByte:
+            answer->insert(answer->begin(), static_cast<std::uint8_t>(f.param < 0 ? 0 : f.param));
+            break;
+        case Fault::ExtraBytes:
+        case Fault::ZeroTail:
+            sameTimeTail = static_cast<std::size_t>(f.param < 0 ? 2 : f.param);
+            answer->insert(answer->end(), sameTimeTail, f.fault == Fault::ZeroTail ? 0x00 : 0xA5);
+            break;
+        case Fault::SlowAnswer:
+            startAt += std::chrono::milliseconds(f.param < 0 ? 200 : f.param);
+            break;
         case Fault::ShortAnswer: {
-            std::size_t cut = std::min<std::size_t>(answer->size(), static_cast<std::size_t>(f.param < 0 ? 1 : f.param));
+            std::size_t cut =
+                std::min<std::size_t>(answer->size(), static_cast<std::size_t>(f.param < 0 ? 1 : f.param));
             answer->resize(answer->size() - cut);
             break;
         }

@@ -3,6 +3,7 @@
 // simulation answers its Modbus RTU requests from a register space, paced at the line's baud rate
 // (every byte takes its wire time, requests included), and can be told to misbehave.
 #include "sim/ModbusSlave.h"
+#include "sim/PseudoTerminal.h"
 #include "sim/RegisterSpace.h"
 
 #include <atomic>
@@ -27,12 +28,13 @@ struct LineFormat {
 };
 
 enum class Fault {
-    NoAnswer,   // the request goes unanswered
-    BadCrc,     // the answer's CRC is wrong
-    StrayByte,  // one byte (param, default 0x00) comes before the answer
-    ExtraBytes, // param bytes (default 2) of 0x00 follow the answer at once
-    SlowAnswer, // the answer starts param ms (default 200) late
-    ShortAnswer // the answer lacks its last param bytes (default 1)
+    NoAnswer,    // the request goes unanswered
+    BadCrc,      // the answer's CRC is wrong
+    StrayByte,   // one byte (param, default 0x00) comes before the answer
+    ExtraBytes,  // param bytes (default 2) of 0xA5 follow the answer at once
+    SlowAnswer,  // the answer starts param ms (default 200) late
+    ShortAnswer, // the answer lacks its last param bytes (default 1)
+    ZeroTail     // param zero bytes (default 2) follow the answer at once; they keep its CRC valid
 };
 
 class DriveSim {
@@ -89,8 +91,8 @@ private:
     Bytes m_lastRequest;
     std::atomic<std::size_t> m_requests{0};
 
-    int m_master = -1;
-    int m_slaveHold = -1; // keeps the terminal alive between the program's opens
+    PseudoTerminal m_pty;
+    int m_master = -1; // the terminal's master side, read and written by the serving thread
     int m_stopFd = -1;
     std::string m_path;
     std::thread m_thread;

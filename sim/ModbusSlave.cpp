@@ -11,7 +11,8 @@ using qvcom::GetBE16;
 namespace {
 
 // A request ends at the first candidate length whose CRC matches.
-long FirstMatching(const std::uint8_t* data, std::size_t length, std::initializer_list<std::size_t> candidates) {
+long FirstMatching(const std::uint8_t* data, std::size_t length,
+                   std::initializer_list<std::size_t> candidates) {
     std::size_t longest = 0;
     for (std::size_t c : candidates) {
         if (c <= length && CrcMatches(data, c))
@@ -34,14 +35,17 @@ long ModbusSlave::FrameLength(const std::uint8_t* data, std::size_t length) {
     if (length < 2)
         return 0;
     switch (data[1]) {
-    case qvcom::FC_READ_REGISTERS: return FirstMatching(data, length, {8});
-    case qvcom::FC_WRITE_REGISTER: return FirstMatching(data, length, {8, 10});
+    case qvcom::FC_READ_REGISTERS:
+        return FirstMatching(data, length, {8});
+    case qvcom::FC_WRITE_REGISTER:
+        return FirstMatching(data, length, {8, 10});
     case qvcom::FC_WRITE_REGISTERS: {
         if (length < 7)
             return 0;
         // The byte count may have wrapped (2n modulo 256): the register count decides too.
         std::size_t n = GetBE16(data + 4);
-        return FirstMatching(data, length, {9 + std::size_t{data[6]}, 9 + 2 * std::min<std::size_t>(n, 1000)});
+        return FirstMatching(data, length,
+                             {9 + std::size_t{data[6]}, 9 + 2 * std::min<std::size_t>(n, 1000)});
     }
     case qvcom::FC_CMD_BUFFER: {
         if (length < 6)
@@ -50,7 +54,8 @@ long ModbusSlave::FrameLength(const std::uint8_t* data, std::size_t length) {
         // A ten-byte frame is a command-buffer read; longer ones are writes of n registers.
         return FirstMatching(data, length, {10, 8 + 2 * std::min<std::size_t>(n, 1000)});
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
@@ -64,11 +69,16 @@ std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
     if (req.size() < 4 || req[0] != m_station)
         return std::nullopt;
     switch (req[1]) {
-    case qvcom::FC_READ_REGISTERS: return ReadRegisters(req);
-    case qvcom::FC_WRITE_REGISTER: return WriteRegister(req);
-    case qvcom::FC_WRITE_REGISTERS: return WriteRegisters(req);
-    case qvcom::FC_CMD_BUFFER: return CommandBuffer(req);
-    default: return Exception(req[1], EXC_ILLEGAL_FUNCTION);
+    case qvcom::FC_READ_REGISTERS:
+        return ReadRegisters(req);
+    case qvcom::FC_WRITE_REGISTER:
+        return WriteRegister(req);
+    case qvcom::FC_WRITE_REGISTERS:
+        return WriteRegisters(req);
+    case qvcom::FC_CMD_BUFFER:
+        return CommandBuffer(req);
+    default:
+        return Exception(req[1], EXC_ILLEGAL_FUNCTION);
     }
 }
 

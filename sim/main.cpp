@@ -17,7 +17,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 int Usage() {
     std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "

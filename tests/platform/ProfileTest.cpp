@@ -1,6 +1,6 @@
 #include "platform/Profile.h"
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ using platform::DeleteProfileKey;
 using platform::GetProfileInt;
 using platform::GetProfileString;
 using platform::WriteProfileString;
-using platform_test::ReadBytes;
-using platform_test::TempDir;
-using platform_test::WriteBytes;
+using testutil::ReadBytes;
+using testutil::TempDir;
+using testutil::WriteBytes;
 
 namespace {
 

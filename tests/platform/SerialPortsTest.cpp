@@ -1,6 +1,6 @@
 #include "platform/SerialPorts.h"
 
-#include "TempDir.h"
+#include "common/TempDir.h"
 #include "platform/Paths.h"
 #include "platform/SerialScan.h"
 
@@ -12,8 +12,8 @@ using platform::ListComPorts;
 using platform::ResolveComPort;
 using platform::ResolveComPortName;
 using platform::detail::ScanSerialDevices;
-using platform_test::TempDir;
-using platform_test::WriteBytes;
+using testutil::TempDir;
+using testutil::WriteBytes;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string>
 
-namespace platform_test {
+namespace testutil {
 
 class TempDir {
 public:
@@ -46,4 +46,4 @@ inline std::string ReadBytes(const std::string& path) {
     return ss.str();
 }
 
-} // namespace platform_test
+} // namespace testutil

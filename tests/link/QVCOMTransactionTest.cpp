@@ -1,0 +1,267 @@
+// Every transaction of the link against the simulated drive over a pseudo-terminal: the frames on
+// the wire, the results, the recovery from bad answers, the error codes and the reports.
+#include "LinkFixture.h"
+
+#include <atomic>
+#include <thread>
+
+using qvcom::Bytes;
+using sim::Fault;
+using testutil::SimLinkTest;
+
+namespace {
+
+using QVCOMTransactionIntegration = SimLinkTest;
+using Codes = std::vector<unsigned short>;
+
+TEST_F(QVCOMTransactionIntegration, SingleRegisterReadsAndWrites) {
+    drive.Registers().Set(10, 0x1234);
+    drive.Registers().Set(11, 0x8001);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x1234);
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildReadRequest(1, 10, 1));
+    EXPECT_EQ(link.ReadAddressValue(kStation, 11), static_cast<short>(0x8001));
+
+    EXPECT_EQ(link.WriteAddressValue(kStation, 20, -2), -2);
+    EXPECT_EQ(drive.Registers().Get(20), 0xFFFE);
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildWriteRequest16(1, 20, 0xFFFE));
+
+    EXPECT_EQ(link.FindDrive(kStation, 10), 0x1234);
+    EXPECT_EQ(link.GetLastErrors(), 0);
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+TEST_F(QVCOMTransactionIntegration, RegisterHoldingFFFFReadsLikeAFailureWithoutError) {
+    drive.Registers().Set(5, 0xFFFF);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 5), -1);
+    EXPECT_EQ(link.GetLastErrors(), 0);
+}
+
+TEST_F(QVCOMTransactionIntegration, ThirtyTwoBitValuesTravelHighWordFirst) {
+    // A parameter named by the odd register of its pair, and an object named by its even one.
+    drive.Registers().DefineWide(0x81, 0x80);
+    drive.Registers().DefineWide(0x400, 0x400);
+    drive.Registers().SetPair(0x80, 0xFEDCBA98);
+    EXPECT_EQ(static_cast<std::uint32_t>(link.ReadAddressValue32Bit(kStation, 0x81)), 0xFEDCBA98u);
+
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x400, 0x01020304), 0x01020304);
+    EXPECT_EQ(drive.Registers().Get(0x400), 0x0102);
+    EXPECT_EQ(drive.Registers().Get(0x401), 0x0304);
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildWriteRequest32(1, 0x400, 0x01020304));
+}
+
+TEST_F(QVCOMTransactionIntegration, BlockReadsDeliverTheRegistersInOrder) {
+    for (std::uint16_t r = 0; r < 100; ++r)
+        drive.Registers().Set(static_cast<std::uint16_t>(300 + r),
+                              static_cast<std::uint16_t>(r * 0x0101 + 1));
+
+    unsigned char out[200] = {};
+    ASSERT_EQ(link.ReadBigData(kStation, 300, 100, out), 200);
+    for (int r = 0; r < 100; ++r)
+        ASSERT_EQ((out[2 * r] << 8) | out[2 * r + 1], r * 0x0101 + 1) << r;
+
+    CByteVariant frame = link.ReadBigData(kStation, 300, 100);
+    ASSERT_FALSE(frame.IsEmpty());
+    ASSERT_EQ(frame.GetCount(), 205u);
+    EXPECT_EQ(frame[0], kStation);
+    EXPECT_EQ(frame[1], 0x03);
+    EXPECT_EQ(frame[2], 200);
+    EXPECT_TRUE(std::equal(out, out + 200, frame.GetData() + 3));
+    EXPECT_TRUE(qvcom::CrcMatches(frame.Bytes()));
+}
+
+TEST_F(QVCOMTransactionIntegration, BlockWritesLandAndReturnTheEchoedCount) {
+    unsigned char data[100];
+    for (int i = 0; i < 100; ++i)
+        data[i] = static_cast<unsigned char>(i * 7);
+    EXPECT_EQ(link.WriteBigData(kStation, 0x200, data, 50), 50);
+    for (int r = 0; r < 50; ++r)
+        ASSERT_EQ(drive.Registers().Get(static_cast<std::uint16_t>(0x200 + r)),
+                  (data[2 * r] << 8) | data[2 * r + 1]);
+
+    CByteVariant bytes(data, 16);
+    EXPECT_EQ(link.WriteBigData(kStation, 0x300, 8, bytes), 8);
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildWriteBlockRequest(1, 0x300, 8, data, 16));
+    EXPECT_EQ(drive.Registers().Get(0x307), (data[14] << 8) | data[15]);
+}
+
+TEST_F(QVCOMTransactionIntegration, CommandBuffer) {
+    unsigned char data[] = {0x11, 0x22, 0x33, 0x44};
+    EXPECT_EQ(link.WriteCmdBuffer(kStation, 0x500, data, 2), 2);
+    EXPECT_EQ(drive.Registers().Get(0x501), 0x3344);
+
+    // The simulated drive answers a command-buffer read with the registers it names.
+    unsigned char out[32] = {};
+    short n = link.RecvCmdBuffer(kStation, 0x500, 0, 2, out);
+    ASSERT_EQ(n, 9);
+    EXPECT_EQ(Bytes(out, out + 7), (Bytes{1, 0x20, 4, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildCmdBufferRead(1, 0x500, 0, 2));
+}
+
+// Each injected fault ends in the failure result and the error of the member, never in a value.
+TEST_F(QVCOMTransactionIntegration, BadAnswersFailWithTheirErrorOnEveryAttempt) {
+    link.SetReceiveTimeOut(30);
+    drive.Registers().Set(10, 0x0A0A);
+    drive.Registers().DefineWide(11, 10);
+    struct Case {
+        const char* what;
+        Fault fault;
+        unsigned short code;
+    } cases[] = {
+        {"silent drive", Fault::NoAnswer, COM_ERR_NO_ANSWER},
+        {"short answer", Fault::ShortAnswer, COM_ERR_NO_ANSWER},
+        {"wrong CRC", Fault::BadCrc, COM_ERR_CRC},
+        {"bytes after the answer", Fault::ExtraBytes, COM_ERR_CRC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.InjectFault(c.fault, 3);
+        EXPECT_EQ(link.ReadAddressValue(kStation, 10), -1);
+        EXPECT_EQ(reports.Take(), Codes(3, c.code));
+        EXPECT_EQ(link.GetLastErrors(), c.code);
+
+        drive.InjectFault(c.fault, 3);
+        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 11), -1);
+        EXPECT_EQ(reports.Take(), Codes(3, c.code));
+
+        drive.InjectFault(c.fault, 3);
+        EXPECT_EQ(link.WriteAddressValue(kStation, 12, 5), -1);
+        EXPECT_EQ(reports.Take(), Codes(3, c.code));
+
+        unsigned char out[20];
+        drive.InjectFault(c.fault, 3);
+        EXPECT_EQ(link.ReadBigData(kStation, 0, 10, out), -1);
+        EXPECT_EQ(reports.Take(), Codes(3, c.code));
+
+        // The link is not left in a bad state: the next transaction starts afresh.
+        EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x0A0A);
+        EXPECT_EQ(link.GetLastErrors(), 0);
+    }
+}
+
+TEST_F(QVCOMTransactionIntegration, StrayByteBeforeTheAnswer) {
+    drive.Registers().Set(10, 0x0A0B);
+    drive.Registers().DefineWide(11, 10);
+    drive.Registers().Set(11, 0x0C0D);
+
+    // Without resynchronisation the answer must begin with the first byte received.
+    drive.InjectFault(Fault::StrayByte, 3);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 10), -1);
+    EXPECT_EQ(reports.Take(), Codes(3, COM_ERR_CRC));
+
+    // The others move the answer to the front and take it.
+    drive.InjectFault(Fault::StrayByte, 1);
+    EXPECT_EQ(link.FindDrive(kStation, 10), 0x0A0B);
+    drive.InjectFault(Fault::StrayByte, 1);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 11), 0x0A0B0C0D);
+    drive.InjectFault(Fault::StrayByte, 1);
+    EXPECT_EQ(link.WriteAddressValue(kStation, 12, 77), 77);
+    unsigned char out[4];
+    drive.InjectFault(Fault::StrayByte, 1, 0x33);
+    EXPECT_EQ(link.ReadBigData(kStation, 10, 2, out), 4);
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+    EXPECT_EQ(link.GetLastErrors(), 0);
+    EXPECT_TRUE(reports.Take().empty());
+}
+
+TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndKeepsTheEarlierError) {
+    drive.Registers().Set(3, 33);
+    drive.InjectFault(Fault::NoAnswer);
+    drive.InjectFault(Fault::BadCrc);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 3), 33);
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_CRC);
+    EXPECT_EQ(reports.Take(), (Codes{COM_ERR_NO_ANSWER, COM_ERR_CRC}));
+
+    // A slow answer that still comes within the window is no failure.
+    drive.InjectFault(Fault::SlowAnswer, 1, 40);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 3), 33);
+    EXPECT_EQ(link.GetLastErrors(), 0);
+}
+
+TEST_F(QVCOMTransactionIntegration, SingleAttemptProbe) {
+    drive.InjectFault(Fault::NoAnswer, 1);
+    EXPECT_EQ(link.FindDrive(kStation, 0), -1);
+    EXPECT_EQ(reports.Take(), Codes{COM_ERR_NO_ANSWER});
+    EXPECT_EQ(drive.RequestCount(), 1u);
+}
+
+TEST_F(QVCOMTransactionIntegration, VariantBlockReadRetriesShortAnswersSilently) {
+    drive.InjectFault(Fault::ShortAnswer, 3);
+    EXPECT_TRUE(link.ReadBigData(kStation, 0, 10).IsEmpty());
+    EXPECT_EQ(link.GetLastErrors(), 0);
+    EXPECT_TRUE(reports.Take().empty());
+    EXPECT_EQ(drive.RequestCount(), 3u);
+
+    drive.InjectFault(Fault::BadCrc, 3);
+    EXPECT_TRUE(link.ReadBigData(kStation, 0, 10).IsEmpty());
+    EXPECT_EQ(reports.Take(), Codes(3, COM_ERR_CRC));
+}
+
+TEST_F(QVCOMTransactionIntegration, CommandBufferReadReportsAMissingAnswerAsCrcError) {
+    unsigned char out[32];
+    drive.InjectFault(Fault::NoAnswer, 3);
+    EXPECT_EQ(link.RecvCmdBuffer(kStation, 0, 0, 1, out), 0);
+    EXPECT_EQ(reports.Take(), Codes(3, COM_ERR_CRC));
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_CRC);
+}
+
+TEST_F(QVCOMTransactionIntegration, BufferBlockReadTakesOnlyAFrameOfTheAskedSize) {
+    drive.Registers().Set(0, 0x0102);
+    drive.Registers().Set(1, 0x0304);
+    unsigned char out[4] = {};
+    // Zero bytes after the answer keep its CRC right; the frame is still not the one asked for.
+    drive.InjectFault(Fault::ZeroTail, 3, 2);
+    EXPECT_EQ(link.ReadBigData(kStation, 0, 2, out), -1);
+    EXPECT_EQ(reports.Take(), Codes(3, COM_ERR_CRC));
+    EXPECT_EQ(Bytes(out, out + 4), Bytes(4, 0)); // the buffer is left alone
+
+    // One such answer, then a good one: the retry takes the good one.
+    drive.InjectFault(Fault::ZeroTail, 1, 2);
+    EXPECT_EQ(link.ReadBigData(kStation, 0, 2, out), 4);
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{1, 2, 3, 4}));
+}
+
+TEST_F(QVCOMTransactionIntegration, OtherStationsAreNotAnswered) {
+    link.SetReceiveTimeOut(20);
+    EXPECT_EQ(link.ReadAddressValue(9, 0), -1);
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_NO_ANSWER);
+}
+
+TEST_F(QVCOMTransactionIntegration, ConcurrentTransactionsNeverInterleave) {
+    for (std::uint16_t r = 0; r < 64; ++r)
+        drive.Registers().Set(r, static_cast<std::uint16_t>(1000 + r));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                std::uint16_t reg = static_cast<std::uint16_t>((t * 16 + i) % 64);
+                if (link.ReadAddressValue(kStation, reg) != 1000 + reg)
+                    ++wrong;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(QVCOMTransactionIntegration, VanishedPortFailsQuicklyAndTheObjectRecovers) {
+    drive.Registers().Set(1, 11);
+    drive.Vanish();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.ReadAddressValue(kStation, 1), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(link.GetLastErrors(), 0);
+    EXPECT_EQ(link.GetConnectStatus(), 1); // the port stays "open" until closed
+
+    EXPECT_EQ(link.CloseCom(), 1);
+    EXPECT_EQ(link.OpenCom(), 0);
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_OPEN_FAILED);
+
+    // The adapter comes back under another device path.
+    ASSERT_TRUE(drive.Start());
+    testutil::MapComPort(dir, kCom, drive.PortPath());
+    ASSERT_EQ(link.OpenCom(), 1);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 1), 11);
+}
+
+} // namespace
