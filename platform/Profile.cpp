@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -279,6 +281,26 @@ std::string GetProfileString(const std::string& section, const std::string& key,
                              const std::string& path) {
     std::string value;
     return Lookup(section, key, path, &value) ? value : def;
+}
+
+std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& section,
+                                                                   const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::string bytes;
+    if (ReadFile(path, &bytes) != Load::Ok)
+        return entries;
+    Document doc = Parse(bytes);
+    for (const Range& r : FindSections(doc, Trim(section)))
+        for (size_t i = r.header + 1; i < r.end; ++i) {
+            const Line& line = doc.lines[i];
+            if (line.kind != Kind::Key)
+                continue;
+            bool seen = std::any_of(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return SameName(e.first, line.name); });
+            if (!seen)
+                entries.emplace_back(line.name, ValueOf(line));
+        }
+    return entries;
 }
 
 int GetProfileInt(const std::string& section, const std::string& key, int def, const std::string& path) {

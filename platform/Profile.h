@@ -15,11 +15,17 @@
 // created. The file keeps its permissions; through a symbolic link the file it points at is
 // replaced. Calls from several threads of the process are serialised.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& def,
                              const std::string& path);
+
+// Every key of the section with its value, in file order (the first of duplicate keys).
+std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::string& section,
+                                                                   const std::string& path);
 
 // The value's leading decimal integer (optional sign; "0x" hexadecimal too). A key that is
 // present but holds no number gives 0; a missing key gives the default. The number wraps to 32

@@ -63,6 +63,20 @@ bool HasHardware(const std::string& device, const std::string& typeFile) {
     return present;
 }
 
+// n of a name "COMn" (any case, n 1..255 without leading zeros), or 0.
+int ComNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 6)
+        return 0;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != "com"[i])
+            return 0;
+    std::string digits = name.substr(3);
+    if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    int n = std::stoi(digits);
+    return n <= kMaxPort ? n : 0;
+}
+
 std::string ComKey(int n) {
     return "COM" + std::to_string(n);
 }
@@ -103,15 +117,8 @@ std::string ResolveComPort(int n) {
 }
 
 std::string ResolveComPortName(const std::string& name) {
-    if (name.size() < 4 || name.size() > 6)
-        return {};
-    for (size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != "com"[i])
-            return {};
-    std::string digits = name.substr(3);
-    if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
-        return {};
-    return ResolveComPort(std::stoi(digits));
+    int n = ComNumber(name);
+    return n > 0 ? ResolveComPort(n) : std::string();
 }
 
 std::map<int, std::string> ListComPorts() {
@@ -119,10 +126,10 @@ std::map<int, std::string> ListComPorts() {
     std::vector<std::string> devices = detail::ScanSerialDevices("/dev", "/sys");
     for (size_t i = 0; i < devices.size() && i < kMaxPort; ++i)
         ports[static_cast<int>(i) + 1] = devices[i];
-    for (int n = 1; n <= kMaxPort; ++n) {
-        std::string configured = ConfiguredPort(n);
-        if (!configured.empty())
-            ports[n] = configured;
+    for (const auto& [key, path] : GetProfileSection("SerialPorts", GetSettingsFilePath())) {
+        int n = ComNumber(key);
+        if (n > 0 && !path.empty())
+            ports[n] = path;
     }
     return ports;
 }

@@ -302,3 +302,15 @@ TEST(ProfileDeleteFile, MissingFileIsSuccessAndStaysMissing) {
 }
 
 } // namespace
+
+TEST(ProfileSection, ListsKeysInFileOrderFirstDuplicateWins) {
+    TempDir dir;
+    WriteBytes(dir / "a.ini",
+               "[Other]\r\nx=1\r\n[serialports]\r\nCOM2 = /dev/b\r\n; note\r\nCOM1=\"/dev/a\"\r\n"
+               "[Other]\r\ny=2\r\n[SerialPorts]\r\ncom2=/dev/late\r\nCOM3=\r\n");
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(platform::GetProfileSection("SerialPorts", dir / "a.ini"),
+              (Entries{{"COM2", "/dev/b"}, {"COM1", "/dev/a"}, {"COM3", ""}}));
+    EXPECT_TRUE(platform::GetProfileSection("None", dir / "a.ini").empty());
+    EXPECT_TRUE(platform::GetProfileSection("SerialPorts", dir / "missing.ini").empty());
+}
