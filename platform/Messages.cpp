@@ -5,6 +5,7 @@
 namespace {
 std::mutex g_sinkLock;
 platform::MessageSink g_sink;
+platform::VisibilityQuery g_visible;
 
 LRESULT Deliver(platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* delivered) {
     platform::MessageSink sink;
@@ -26,7 +27,23 @@ MessageSink SetMessageSink(MessageSink sink) {
     std::swap(g_sink, sink);
     return sink;
 }
+VisibilityQuery SetVisibilityQuery(VisibilityQuery query) {
+    std::lock_guard<std::mutex> lock(g_sinkLock);
+    std::swap(g_visible, query);
+    return query;
+}
 } // namespace platform
+
+BOOL IsWindowVisible(HWND wnd) {
+    platform::VisibilityQuery query;
+    {
+        std::lock_guard<std::mutex> lock(g_sinkLock);
+        query = g_visible;
+    }
+    if (!wnd)
+        return FALSE;
+    return !query || query(wnd) ? TRUE : FALSE;
+}
 
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     bool delivered;

@@ -16,9 +16,15 @@ using MessageSink = std::function<LRESULT(Delivery, HWND, UINT, WPARAM, LPARAM)>
 // Installs the sink and returns the previous one.
 MessageSink SetMessageSink(MessageSink sink);
 
+// Tells whether a window is shown; installed by the GUI layer (tests install their own).
+using VisibilityQuery = std::function<bool(HWND)>;
+VisibilityQuery SetVisibilityQuery(VisibilityQuery query);
+
 } // namespace platform
 
 // Queues a message for the receiver; FALSE when there is no receiver or no sink.
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// TRUE when the window is shown; without a query installed any window counts as shown.
+BOOL IsWindowVisible(HWND wnd);
 // Delivers a message and returns the receiver's result; 0 when there is no receiver or no sink.
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

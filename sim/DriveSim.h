@@ -54,6 +54,8 @@ public:
 
     std::string PortPath() const;
     RegisterSpace& Registers() { return m_regs; }
+    // What the drive does beyond plain registers (not owned; set before Start).
+    void SetHooks(RegisterHooks* hooks) { m_slave.SetHooks(hooks); }
     const LineFormat& Format() const { return m_format; }
 
     // Pacing at the baud rate is on by default; without it answers go out at once.

@@ -82,22 +82,39 @@ std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
     }
 }
 
+bool ModbusSlave::Read(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    if (m_hooks) {
+        if (m_hooks->ReadBlock(reg, count, out))
+            return true;
+        m_hooks->BeforeRead(reg, count);
+    }
+    return m_regs.GetBlock(reg, count, out);
+}
+
+void ModbusSlave::Written(std::uint16_t reg, std::size_t count) {
+    if (m_hooks)
+        m_hooks->AfterWrite(reg, count);
+}
+
 Bytes ModbusSlave::ReadRegisters(const Bytes& req) {
     const std::uint16_t reg = GetBE16(&req[2]);
     const std::size_t count = GetBE16(&req[4]);
     if (count == 0 || count > 125)
         return Exception(req[1], EXC_ILLEGAL_VALUE);
     Bytes f{m_station, req[1]};
+    std::vector<std::uint16_t> words;
     if (count == 1) {
         if (auto pair = m_regs.WidePair(reg)) {
+            if (!Read(*pair, 2, words))
+                return Exception(req[1], EXC_ILLEGAL_ADDRESS);
             f.push_back(4);
-            qvcom::PutBE32(f, m_regs.GetPair(*pair));
+            qvcom::PutBE16(f, words[0]);
+            qvcom::PutBE16(f, words[1]);
             qvcom::AppendCrc(f);
             return f;
         }
     }
-    std::vector<std::uint16_t> words;
-    if (!m_regs.GetBlock(reg, count, words))
+    if (!Read(reg, count, words))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
     f.push_back(static_cast<std::uint8_t>(2 * count));
     for (std::uint16_t w : words)
@@ -110,11 +127,13 @@ Bytes ModbusSlave::WriteRegister(const Bytes& req) {
     const std::uint16_t reg = GetBE16(&req[2]);
     if (req.size() == 8) {
         m_regs.Set(reg, GetBE16(&req[4]));
+        Written(reg, 1);
     } else {
         auto pair = m_regs.WidePair(reg);
         if (!pair)
             return Exception(req[1], EXC_ILLEGAL_VALUE);
         m_regs.SetPair(*pair, qvcom::GetBE32(&req[4]));
+        Written(*pair, 2);
     }
     return req; // the echo
 }
@@ -127,6 +146,7 @@ Bytes ModbusSlave::WriteRegisters(const Bytes& req) {
         return Exception(req[1], EXC_ILLEGAL_VALUE);
     if (!m_regs.SetBlock(reg, Words(&req[7], count)))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    Written(reg, count);
     Bytes f(req.begin(), req.begin() + 6);
     qvcom::AppendCrc(f);
     return f;
@@ -141,7 +161,7 @@ Bytes ModbusSlave::CommandBuffer(const Bytes& req) {
         std::vector<std::uint16_t> words;
         if (count == 0 || count > 7)
             return Exception(req[1], EXC_ILLEGAL_VALUE);
-        if (!m_regs.GetBlock(reg, count, words))
+        if (!Read(reg, count, words))
             return Exception(req[1], EXC_ILLEGAL_ADDRESS);
         Bytes f{m_station, req[1], static_cast<std::uint8_t>(2 * count)};
         for (std::uint16_t w : words)
@@ -154,6 +174,7 @@ Bytes ModbusSlave::CommandBuffer(const Bytes& req) {
         return Exception(req[1], EXC_ILLEGAL_VALUE);
     if (!m_regs.SetBlock(reg, Words(&req[6], count)))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    Written(reg, count);
     Bytes f(req.begin(), req.begin() + 6);
     qvcom::AppendCrc(f);
     return f;

@@ -15,9 +15,28 @@ constexpr std::uint8_t EXC_ILLEGAL_FUNCTION = 0x01;
 constexpr std::uint8_t EXC_ILLEGAL_ADDRESS = 0x02;
 constexpr std::uint8_t EXC_ILLEGAL_VALUE = 0x03;
 
+// What a particular drive does beyond plain registers: registers computed when read, blocks with
+// a meaning of their own, actions on writes. Called on the serving thread.
+class RegisterHooks {
+public:
+    virtual ~RegisterHooks() = default;
+    // Answers a read of `count` registers from `reg` itself (true), or leaves it to the registers.
+    virtual bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+        (void)reg, (void)count, (void)out;
+        return false;
+    }
+    // Runs before the registers answer a read, so that computed registers are up to date.
+    virtual void BeforeRead(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
+    // Runs after a write changed `count` registers from `reg` on.
+    virtual void AfterWrite(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
+};
+
 class ModbusSlave {
 public:
     ModbusSlave(RegisterSpace& regs, std::uint8_t station) : m_regs(regs), m_station(station) {}
+
+    // Hooks of the drive (not owned); null for plain registers.
+    void SetHooks(RegisterHooks* hooks) { m_hooks = hooks; }
 
     // Length of the request frame at the start of `data`: > 0 a whole frame with a valid CRC,
     // 0 when more bytes are needed, -1 when no frame can start at the first byte.
@@ -35,8 +54,12 @@ private:
     Bytes WriteRegisters(const Bytes& req);
     Bytes CommandBuffer(const Bytes& req);
 
+    bool Read(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out);
+    void Written(std::uint16_t reg, std::size_t count);
+
     RegisterSpace& m_regs;
     std::uint8_t m_station;
+    RegisterHooks* m_hooks = nullptr;
 };
 
 } // namespace sim

@@ -1,0 +1,96 @@
+#pragma once
+// The drive registers that several parts of the program share, the operation codes of the
+// command register and the parameter planes. Addresses, widths and codes are the drives'.
+#include <cstdint>
+
+// Drive-side command: an operation code written here (16 bits).
+constexpr std::uint16_t REG_COMMAND = 0x7200;
+// Writing the reset guard value here makes the drive reset itself (16 bits).
+constexpr std::uint16_t REG_SOFTWARE_RESET = 0x7201;
+constexpr std::uint16_t SOFTWARE_RESET_GUARD = 0x55AA;
+// Progress 0..100 of the running save or restore; 100 or more = done (16 bits, signed).
+constexpr std::uint16_t REG_COMMAND_PROGRESS = 0x70FE;
+// Status bits (16 bits), see STATUS_*.
+constexpr std::uint16_t REG_STATUS_WORD = 0x9E14;
+// Current alarm code, 0 = none; low 12 bits = alarm number (32 bits).
+constexpr std::uint16_t REG_ALARM_CODE = 0x6FE9;
+// Identification text: a block of 25 registers (50 bytes), fields separated by '_'.
+constexpr std::uint16_t REG_ID_TEXT = 0xFFFF;
+constexpr std::uint16_t REG_ID_TEXT_REGISTERS = 25;
+// Drive type code; 0x0000..0x7000 by 0x1000 name the series (16 bits).
+constexpr std::uint16_t REG_DRIVE_TYPE = 0xFFFE;
+// Software version x 100; neither 0 nor -1 answers the connection probe (16 bits, signed).
+constexpr std::uint16_t REG_SOFTWARE_VERSION = 0xFFFA;
+// Selects the drive's table-name extension and help book (16 bits).
+constexpr std::uint16_t REG_DB_EXT_CODE = 0xFFF7;
+// Bit k set = control mode k supported (32 bits).
+constexpr std::uint16_t REG_MODE_MASK = 0xFFF1;
+// Neither 0 nor -1 = the drive offers PR path programming (16 bits).
+constexpr std::uint16_t REG_PR_PRESENT = 0xFFE9;
+// Neither 0 nor -1 = the drive has a CANopen / EtherCAT object dictionary (16 bits).
+constexpr std::uint16_t REG_OD_PRESENT = 0xFFC3;
+// Feature bits (16 bits), see FEATURE_*.
+constexpr std::uint16_t REG_FEATURE_FLAGS = 0xFF10;
+// Low byte = number of input pins, high byte = number of output pins (16 bits).
+constexpr std::uint16_t REG_IO_COUNT = 0xFF01;
+
+// Bits of REG_STATUS_WORD.
+constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete
+constexpr std::uint16_t STATUS_SERVO_ENABLED = 0x0002;
+constexpr std::uint16_t STATUS_TEST_BLOCKED_A = 0x0100; // test mode cannot be entered
+constexpr std::uint16_t STATUS_TEST_MODE = 0x0200;      // test mode active
+constexpr std::uint16_t STATUS_TEST_BLOCKED_B = 0x0800; // test mode cannot be entered
+constexpr std::uint16_t STATUS_TEST_BLOCKED_C = 0x1000; // test mode cannot be entered
+
+// Bits of REG_FEATURE_FLAGS.
+constexpr std::uint16_t FEATURE_PARAMETER_BLOCKS = 0x0001; // parameter area and planes readable in blocks
+constexpr std::uint16_t FEATURE_OBJECT_BLOCK = 0x0004;     // the object block from 0xAF00 is present
+
+// Operation codes for REG_COMMAND: the high byte selects the group, the low byte holds area bits
+// that may be combined within a group.
+constexpr std::uint16_t CMD_SAVE_COMM_OBJECTS = 0x1101;
+constexpr std::uint16_t CMD_SAVE_CIA402_OBJECTS = 0x1102;
+constexpr std::uint16_t CMD_SAVE_PARAMETERS = 0x1104;
+constexpr std::uint16_t CMD_SAVE_ALL_PARAMETERS = 0x1106; // CIA402 objects and parameters
+constexpr std::uint16_t CMD_SAVE_PR = 0x1120;
+constexpr std::uint16_t CMD_RESTORE_COMM_OBJECTS = 0x1201;
+constexpr std::uint16_t CMD_RESTORE_CIA402_OBJECTS = 0x1202;
+constexpr std::uint16_t CMD_RESTORE_PARAMETERS = 0x1204;
+constexpr std::uint16_t CMD_RESTORE_MOTOR_PARAMETERS = 0x1208;
+constexpr std::uint16_t CMD_RESTORE_PR = 0x1210;
+constexpr std::uint16_t CMD_CLEAR_ENABLE_MASK = 0x1220;
+constexpr std::uint16_t CMD_CLEAR_CURRENT_ALARM = 0x2101;
+constexpr std::uint16_t CMD_CLEAR_ALARM_HISTORY = 0x2102;
+constexpr std::uint16_t CMD_MASK_EXTERNAL_ENABLE = 0x2104;
+
+// Groups of operation codes.
+constexpr std::uint16_t CMD_GROUP_SAVE = 0x1100;
+constexpr std::uint16_t CMD_GROUP_RESTORE = 0x1200;
+constexpr std::uint16_t CMD_GROUP_ALARM = 0x2100;
+constexpr std::uint16_t CMD_GROUP_MASK = 0xFF00;
+
+// The parameter area: 512 parameters of 32 bits in registers 0x0000..0x03FF.
+constexpr std::uint16_t PARAMETER_AREA_FIRST = 0x0000;
+constexpr std::uint16_t PARAMETER_AREA_LAST = 0x03FF;
+constexpr int PARAMETER_COUNT = 512;
+
+// Planes of every register of the parameter area, at these offsets from the value register.
+enum ParameterPlane : std::uint16_t {
+    PLANE_VALUE = 0x0000,
+    PLANE_MAXIMUM = 0x0400,
+    PLANE_MINIMUM = 0x0800,
+    PLANE_DEFAULT = 0x0C00,
+    PLANE_ATTRIBUTE = 0x1000,
+};
+constexpr std::uint16_t REG_PLANE_OFFSETS[] = {PLANE_VALUE, PLANE_MAXIMUM, PLANE_MINIMUM, PLANE_DEFAULT,
+                                               PLANE_ATTRIBUTE};
+
+// Drive type codes (REG_DRIVE_TYPE) of the series.
+constexpr std::int16_t DRIVE_TYPE_PQV = 0x0000;
+constexpr std::int16_t DRIVE_TYPE_PQW = 0x1000;
+constexpr std::int16_t DRIVE_TYPE_NRT = 0x2000;
+constexpr std::int16_t DRIVE_TYPE_ZEL = 0x3000;
+constexpr std::int16_t DRIVE_TYPE_XK = 0x4000;
+constexpr std::int16_t DRIVE_TYPE_NRF = 0x5000;
+constexpr std::int16_t DRIVE_TYPE_YB = 0x6000;
+constexpr std::int16_t DRIVE_TYPE_NRG = 0x7000;

@@ -1,0 +1,41 @@
+#include "app/DriveWaits.h"
+
+#include "app/AppMessages.h"
+#include "app/DriveRegisters.h"
+#include "app/MultiConnect.h"
+#include "platform/Messages.h"
+#include "platform/Time.h"
+
+int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode) {
+    const std::uint32_t start = GetTickCount();
+    for (;;) {
+        const std::uint32_t elapsed = GetTickCount() - start;
+        if (mode <= 0 && elapsed >= timeoutMs)
+            return 0;
+        // One priority-10 request; a failed read (-1) or a missed turn is no readiness.
+        short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_STATUS_WORD);
+        if (status != -1 && (status & STATUS_ACTION_COMPLETE)) {
+            PostMessage(window, WM_PROGRESS, timeoutMs, static_cast<LPARAM>(timeoutMs));
+            return 1;
+        }
+        if (mode == 0)
+            PostMessage(window, WM_PROGRESS, GetTickCount() - start, static_cast<LPARAM>(timeoutMs));
+        if (cancel && cancel->load() != 0)
+            return 0;
+        if (!IsWindowVisible(window))
+            return 0;
+        Sleep(200);
+    }
+}
+
+int WaitCommandDone() {
+    const std::uint32_t start = GetTickCount();
+    for (;;) {
+        short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
+        if (progress >= 100)
+            return 1;
+        Sleep(200);
+        if (GetTickCount() - start >= 10000)
+            return 0;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Waits on the drive through the arbiter.
+#include "platform/Types.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Waits until the drive reports the awaited action complete (bit 0 of the status word), reading
+// the status every 200 ms. Mode 0: bounded by the time-out, with WM_PROGRESS (elapsed, time-out)
+// to the window after each reading; above 0: no time bound and no progress; below 0: bounded, no
+// progress. Readiness posts WM_PROGRESS (time-out, time-out) and returns 1. A missed turn, a
+// connection without transport or a failed read is never "ready". Ends with 0 when the cancel flag
+// is set or the window is hidden.
+int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode);
+
+// Waits until the running drive command reports 100 % (command progress register), reading it
+// every 200 ms: 1 at the first reading of 100 or more, 0 after 10 s.
+int WaitCommandDone();

@@ -1,0 +1,101 @@
+#include "app/MultiConnect.h"
+
+#include <algorithm>
+#include <chrono>
+
+std::atomic<unsigned char> g_StationAddress{1};
+
+CMultiConnect g_MultiConnect;
+
+CMultiConnect::CMultiConnect() : m_pLink(new CQVCOM) {}
+
+CMultiConnect::~CMultiConnect() {
+    delete m_pLink;
+}
+
+int CMultiConnect::EnqueueRequest(unsigned char priority) {
+    std::unique_lock<std::timed_mutex> lock(m_hMutex, std::chrono::milliseconds(2000));
+    if (!lock.owns_lock() || m_Count >= kQueueSize)
+        return INVALID_REQUEST_TICKET; // never overwrite a waiting ticket
+    ++m_Sequence;
+    const int ticket = (m_Sequence & 0xFFF) | (static_cast<int>(priority) << 24);
+    m_Queue[m_Count++] = ticket;
+    return ticket;
+}
+
+int CMultiConnect::WaitRequestTurn(int ticket) {
+    if (ticket == INVALID_REQUEST_TICKET)
+        return 0;
+    std::unique_lock<std::timed_mutex> lock(m_hMutex);
+    // Wakes as soon as the head changes rather than polling.
+    bool turn = m_queueMoved.wait_for(lock, std::chrono::milliseconds(kTurnTimeoutMs),
+                                      [&] { return m_Count > 0 && m_Queue[0] == ticket; });
+    return turn ? 1 : 0;
+}
+
+void CMultiConnect::DequeueRequest(int ticket) {
+    if (ticket == INVALID_REQUEST_TICKET)
+        return;
+    {
+        std::lock_guard<std::timed_mutex> lock(m_hMutex);
+        auto end = m_Queue + m_Count;
+        auto it = std::find(m_Queue, end, ticket);
+        if (it == end)
+            return; // gone with a reset
+        std::copy(it + 1, end, it);
+        --m_Count;
+    }
+    m_queueMoved.notify_all();
+}
+
+void CMultiConnect::ResetQueue() {
+    {
+        std::lock_guard<std::timed_mutex> lock(m_hMutex);
+        m_Count = 0;
+    }
+    m_queueMoved.notify_all();
+}
+
+int CMultiConnect::QueuedRequests() {
+    std::lock_guard<std::timed_mutex> lock(m_hMutex);
+    return m_Count;
+}
+
+short CMultiConnect::ReadAddressValue(unsigned char priority, unsigned short address) {
+    return CallInTurn<short>(
+        priority, -1, [&](CQVCOM& link, unsigned char st) { return link.ReadAddressValue(st, address); });
+}
+
+int CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short address) {
+    return CallInTurn<int>(priority, -1, [&](CQVCOM& link, unsigned char st) {
+        return link.ReadAddressValue32Bit(st, address);
+    });
+}
+
+int CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value) {
+    return CallInTurn<int>(priority, -1, [&](CQVCOM& link, unsigned char st) {
+        return link.WriteAddressValue32Bit(st, address, value);
+    });
+}
+
+short CMultiConnect::WriteAddressValue(unsigned short address, short value) {
+    return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
+        return link.WriteAddressValue(st, address, value);
+    });
+}
+
+short CMultiConnect::ReadBigData(unsigned short address, unsigned short count, unsigned char* buffer) {
+    return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, 0, [&](CQVCOM& link, unsigned char st) {
+        return link.ReadBigData(st, address, count, buffer);
+    });
+}
+
+short CMultiConnect::WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count) {
+    return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
+        return link.WriteBigData(st, address, buffer, count);
+    });
+}
+
+int CMultiConnect::CloseCom() {
+    return m_ConnectType == CONNECT_RS232 ? m_pLink->CloseCom() : 0;
+}

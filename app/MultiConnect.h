@@ -1,0 +1,86 @@
+#pragma once
+// The drive-link arbiter: every drive access of the main program takes a ticket, waits until its
+// ticket is first in the queue, makes exactly one transaction of the link object and gives its
+// place up. The queue is strictly first in, first out; the priority byte of a ticket is carried,
+// never compared.
+#include "link/QVCOM.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+constexpr int CONNECT_RS232 = 1;    // the serial link: the only type that reaches a drive
+constexpr int CONNECT_USB = 2;      // no transport: every access fails without traffic
+constexpr int CONNECT_ETHERCAT = 3; // no transport: every access fails without traffic
+
+constexpr unsigned char REQUEST_PRIORITY_NORMAL = 10;
+constexpr unsigned char REQUEST_PRIORITY_POLL = 100; // status poll and reconnect probe
+
+// A ticket that never gets a turn: the queue was full or could not be reached.
+constexpr int INVALID_REQUEST_TICKET = -1;
+
+// The station of every transaction of the main program.
+extern std::atomic<unsigned char> g_StationAddress;
+
+class CMultiConnect {
+public:
+    static constexpr int kQueueSize = 100;
+    static constexpr int kTurnTimeoutMs = 10000;
+
+    CMultiConnect();
+    virtual ~CMultiConnect();
+    CMultiConnect(const CMultiConnect&) = delete;
+    CMultiConnect& operator=(const CMultiConnect&) = delete;
+
+    // The six accesses. Failure: -1 (ReadBigData: 0 when no transaction was made), when the
+    // connection type has no transport, the turn does not come within 10 s, or the link fails (its
+    // own failure value passes through).
+    short ReadAddressValue(unsigned char priority, unsigned short address);
+    int ReadAddressValue32Bit(unsigned char priority, unsigned short address);
+    int WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value);
+    short WriteAddressValue(unsigned short address, short value);
+    short ReadBigData(unsigned short address, unsigned short count, unsigned char* buffer);
+    short WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count);
+
+    // Closes the serial port (no ticket); 0 for the other connection types.
+    int CloseCom();
+
+    // One direct call of the link object in a turn of its own: takes a ticket (reading the station
+    // then), waits for the turn and, when it came on the serial connection, returns
+    // call(link, station); otherwise `failure`. The ticket is given up in every case. Worker
+    // threads use this around the link calls they make themselves.
+    template <typename Result, typename Call>
+    Result CallInTurn(unsigned char priority, Result failure, Call&& call);
+
+    int EnqueueRequest(unsigned char priority);
+    // 1 when the ticket reached the head, 0 after 10 s (at once for an invalid ticket).
+    int WaitRequestTurn(int ticket);
+    void DequeueRequest(int ticket);
+    // Empties the queue: requests still waiting never get their turn and fail after 10 s.
+    void ResetQueue();
+    // Tickets in the queue.
+    int QueuedRequests();
+
+    CQVCOM* const m_pLink;
+    std::atomic<int> m_ConnectType{0};
+
+private:
+    int m_Queue[kQueueSize] = {};
+    int m_Sequence = 0;
+    unsigned short m_Count = 0;
+    std::timed_mutex m_hMutex;                // guards m_Queue, m_Count, m_Sequence
+    std::condition_variable_any m_queueMoved; // signalled whenever the head may have changed
+};
+
+extern CMultiConnect g_MultiConnect;
+
+template <typename Result, typename Call>
+Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& call) {
+    const unsigned char station = g_StationAddress;
+    const int ticket = EnqueueRequest(priority);
+    Result result = failure;
+    if (WaitRequestTurn(ticket) && m_ConnectType == CONNECT_RS232)
+        result = call(*m_pLink, station);
+    DequeueRequest(ticket);
+    return result;
+}

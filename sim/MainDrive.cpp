@@ -1,0 +1,149 @@
+#include "sim/MainDrive.h"
+
+#include "app/DriveRegisters.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+// A 32-bit register named by its odd address holds its high word in the even register below.
+std::uint16_t PairOf(std::uint16_t reg) {
+    return static_cast<std::uint16_t>(reg & 1 ? reg - 1 : reg);
+}
+} // namespace
+
+MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()) {
+    for (int i = 0; i < PARAMETER_COUNT; ++i)
+        for (std::uint16_t plane : REG_PLANE_OFFSETS) {
+            std::uint16_t reg = ParameterRegister(i, plane);
+            m_regs.DefineWide(reg, PairOf(reg));
+        }
+    m_regs.DefineWide(REG_ALARM_CODE, PairOf(REG_ALARM_CODE));
+    m_regs.DefineWide(REG_MODE_MASK, PairOf(REG_MODE_MASK));
+    FillDefaults();
+    SetIdentity(identity);
+    m_sim.SetHooks(this);
+}
+
+MainDrive::~MainDrive() {
+    m_sim.SetHooks(nullptr);
+}
+
+std::uint16_t MainDrive::ParameterRegister(int index, std::uint16_t plane) {
+    // Pr g.nn: 0x80·g + 2·nn + 1, which for index 64·g + nn is 2·index + 1.
+    return static_cast<std::uint16_t>(plane + 2 * index + 1);
+}
+
+void MainDrive::FillDefaults() {
+    // Every parameter visible and writable, 0 .. 1000 + index, default index % 100.
+    for (int i = 0; i < PARAMETER_COUNT; ++i) {
+        ParameterPlanes p;
+        p.defaultValue = i % 100;
+        p.value = p.defaultValue;
+        p.minimum = 0;
+        p.maximum = 1000 + i;
+        p.attribute = 0x0040;
+        SetParameter(i, p);
+    }
+    m_regs.Set(REG_STATUS_WORD, 0);
+    m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
+    m_regs.Set(REG_COMMAND_PROGRESS, 100);
+}
+
+void MainDrive::SetIdentity(const DriveIdentity& id) {
+    m_identity = id;
+    m_identity.idText.resize(std::min<std::size_t>(id.idText.size(), 2 * REG_ID_TEXT_REGISTERS));
+    m_regs.Set(REG_DRIVE_TYPE, static_cast<std::uint16_t>(id.driveType));
+    m_regs.Set(REG_IO_COUNT, static_cast<std::uint16_t>(id.inputs | (id.outputs << 8)));
+    m_regs.Set(REG_DB_EXT_CODE, id.dbExtCode);
+    m_regs.Set(REG_SOFTWARE_VERSION, static_cast<std::uint16_t>(id.softwareVersion));
+    m_regs.Set(REG_FEATURE_FLAGS, id.featureFlags);
+    m_regs.Set(REG_PR_PRESENT, id.prPresent);
+    m_regs.Set(REG_OD_PRESENT, id.odPresent);
+    m_regs.SetPair(PairOf(REG_MODE_MASK), id.modeMask);
+}
+
+void MainDrive::SetParameter(int index, const ParameterPlanes& p) {
+    const std::uint32_t values[] = {
+        static_cast<std::uint32_t>(p.value), static_cast<std::uint32_t>(p.maximum),
+        static_cast<std::uint32_t>(p.minimum), static_cast<std::uint32_t>(p.defaultValue), p.attribute};
+    for (std::size_t k = 0; k < 5; ++k)
+        m_regs.SetPair(PairOf(ParameterRegister(index, REG_PLANE_OFFSETS[k])), values[k]);
+}
+
+ParameterPlanes MainDrive::Parameter(int index) const {
+    auto get = [&](std::uint16_t plane) { return m_regs.GetPair(PairOf(ParameterRegister(index, plane))); };
+    return {static_cast<std::int32_t>(get(PLANE_VALUE)), static_cast<std::int32_t>(get(PLANE_MAXIMUM)),
+            static_cast<std::int32_t>(get(PLANE_MINIMUM)), static_cast<std::int32_t>(get(PLANE_DEFAULT)),
+            get(PLANE_ATTRIBUTE)};
+}
+
+void MainDrive::SetStatusWord(std::uint16_t status) {
+    m_regs.Set(REG_STATUS_WORD, status);
+}
+void MainDrive::SetAlarmCode(std::uint32_t code) {
+    m_regs.SetPair(PairOf(REG_ALARM_CODE), code);
+}
+
+void MainDrive::SetCommandDuration(std::chrono::milliseconds d) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_commandDuration = d;
+}
+
+void MainDrive::SetCommandsNeverFinish(bool stall) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stall = stall;
+}
+
+std::vector<std::uint16_t> MainDrive::Commands() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_commands;
+}
+
+bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    // The identification text is a block of its own at the last address.
+    if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS)
+        return false;
+    out.assign(count, 0);
+    const std::string& text = m_identity.idText;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t hi = 2 * i < text.size() ? static_cast<std::uint8_t>(text[2 * i]) : 0;
+        std::uint8_t lo = 2 * i + 1 < text.size() ? static_cast<std::uint8_t>(text[2 * i + 1]) : 0;
+        out[i] = static_cast<std::uint16_t>((hi << 8) | lo);
+    }
+    return true;
+}
+
+void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
+    if (REG_COMMAND_PROGRESS < reg || REG_COMMAND_PROGRESS >= reg + count)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_commandRunning)
+        return;
+    auto elapsed = std::chrono::steady_clock::now() - m_commandStart;
+    long progress =
+        m_commandDuration.count() <= 0 ? 100 : static_cast<long>(100 * elapsed / m_commandDuration);
+    if (m_stall)
+        progress = std::min(progress, 50L);
+    if (progress >= 100)
+        m_commandRunning = false;
+    m_regs.Set(REG_COMMAND_PROGRESS, static_cast<std::uint16_t>(std::min(progress, 100L)));
+}
+
+void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
+    if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
+        return;
+    std::uint16_t code = m_regs.Get(REG_COMMAND);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_commands.push_back(code);
+    std::uint16_t group = code & CMD_GROUP_MASK;
+    if (group == CMD_GROUP_SAVE || group == CMD_GROUP_RESTORE) {
+        // Saves and restores report their progress; the drive starts from 0.
+        m_commandRunning = true;
+        m_commandStart = std::chrono::steady_clock::now();
+        m_regs.Set(REG_COMMAND_PROGRESS, 0);
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,83 @@
+#pragma once
+// A drive of the main series on a DriveSim: identity registers, status and alarm, feature and
+// presence registers, the five planes of the 512 parameters, and the command register whose
+// progress ramps up to 100 after an operation code.
+#include "sim/DriveSim.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct DriveIdentity {
+    // Identification text: maker, model, variant, further fields; at most 50 bytes.
+    std::string idText = "QUORVAN_PQV2-0400_A1_V123";
+    std::int16_t driveType = 0x0000; // series PQV
+    std::uint8_t inputs = 8;
+    std::uint8_t outputs = 6;
+    std::uint16_t dbExtCode = 1;
+    std::int16_t softwareVersion = 123; // 1.23
+    std::uint16_t featureFlags = 0x0001;
+    std::uint16_t prPresent = 1;
+    std::uint16_t odPresent = 0;
+    std::uint32_t modeMask = 0x07FF; // control modes 0..10
+};
+
+// One parameter's planes.
+struct ParameterPlanes {
+    std::int32_t value = 0;
+    std::int32_t maximum = 0;
+    std::int32_t minimum = 0;
+    std::int32_t defaultValue = 0;
+    std::uint32_t attribute = 0;
+};
+
+class MainDrive : public RegisterHooks {
+public:
+    // Fills the drive's registers and takes over its hooks.
+    MainDrive(DriveSim& sim, const DriveIdentity& identity = {});
+    ~MainDrive() override;
+
+    void SetIdentity(const DriveIdentity& identity);
+    const DriveIdentity& Identity() const { return m_identity; }
+
+    // Parameter 0..511 (Pr g.nn is 64·g + nn), all five planes.
+    void SetParameter(int index, const ParameterPlanes& planes);
+    ParameterPlanes Parameter(int index) const;
+
+    void SetStatusWord(std::uint16_t status);
+    void SetAlarmCode(std::uint32_t code);
+
+    // How long a command takes to reach 100 % progress.
+    void SetCommandDuration(std::chrono::milliseconds d);
+    // A command that stalls: its progress stops below 100.
+    void SetCommandsNeverFinish(bool stall);
+    // Operation codes written to the command register, oldest first.
+    std::vector<std::uint16_t> Commands() const;
+
+    bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
+    void BeforeRead(std::uint16_t reg, std::size_t count) override;
+    void AfterWrite(std::uint16_t reg, std::size_t count) override;
+
+    // The register of parameter `index` in a plane.
+    static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
+
+private:
+    void FillDefaults();
+
+    DriveSim& m_sim;
+    RegisterSpace& m_regs;
+    DriveIdentity m_identity;
+
+    mutable std::mutex m_lock;
+    std::vector<std::uint16_t> m_commands;
+    std::chrono::steady_clock::time_point m_commandStart{};
+    bool m_commandRunning = false;
+    std::chrono::milliseconds m_commandDuration{500};
+    bool m_stall = false;
+};
+
+} // namespace sim

@@ -1,0 +1,26 @@
+#pragma once
+// An arbiter whose link is open on a simulated drive of the main series.
+#include "app/MultiConnect.h"
+#include "link/LinkFixture.h"
+#include "sim/MainDrive.h"
+
+namespace testutil {
+
+// Opens the arbiter's link on `drive` as COMn of a scratch program folder, serial type, station 1.
+inline void OpenArbiter(CMultiConnect& arbiter, const TempDir& dir, sim::DriveSim& drive, int com = 7) {
+    ASSERT_TRUE(drive.Start());
+    MapComPort(dir, com, drive.PortPath());
+    g_StationAddress = 1;
+    arbiter.m_ConnectType = CONNECT_RS232;
+    arbiter.m_pLink->ConfigCom(static_cast<unsigned char>(com), static_cast<short>(38400));
+    arbiter.m_pLink->SetReceiveTimeOut(100);
+    ASSERT_EQ(arbiter.m_pLink->OpenCom(), 1);
+}
+
+inline void CloseArbiter(CMultiConnect& arbiter) {
+    arbiter.m_pLink->CloseCom();
+    arbiter.ResetQueue();
+    platform::OverrideExeDir("");
+}
+
+} // namespace testutil

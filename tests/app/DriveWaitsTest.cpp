@@ -1,0 +1,136 @@
+// The two waits on the drive, through the program's arbiter, against a simulated drive.
+#include "app/DriveWaits.h"
+#include "ArbiterFixture.h"
+#include "app/AppMessages.h"
+#include "app/DriveRegisters.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+HWND Page() {
+    return reinterpret_cast<HWND>(0x9A6E);
+}
+
+// Progress messages posted to the page.
+class ProgressCatcher {
+public:
+    ProgressCatcher() {
+        platform::SetMessageSink([this](platform::Delivery, HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+            if (wnd == Page() && msg == WM_PROGRESS) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_seen.emplace_back(w, l);
+            }
+            return LRESULT{0};
+        });
+    }
+    ~ProgressCatcher() { platform::SetMessageSink(nullptr); }
+    std::vector<std::pair<WPARAM, LPARAM>> Seen() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<WPARAM, LPARAM>> m_seen;
+};
+
+class DriveWaitsIntegration : public testing::Test {
+protected:
+    void SetUp() override { testutil::OpenArbiter(g_MultiConnect, dir, drive); }
+    void TearDown() override {
+        platform::SetVisibilityQuery(nullptr);
+        testutil::CloseArbiter(g_MultiConnect);
+    }
+
+    testutil::TempDir dir;
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    ProgressCatcher progress;
+};
+
+TEST_F(DriveWaitsIntegration, ReadyDriveEndsTheWaitWithFullProgress) {
+    std::thread later([&] {
+        std::this_thread::sleep_for(450ms);
+        main.SetStatusWord(STATUS_SERVO_ENABLED | STATUS_ACTION_COMPLETE);
+    });
+    EXPECT_EQ(WaitDriveReady(Page(), 5000, nullptr, 0), 1);
+    later.join();
+    auto seen = progress.Seen();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), (std::pair<WPARAM, LPARAM>{5000, 5000}));
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_LT(seen[i].first, 5000u);
+        EXPECT_EQ(seen[i].second, 5000);
+    }
+}
+
+TEST_F(DriveWaitsIntegration, DriveThatNeverGetsReadyTimesOut) {
+    auto start = Clock::now();
+    EXPECT_EQ(WaitDriveReady(Page(), 1000, nullptr, 0), 0);
+    EXPECT_GE(Clock::now() - start, 1000ms);
+    auto seen = progress.Seen();
+    EXPECT_GE(seen.size(), 4u); // about one per 200 ms
+    EXPECT_LE(seen.size(), 6u);
+
+    // Without progress messages when the mode is below 0.
+    EXPECT_EQ(WaitDriveReady(Page(), 400, nullptr, -1), 0);
+    EXPECT_EQ(progress.Seen().size(), seen.size());
+}
+
+TEST_F(DriveWaitsIntegration, UnreachableDriveIsNeverReady) {
+    // A failed read answers 0xFFFF, whose bit 0 is set: it must not count as ready.
+    drive.Registers().Set(REG_STATUS_WORD, 0xFFFF);
+    EXPECT_EQ(WaitDriveReady(Page(), 600, nullptr, -1), 0);
+    drive.Registers().Set(REG_STATUS_WORD, 0);
+    g_MultiConnect.m_ConnectType = CONNECT_USB;
+    EXPECT_EQ(WaitDriveReady(Page(), 600, nullptr, -1), 0);
+    g_MultiConnect.m_ConnectType = CONNECT_RS232;
+    g_MultiConnect.m_pLink->CloseCom();
+    EXPECT_EQ(WaitDriveReady(Page(), 600, nullptr, -1), 0);
+}
+
+TEST_F(DriveWaitsIntegration, UnboundedWaitEndsByCancelOrHiddenWindow) {
+    std::atomic<int> cancel{0};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(300ms);
+        cancel = 1;
+    });
+    EXPECT_EQ(WaitDriveReady(Page(), 100, &cancel, 1), 0);
+    stopper.join();
+    EXPECT_TRUE(progress.Seen().empty());
+
+    std::atomic<bool> shown{true};
+    platform::SetVisibilityQuery([&](HWND) { return shown.load(); });
+    std::thread hider([&] {
+        std::this_thread::sleep_for(300ms);
+        shown = false;
+    });
+    EXPECT_EQ(WaitDriveReady(Page(), 100, nullptr, 1), 0);
+    hider.join();
+}
+
+TEST_F(DriveWaitsIntegration, CommandDoneAtHundredPercent) {
+    main.SetCommandDuration(500ms);
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_SAVE_ALL_PARAMETERS);
+    auto start = Clock::now();
+    EXPECT_EQ(WaitCommandDone(), 1);
+    EXPECT_GE(Clock::now() - start, 300ms);
+    EXPECT_LT(Clock::now() - start, 2s);
+}
+
+// Slow by nature: a command that never finishes is given up after 10 s.
+TEST_F(DriveWaitsIntegration, CommandThatNeverFinishesTimesOut) {
+    main.SetCommandsNeverFinish(true);
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_RESTORE_PARAMETERS);
+    auto start = Clock::now();
+    EXPECT_EQ(WaitCommandDone(), 0);
+    EXPECT_GE(Clock::now() - start, 10s);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The drive-link arbiter: first in, first out under contention, the queue's limits, connection
+// types without transport, and the six accesses against a simulated drive.
+#include "ArbiterFixture.h"
+#include "app/DriveRegisters.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Waits until the arbiter holds `n` tickets.
+void AwaitQueued(CMultiConnect& arbiter, int n) {
+    for (int i = 0; i < 2000 && arbiter.QueuedRequests() != n; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(arbiter.QueuedRequests(), n);
+}
+
+TEST(MultiConnect, TurnsComeStrictlyInArrivalOrderWhateverThePriority) {
+    CMultiConnect arbiter;
+    arbiter.m_ConnectType = CONNECT_RS232;
+    const int head = arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL);
+    ASSERT_EQ(arbiter.WaitRequestTurn(head), 1);
+
+    // Eight requests queue up behind the head, one after another; the fourth at poll priority.
+    std::mutex lock;
+    std::vector<int> served;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        unsigned char priority = i == 3 ? REQUEST_PRIORITY_POLL : REQUEST_PRIORITY_NORMAL;
+        threads.emplace_back([&, i, priority] {
+            int ticket = arbiter.EnqueueRequest(priority);
+            EXPECT_EQ(ticket >> 24, priority);
+            ASSERT_EQ(arbiter.WaitRequestTurn(ticket), 1);
+            {
+                std::lock_guard<std::mutex> g(lock);
+                served.push_back(i);
+            }
+            std::this_thread::sleep_for(2ms); // hold the turn a little, as a transaction does
+            arbiter.DequeueRequest(ticket);
+        });
+        AwaitQueued(arbiter, i + 2);
+    }
+    arbiter.DequeueRequest(head);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(served, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(arbiter.QueuedRequests(), 0);
+}
+
+TEST(MultiConnect, TicketsCarryTheRequestNumberAndPriority) {
+    CMultiConnect arbiter;
+    for (int n = 1; n <= 4097; ++n) {
+        int ticket = arbiter.EnqueueRequest(static_cast<unsigned char>(n % 2 ? 10 : 100));
+        ASSERT_EQ(ticket & 0xFFF, n & 0xFFF);
+        ASSERT_EQ(ticket & 0x00FFF000, 0);
+        ASSERT_EQ(ticket >> 24, n % 2 ? 10 : 100);
+        arbiter.DequeueRequest(ticket);
+    }
+}
+
+TEST(MultiConnect, AFullQueueRefusesMoreTicketsAndKeepsItsHead) {
+    CMultiConnect arbiter;
+    arbiter.m_ConnectType = CONNECT_RS232;
+    std::vector<int> tickets;
+    for (int i = 0; i < CMultiConnect::kQueueSize; ++i)
+        tickets.push_back(arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL));
+    EXPECT_EQ(arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL), INVALID_REQUEST_TICKET);
+
+    // A wrapper whose ticket is refused fails at once with its failure value, without traffic.
+    auto start = Clock::now();
+    unsigned char buf[4];
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 1), -1);
+    EXPECT_EQ(arbiter.ReadBigData(0, 2, buf), 0);
+    EXPECT_LT(Clock::now() - start, 1s);
+
+    EXPECT_EQ(arbiter.WaitRequestTurn(tickets[0]), 1); // the head is still the first ticket
+    EXPECT_EQ(arbiter.QueuedRequests(), CMultiConnect::kQueueSize);
+    arbiter.DequeueRequest(tickets[0]);
+    EXPECT_EQ(arbiter.WaitRequestTurn(tickets[1]), 1);
+}
+
+// Slow by nature: the turn is given up only after 10 s.
+TEST(MultiConnect, WaitersBehindAStuckRequestOrAResetFailAfterTenSeconds) {
+    CMultiConnect arbiter;
+    arbiter.m_ConnectType = CONNECT_USB; // no traffic either way
+    const int stuck = arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL);
+
+    std::atomic<int> behind{0};
+    std::thread waiter([&] { behind = arbiter.ReadAddressValue(REQUEST_PRIORITY_NORMAL, 0); });
+    AwaitQueued(arbiter, 2);
+    int beforeReset = arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL);
+    std::atomic<int> lostTurn{-2};
+    auto start = Clock::now();
+    std::thread lost([&] { lostTurn = arbiter.WaitRequestTurn(beforeReset); });
+
+    // After a reset a new request is served at once; the earlier ones never get their turn.
+    std::this_thread::sleep_for(50ms);
+    arbiter.ResetQueue();
+    int fresh = arbiter.EnqueueRequest(REQUEST_PRIORITY_NORMAL);
+    EXPECT_EQ(arbiter.WaitRequestTurn(fresh), 1);
+    arbiter.DequeueRequest(fresh);
+
+    waiter.join();
+    lost.join();
+    auto waited = Clock::now() - start;
+    EXPECT_EQ(behind.load(), -1);
+    EXPECT_EQ(lostTurn.load(), 0);
+    EXPECT_GE(waited, 9s);
+    EXPECT_LT(waited, 12s);
+    arbiter.DequeueRequest(stuck); // finds nothing; the queue stays as it was
+    EXPECT_EQ(arbiter.QueuedRequests(), 0);
+}
+
+class MultiConnectIntegration : public testing::Test {
+protected:
+    void SetUp() override { testutil::OpenArbiter(arbiter, dir, drive); }
+    void TearDown() override { testutil::CloseArbiter(arbiter); }
+
+    testutil::TempDir dir;
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    CMultiConnect arbiter;
+};
+
+TEST_F(MultiConnectIntegration, TheSixAccessesReachTheDrive) {
+    drive.Registers().Set(REG_IO_COUNT, 0x0608);
+    EXPECT_EQ(arbiter.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_IO_COUNT), 0x0608);
+    EXPECT_EQ(arbiter.WriteAddressValue(0x300, -7), -7);
+    EXPECT_EQ(drive.Registers().Get(0x300), 0xFFF9);
+
+    // Pr7.15 is the 32-bit parameter at register 0x80·7 + 2·15 + 1.
+    EXPECT_EQ(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 927, -123456), -123456);
+    EXPECT_EQ(main.Parameter(7 * 64 + 15).value, -123456);
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, 927), -123456);
+
+    unsigned char block[200];
+    ASSERT_EQ(arbiter.ReadBigData(0, 100, block), 200);
+    // 50 parameters of 32 bits, big-endian, high word first.
+    EXPECT_EQ((block[4] << 24) | (block[5] << 16) | (block[6] << 8) | block[7], main.Parameter(1).value);
+    for (int i = 0; i < 200; ++i)
+        block[i] = static_cast<unsigned char>(i);
+    EXPECT_EQ(arbiter.WriteBigData(0x100, block, 100), 100);
+    EXPECT_EQ(drive.Registers().Get(0x100), 0x0001);
+    EXPECT_EQ(drive.Registers().Get(0x163), (198 << 8) | 199);
+}
+
+TEST_F(MultiConnectIntegration, ConnectionTypesWithoutTransportMakeNoTraffic) {
+    for (int type : {0, CONNECT_USB, CONNECT_ETHERCAT}) {
+        arbiter.m_ConnectType = type;
+        unsigned char buf[4];
+        EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 1), -1);
+        EXPECT_EQ(arbiter.ReadAddressValue(REQUEST_PRIORITY_NORMAL, 1), -1);
+        EXPECT_EQ(arbiter.WriteAddressValue(1, 1), -1);
+        EXPECT_EQ(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 1, 1), -1);
+        EXPECT_EQ(arbiter.ReadBigData(0, 2, buf), 0);
+        EXPECT_EQ(arbiter.WriteBigData(0, buf, 2), -1);
+        EXPECT_EQ(arbiter.CloseCom(), 0);
+        EXPECT_EQ(arbiter.QueuedRequests(), 0);
+    }
+    EXPECT_EQ(drive.RequestCount(), 0u);
+    EXPECT_EQ(arbiter.m_pLink->GetConnectStatus(), 1); // CloseCom left the port alone
+}
+
+TEST_F(MultiConnectIntegration, LinkFailuresPassThrough) {
+    drive.InjectFault(sim::Fault::NoAnswer, 3);
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 1), -1);
+    EXPECT_EQ(arbiter.m_pLink->GetLastErrors(), COM_ERR_NO_ANSWER);
+    unsigned char buf[4];
+    drive.InjectFault(sim::Fault::BadCrc, 3);
+    EXPECT_NE(arbiter.ReadBigData(0, 2, buf), 4);
+    EXPECT_EQ(arbiter.CloseCom(), 1);
+    EXPECT_EQ(arbiter.ReadAddressValue(REQUEST_PRIORITY_NORMAL, 1), -1);
+    EXPECT_EQ(arbiter.m_pLink->GetLastErrors(), COM_ERR_NOT_OPEN);
+}
+
+TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls) {
+    // Four threads mix wrapper accesses with direct link calls in turns of their own; each
+    // transaction sees its own answer.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                int index = t * 10 + i;
+                std::uint16_t reg = sim::MainDrive::ParameterRegister(index, PLANE_MAXIMUM);
+                int direct =
+                    arbiter.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
+                        return link.ReadAddressValue32Bit(st, reg);
+                    });
+                if (direct != 1000 + index)
+                    ++wrong;
+                if (arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL,
+                                                  sim::MainDrive::ParameterRegister(index, 0)) != index % 100)
+                    ++wrong;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(arbiter.QueuedRequests(), 0);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The simulated main-series drive, seen through the link as the programs see it.
+#include "sim/MainDrive.h"
+#include "app/DriveRegisters.h"
+#include "link/LinkFixture.h"
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class MainDriveIntegration : public testutil::SimLinkTest {
+protected:
+    sim::MainDrive main{drive};
+};
+
+TEST_F(MainDriveIntegration, IdentityRegisters) {
+    sim::DriveIdentity id;
+    id.idText = "QUORVAN_XK3-0750_B2_EXTRA";
+    id.driveType = DRIVE_TYPE_XK;
+    id.inputs = 9;
+    id.outputs = 8;
+    id.dbExtCode = 0x21;
+    id.softwareVersion = 215;
+    id.odPresent = 1;
+    main.SetIdentity(id);
+
+    unsigned char text[50];
+    ASSERT_EQ(link.ReadBigData(kStation, REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text), 50);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text)), id.idText);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_DRIVE_TYPE), 0x4000);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_IO_COUNT), 0x0809);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_DB_EXT_CODE), 0x21);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_SOFTWARE_VERSION), 215);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_OD_PRESENT), 1);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_FEATURE_FLAGS), FEATURE_PARAMETER_BLOCKS);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_MODE_MASK), 0x07FF);
+
+    // A text of 50 bytes fills the block without a terminating zero.
+    id.idText = std::string(60, 'A');
+    main.SetIdentity(id);
+    ASSERT_EQ(link.ReadBigData(kStation, REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text), 50);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 50), std::string(50, 'A'));
+}
+
+TEST_F(MainDriveIntegration, RegisterWidthDecidesTheAnswerToASingleRead) {
+    main.SetAlarmCode(0x00012E1);
+    main.SetStatusWord(STATUS_SERVO_ENABLED);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_ALARM_CODE), 0x12E1);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_STATUS_WORD), STATUS_SERVO_ENABLED);
+    // A 16-bit register answers two data bytes, which a 32-bit read takes for a short answer.
+    link.SetReceiveTimeOut(20);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_STATUS_WORD), -1);
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_NO_ANSWER);
+}
+
+TEST_F(MainDriveIntegration, FivePlanesOfEveryParameter) {
+    main.SetParameter(64 + 3, {-20, 300, -300, 5, 0x3041});
+    // Pr1.03 at register 0x80 + 2·3 + 1; the planes 0x400 apart.
+    const std::uint16_t reg = 0x87;
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg + PLANE_VALUE), -20);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg + PLANE_MAXIMUM), 300);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg + PLANE_MINIMUM), -300);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg + PLANE_DEFAULT), 5);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg + PLANE_ATTRIBUTE), 0x3041);
+
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, reg, 77), 77);
+    EXPECT_EQ(main.Parameter(67).value, 77);
+    unsigned char block[8];
+    ASSERT_EQ(link.ReadBigData(kStation, reg - 1, 4, block), 8);
+    EXPECT_EQ(block[3], 77);
+}
+
+TEST_F(MainDriveIntegration, CommandProgressRampsToHundred) {
+    main.SetCommandDuration(300ms);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS), 100);
+    EXPECT_EQ(link.WriteAddressValue(kStation, REG_COMMAND, CMD_SAVE_ALL_PARAMETERS),
+              CMD_SAVE_ALL_PARAMETERS);
+    short first = link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS);
+    EXPECT_LT(first, 100);
+    std::this_thread::sleep_for(350ms);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS), 100);
+
+    // Alarm commands are not waited for and leave the progress alone; a stalled command never ends.
+    link.WriteAddressValue(kStation, REG_COMMAND, CMD_CLEAR_CURRENT_ALARM);
+    EXPECT_EQ(link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS), 100);
+    main.SetCommandsNeverFinish(true);
+    link.WriteAddressValue(kStation, REG_COMMAND, CMD_RESTORE_PARAMETERS);
+    std::this_thread::sleep_for(350ms);
+    EXPECT_LT(link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS), 100);
+    EXPECT_EQ(main.Commands(), (std::vector<std::uint16_t>{CMD_SAVE_ALL_PARAMETERS, CMD_CLEAR_CURRENT_ALARM,
+                                                           CMD_RESTORE_PARAMETERS}));
+}
+
+} // namespace
