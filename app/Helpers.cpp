@@ -21,7 +21,7 @@ std::string GetExeDir() {
     return dir;
 }
 
-int HexToInt(const std::string& text) {
+bool ParseHex(const std::string& text, std::uint32_t* value) {
     std::string upper = text;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z')
@@ -36,10 +36,16 @@ int HexToInt(const std::string& text) {
         else if (c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
         else
-            return -1;
+            return false;
         result = result * 16 + static_cast<std::uint32_t>(digit);
     }
-    return static_cast<int>(result);
+    *value = result;
+    return true;
+}
+
+int HexToInt(const std::string& text) {
+    std::uint32_t value;
+    return ParseHex(text, &value) ? static_cast<int>(value) : -1;
 }
 
 bool IsNumericText(const std::string& text) {

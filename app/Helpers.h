@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by both programs: the program folder, text-to-number conversions, code
 // page conversion, pictures and the program's version.
+#include <cstdint>
 #include <string>
 
 class QPainter;
@@ -12,6 +13,8 @@ std::string GetExeDir();
 // drops its first two characters. -1 when a character is not a hexadecimal digit; the empty text
 // gives 0.
 int HexToInt(const std::string& text);
+// The same reading, telling a text that is not hexadecimal apart from the value -1.
+bool ParseHex(const std::string& text, std::uint32_t* value);
 
 // True when the text may be a number: hexadecimal digits anywhere, '+' or '-' only first, at most
 // one '.', 'x' or 'X' only second. The empty text passes.

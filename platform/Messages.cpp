@@ -5,7 +5,7 @@
 namespace {
 std::mutex g_sinkLock;
 platform::MessageSink g_sink;
-platform::VisibilityQuery g_visible;
+platform::WindowQueries g_windows;
 
 LRESULT Deliver(platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* delivered) {
     platform::MessageSink sink;
@@ -27,22 +27,30 @@ MessageSink SetMessageSink(MessageSink sink) {
     std::swap(g_sink, sink);
     return sink;
 }
-VisibilityQuery SetVisibilityQuery(VisibilityQuery query) {
+WindowQueries SetWindowQueries(WindowQueries queries) {
     std::lock_guard<std::mutex> lock(g_sinkLock);
-    std::swap(g_visible, query);
-    return query;
+    std::swap(g_windows, queries);
+    return queries;
 }
 } // namespace platform
 
+namespace {
+platform::WindowQueries Queries() {
+    std::lock_guard<std::mutex> lock(g_sinkLock);
+    return g_windows;
+}
+} // namespace
+
 BOOL IsWindowVisible(HWND wnd) {
-    platform::VisibilityQuery query;
-    {
-        std::lock_guard<std::mutex> lock(g_sinkLock);
-        query = g_visible;
-    }
     if (!wnd)
         return FALSE;
-    return !query || query(wnd) ? TRUE : FALSE;
+    auto q = Queries();
+    return !q.isVisible || q.isVisible(wnd) ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND wnd) {
+    auto q = Queries();
+    return wnd && q.parent ? q.parent(wnd) : nullptr;
 }
 
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

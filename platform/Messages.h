@@ -16,15 +16,21 @@ using MessageSink = std::function<LRESULT(Delivery, HWND, UINT, WPARAM, LPARAM)>
 // Installs the sink and returns the previous one.
 MessageSink SetMessageSink(MessageSink sink);
 
-// Tells whether a window is shown; installed by the GUI layer (tests install their own).
-using VisibilityQuery = std::function<bool(HWND)>;
-VisibilityQuery SetVisibilityQuery(VisibilityQuery query);
+// What the GUI layer tells about its windows (tests install their own). Without them every
+// window counts as shown and has no parent.
+struct WindowQueries {
+    std::function<bool(HWND)> isVisible;
+    std::function<HWND(HWND)> parent;
+};
+WindowQueries SetWindowQueries(WindowQueries queries);
 
 } // namespace platform
 
 // Queues a message for the receiver; FALSE when there is no receiver or no sink.
 BOOL PostMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// TRUE when the window is shown; without a query installed any window counts as shown.
+// TRUE when the window is shown.
 BOOL IsWindowVisible(HWND wnd);
+// The window's parent, or null.
+HWND GetParent(HWND wnd);
 // Delivers a message and returns the receiver's result; 0 when there is no receiver or no sink.
 LRESULT SendMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -44,7 +44,7 @@ class DriveWaitsIntegration : public testing::Test {
 protected:
     void SetUp() override { testutil::OpenArbiter(g_MultiConnect, dir, drive); }
     void TearDown() override {
-        platform::SetVisibilityQuery(nullptr);
+        platform::SetWindowQueries({});
         testutil::CloseArbiter(g_MultiConnect);
     }
 
@@ -106,7 +106,7 @@ TEST_F(DriveWaitsIntegration, UnboundedWaitEndsByCancelOrHiddenWindow) {
     EXPECT_TRUE(progress.Seen().empty());
 
     std::atomic<bool> shown{true};
-    platform::SetVisibilityQuery([&](HWND) { return shown.load(); });
+    platform::SetWindowQueries({[&](HWND) { return shown.load(); }, nullptr});
     std::thread hider([&] {
         std::this_thread::sleep_for(300ms);
         shown = false;

@@ -1,0 +1,34 @@
+#include "params/CommandWaits.h"
+
+#include "app/AppMessages.h"
+#include "app/DriveRegisters.h"
+#include "app/MultiConnect.h"
+#include "platform/Messages.h"
+#include "platform/Time.h"
+
+namespace {
+
+int WaitForProgress(HWND target) {
+    const std::uint32_t start = GetTickCount();
+    while (GetTickCount() - start < 10000) {
+        // A failed read, a missed turn and a connection without transport all read -1.
+        short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
+        if (progress > 0) {
+            PostMessage(target, WM_PROGRESS, static_cast<WPARAM>(progress), 100);
+            if (progress >= 100)
+                return 1;
+        }
+        Sleep(200);
+    }
+    return 0;
+}
+
+} // namespace
+
+int WaitCommandProgress(HWND window) {
+    return WaitForProgress(window);
+}
+
+int WaitCommandProgressParent(HWND dialog) {
+    return WaitForProgress(GetParent(dialog));
+}
