@@ -31,9 +31,22 @@ bool DriveSim::Start() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_path = m_pty.Path();
+        if (!m_stablePath.empty()) {
+            unlink(m_stablePath.c_str());
+            if (symlink(m_path.c_str(), m_stablePath.c_str()) != 0) {
+                m_path.clear();
+                m_pty.Close();
+                return false;
+            }
+        }
     }
     m_thread = std::thread(&DriveSim::Serve, this);
     return true;
+}
+
+void DriveSim::SetStablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stablePath = path;
 }
 
 void DriveSim::Stop() {
@@ -42,18 +55,23 @@ void DriveSim::Stop() {
         (void)!write(m_stopFd, &one, sizeof one);
         m_thread.join();
     }
+    {
+        // The stable path goes first, so that nobody opens a terminal number that is reused.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_stablePath.empty() && !m_path.empty())
+            unlink(m_stablePath.c_str());
+        m_path.clear();
+    }
     m_pty.Close();
     m_master = -1;
     if (m_stopFd >= 0)
         close(m_stopFd);
     m_stopFd = -1;
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_path.clear();
 }
 
 std::string DriveSim::PortPath() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_path;
+    return m_stablePath.empty() ? m_path : m_stablePath;
 }
 
 void DriveSim::InjectFault(Fault fault, int times, int param) {

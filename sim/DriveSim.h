@@ -52,7 +52,11 @@ public:
     // new one (usually under another path).
     void Vanish() { Stop(); }
 
+    // The path a program opens: the stable path when one is set, else the terminal itself.
     std::string PortPath() const;
+    // Keeps a symbolic link at `path` to the current terminal while the drive runs: the path stays
+    // the same across Vanish and Start, as an adapter that is unplugged and plugged back in.
+    void SetStablePath(const std::string& path);
     RegisterSpace& Registers() { return m_regs; }
     // What the drive does beyond plain registers (not owned; set before Start).
     void SetHooks(RegisterHooks* hooks) { m_slave.SetHooks(hooks); }
@@ -97,6 +101,7 @@ private:
     int m_master = -1; // the terminal's master side, read and written by the serving thread
     int m_stopFd = -1;
     std::string m_path;
+    std::string m_stablePath;
     std::thread m_thread;
 };
 

@@ -71,18 +71,13 @@ int main(int argc, char** argv) {
 
     sim::DriveSim drive(format, static_cast<std::uint8_t>(station));
     drive.SetPacing(pacing);
+    if (!link.empty())
+        drive.SetStablePath(link);
     if (!drive.Start()) {
-        std::perror("drive-sim: cannot make a pseudo-terminal");
+        std::perror("drive-sim: cannot make the pseudo-terminal or its link");
         return 1;
     }
     const std::string path = drive.PortPath();
-    if (!link.empty()) {
-        unlink(link.c_str());
-        if (symlink(path.c_str(), link.c_str()) != 0) {
-            std::perror("drive-sim: cannot make the link");
-            return 1;
-        }
-    }
     if (!ini.empty() &&
         !platform::WriteProfileString("SerialPorts", "COM" + std::to_string(com), path, ini)) {
         std::fprintf(stderr, "drive-sim: cannot write %s\n", ini.c_str());
@@ -97,7 +92,5 @@ int main(int argc, char** argv) {
     while (!g_stop)
         pause();
     drive.Stop();
-    if (!link.empty())
-        unlink(link.c_str());
     return 0;
 }

@@ -8,6 +8,7 @@ namespace testutil {
 
 // Opens the arbiter's link on `drive` as COMn of a scratch program folder, serial type, station 1.
 inline void OpenArbiter(CMultiConnect& arbiter, const TempDir& dir, sim::DriveSim& drive, int com = 7) {
+    drive.SetStablePath(dir / "ttySIM");
     ASSERT_TRUE(drive.Start());
     MapComPort(dir, com, drive.PortPath());
     g_StationAddress = 1;

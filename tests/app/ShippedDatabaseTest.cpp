@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(ShippedDatabase, EveryTableInBothLanguages) {
-    for (const char* base : {"NavigateTreeTable", "ParameterTable", "ParameterTableXK", "AlarmTable", "MotorTable",
-                             "DBExtNameTable", "ParameterClassTable"})
+    for (const char* base : {"NavigateTreeTable", "ParameterTable", "ParameterTableXK", "AlarmTable",
+                             "MotorTable", "DBExtNameTable", "ParameterClassTable"})
         for (const char* suffix : {"", "_EN"}) {
             std::string table = std::string(base) + suffix;
             ASSERT_TRUE(g_Ado.TableExists(table)) << table;

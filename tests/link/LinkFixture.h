@@ -57,6 +57,7 @@ protected:
     static constexpr unsigned char kStation = 1;
 
     void SetUp() override {
+        drive.SetStablePath(dir / "ttySIM");
         ASSERT_TRUE(drive.Start());
         MapComPort(dir, kCom, drive.PortPath());
         link.SetReportHWND(ReportCatcher::Window());

@@ -32,7 +32,10 @@ Line LineOf(const std::string& path) {
 
 class QVCOMPortIntegration : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(drive.Start()); }
+    void SetUp() override {
+        drive.SetStablePath(dir / "ttySIM");
+        ASSERT_TRUE(drive.Start());
+    }
     void TearDown() override { platform::OverrideExeDir(""); }
 
     TempDir dir;

@@ -257,9 +257,8 @@ TEST_F(QVCOMTransactionIntegration, VanishedPortFailsQuicklyAndTheObjectRecovers
     EXPECT_EQ(link.OpenCom(), 0);
     EXPECT_EQ(link.GetLastErrors(), COM_ERR_OPEN_FAILED);
 
-    // The adapter comes back under another device path.
+    // The adapter comes back under the same device path.
     ASSERT_TRUE(drive.Start());
-    testutil::MapComPort(dir, kCom, drive.PortPath());
     ASSERT_EQ(link.OpenCom(), 1);
     EXPECT_EQ(link.ReadAddressValue(kStation, 1), 11);
 }

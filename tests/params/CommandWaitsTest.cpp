@@ -42,6 +42,7 @@ private:
 class CommandWaitsIntegration : public testing::Test {
 protected:
     void SetUp() override {
+        drive.SetStablePath(dir / "ttySIM");
         ASSERT_TRUE(drive.Start());
         testutil::MapComPort(dir, 7, drive.PortPath());
         g_StationAddress = 1;
