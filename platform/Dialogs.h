@@ -3,6 +3,7 @@
 // scripted answerer. Without a handler the text goes to standard error and the box answers IDOK.
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,22 @@ constexpr int IDNO = 7;
 
 namespace platform {
 
+// A file to open or to save as.
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    bool save = false;
+    std::string title;
+    std::string folder;   // start folder
+    std::string fileName; // proposed name
+    std::string filter;   // "Parameter files (*.qvr)"; several separated by ";;"
+};
+// The chosen path, or "" when the user cancelled.
+using FileDialogHandler = std::function<std::string(const FileDialogRequest&)>;
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+// The colour in 0x00BBGGRR; true when one was chosen (and `colour` changed).
+using ColourDialogHandler = std::function<bool(HWND owner, std::uint32_t& colour)>;
+ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler);
+
 using MessageBoxHandler = std::function<int(HWND owner, const std::string& text, const std::string& caption,
                                             UINT type, LANGID lang)>;
 
@@ -30,6 +47,10 @@ using MessageBoxHandler = std::function<int(HWND owner, const std::string& text,
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 } // namespace platform
+
+// Without a handler: no file, no colour.
+std::string ShowFileDialog(const platform::FileDialogRequest& request);
+bool ShowColourDialog(HWND owner, std::uint32_t& colour);
 
 // Texts are UTF-8. Returns the id of the button chosen.
 int MessageBoxExW(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang);

@@ -1,0 +1,11 @@
+#pragma once
+// The main program's application object.
+#include "platform/Types.h"
+
+class CVrmPrjApp {
+public:
+    // Opens the database and runs the main window; FALSE when the run is over.
+    BOOL InitInstance();
+};
+
+extern CVrmPrjApp theApp;

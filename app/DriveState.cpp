@@ -1,0 +1,29 @@
+#include "app/DriveState.h"
+
+#include "app/LanguageManager.h"
+
+std::atomic<std::int16_t> g_DriveType{0};
+std::string g_DriveModel;
+std::string g_ParamTableExtName;
+std::string g_HelpBookPath;
+std::atomic<void*> g_hScopeWnd{nullptr};
+
+namespace {
+constexpr const char* kSeries[] = {"PQV", "PQW", "NRT", "ZEL", "XK", "NRF", "YB", "NRG"};
+
+// 0..7 for the exact series codes 0x0000..0x7000, else -1.
+int SeriesIndex() {
+    const int type = g_DriveType;
+    return type >= 0 && type <= 0x7000 && type % 0x1000 == 0 ? type / 0x1000 : -1;
+}
+} // namespace
+
+std::string GetSeriesName() {
+    int i = SeriesIndex();
+    return i < 0 ? "PQV" : kSeries[i];
+}
+
+std::string GetSeriesText() {
+    int i = SeriesIndex();
+    return i < 0 ? std::string() : GetLangText(44600 + i);
+}

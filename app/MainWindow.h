@@ -1,0 +1,135 @@
+#pragma once
+// The main program's main window: toolbar band with six picture buttons and the logo, the
+// navigation tree, the page area over which the tool pages float, the painted status bar, the
+// splitter between tree and page area, and the menu.
+#include "app/PageBase.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+class QMenuBar;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class CButtonExt;
+class CCustomMenu;
+
+// A field of the status bar: red while state & 0xFFF, else green.
+struct StatusItem {
+    std::string text;
+    int state = 0;
+};
+
+// Makes the page of a page id; pages register themselves as they are built.
+using PageMaker = std::function<CMyDialogEx*()>;
+void RegisterPageClass(int pageId, PageMaker maker);
+
+constexpr int TIMER_STATUS_POLL = 1;
+constexpr int TIMER_SPLITTER = 2;
+constexpr int TIMER_RECONNECT = 3;
+
+class CVrmPrjDlg : public platform::gui::CDialogBase {
+public:
+    static constexpr int kDialogId = 102;
+
+    CVrmPrjDlg();
+    ~CVrmPrjDlg() override;
+
+    // Pages.
+    void OpenPage(int pageId);
+    BOOL HasPage(int pageId) const;
+    CMyDialogEx* FindPage(int pageId) const;
+    void CloseAllPages();
+    const std::list<CMyDialogEx*>& Pages() const { return m_pages; }
+    QMdiArea* PageArea() const { return m_pageArea; }
+
+    // Status bar.
+    void DrawStatusBar();
+    std::string GetAlarmText(int code) const;
+    StatusItem m_ConnectionItem, m_ServoItem, m_AlarmItem;
+
+    // Layout.
+    void LayoutControls();
+    int TreeWidth() const { return m_nTreeWidth; }
+    QRect PageAreaRect() const { return m_rcPageArea; }
+    QWidget* Client() const { return m_client; }
+
+    BOOL LoadToolbarBackground(const std::string& path);
+    bool HasToolbarPicture() const { return !m_toolbarPicture.isNull(); }
+
+    // Navigation tree.
+    void LoadNavigateTree();
+    void BuildNavigateTree();
+    void RebuildNavigateTree();
+    QTreeWidgetItem* FindTreeItem(const std::string& name, QTreeWidgetItem* item) const;
+    void ExpandAllItems(QTreeWidgetItem* item);
+    void OnTreeDblClk(QTreeWidgetItem* item);
+    QTreeWidget* Tree() const;
+
+    // Painting of the client area.
+    void PaintClient(class QPainter& p, const QRect& client);
+
+protected:
+    std::vector<platform::gui::ControlDef> ControlTable() override;
+    QWidget* ControlParent() override;
+    BOOL OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+    void OnTimer(int id) override;
+    void OnClose() override;
+    void OnCancel() override {}
+    void OnOK() override {}
+    bool PreTranslateKey(int key) override;
+    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void moveEvent(QMoveEvent* e) override;
+
+public:
+    // Handlers of the page messages and of the mouse on the client area.
+    LRESULT OnPageClosed(CMyDialogEx* page);
+    LRESULT OnPageSysCommand(CMyDialogEx* page, int command);
+    LRESULT OnPageAreaMoved(int left, int top);
+    void OnMouseMove(QPoint p, bool leftDown);
+    void OnLButtonDown(QPoint p);
+    void OnLButtonUp(QPoint p);
+    void EndSplitterDrag();
+    void OnExit();
+
+private:
+    void LoadToolbarPictures();
+    void InitMenuAndImages();
+    void InitStatusItems();
+    void InitToolTips();
+    void LoadParameterTable();
+    void LoadAlarmTable();
+    bool OnSplitter(QPoint p) const;
+
+    QWidget* m_client = nullptr; // the client area: everything below the menu bar
+    QMdiArea* m_pageArea = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::unique_ptr<CCustomMenu> m_customMenu;
+    std::vector<QPixmap> m_menuImages;
+    std::vector<QPixmap> m_treeImages;
+    std::list<CMyDialogEx*> m_pages;
+    std::map<std::string, std::string> m_alarmNames;
+    int m_nTreeWidth = 250;
+    bool m_bSplitterDrag = false;
+    QImage m_toolbarPicture;
+    QRect m_rcPageArea;
+    QRect m_rcAlarmField;
+    QPoint m_windowRef;
+    QPoint m_pageAreaRef;
+    bool m_pageAreaRefSet = false;
+};
+
+// The main window of this run (null before it exists).
+extern CVrmPrjDlg* g_pMainWnd;
+
+// Asks whether to save the drive's parameters now; Yes posts the main window's save command.
+void PromptSaveParameters();

@@ -1,0 +1,177 @@
+#include "platform/gui/Window.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <map>
+#include <mutex>
+
+namespace platform::gui {
+
+const QEvent::Type MessageEvent::Type = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+namespace {
+
+std::mutex g_lock;
+std::map<QWidget*, MessageReceiver*> g_windows;
+
+MessageReceiver* ReceiverOf(QObject* o) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_windows.find(static_cast<QWidget*>(o));
+    return it == g_windows.end() ? nullptr : it->second;
+}
+
+// Delivers messages posted to registered windows.
+class MessageFilter : public QObject {
+public:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() != MessageEvent::Type)
+            return false;
+        auto* m = static_cast<MessageEvent*>(e);
+        if (MessageReceiver* r = ReceiverOf(target))
+            r->OnMessage(m->msg, m->wParam, m->lParam);
+        return true;
+    }
+};
+
+LRESULT Deliver(platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::unique_lock<std::mutex> lock(g_lock);
+    auto it = g_windows.find(static_cast<QWidget*>(wnd));
+    if (it == g_windows.end())
+        return 0; // no such window
+    QWidget* w = it->first;
+    if (how == platform::Delivery::Post) {
+        // Posted under the lock: the window cannot unregister (and go) in between; Qt drops events
+        // still queued for an object when it is destroyed.
+        QCoreApplication::postEvent(w, new MessageEvent(msg, wParam, lParam));
+        return 1;
+    }
+    MessageReceiver* r = it->second;
+    lock.unlock();
+    if (QThread::currentThread() == w->thread())
+        return r->OnMessage(msg, wParam, lParam);
+    LRESULT result = 0;
+    QPointer<QWidget> guard(w);
+    QMetaObject::invokeMethod(
+        w,
+        [&] {
+            if (MessageReceiver* again = guard ? ReceiverOf(guard.data()) : nullptr)
+                result = again->OnMessage(msg, wParam, lParam);
+        },
+        Qt::BlockingQueuedConnection);
+    return result;
+}
+
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID) {
+    QMessageBox box(WindowOf(owner));
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(caption));
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (type & 0x0F) {
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}
+
+} // namespace
+
+void RegisterWindow(QWidget* widget, MessageReceiver* receiver) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_windows[widget] = receiver;
+}
+
+void UnregisterWindow(QWidget* widget) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_windows.erase(widget);
+}
+
+QWidget* WindowOf(HWND wnd) {
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_windows.find(static_cast<QWidget*>(wnd));
+    return it == g_windows.end() ? nullptr : it->first;
+}
+
+void Install() {
+    static MessageFilter* filter = nullptr;
+    if (!filter) {
+        filter = new MessageFilter;
+        qApp->installEventFilter(filter);
+    }
+    platform::SetMessageSink(&Deliver);
+    platform::WindowQueries queries;
+    queries.isVisible = [](HWND wnd) {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto it = g_windows.find(static_cast<QWidget*>(wnd));
+        return it != g_windows.end() && it->second->IsShown();
+    };
+    queries.parent = [](HWND wnd) -> HWND {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto it = g_windows.find(static_cast<QWidget*>(wnd));
+        return it == g_windows.end() ? nullptr : it->second->OwnerWindow();
+    };
+    platform::SetWindowQueries(queries);
+    platform::SetMessageBoxHandler(&ShowMessageBox);
+    platform::SetFileDialogHandler([](const platform::FileDialogRequest& r) {
+        QWidget* owner = WindowOf(r.owner);
+        const QString title = QString::fromStdString(r.title);
+        const QString start =
+            QString::fromStdString(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
+        const QString filter = QString::fromStdString(r.filter);
+        QString path = r.save ? QFileDialog::getSaveFileName(owner, title, start, filter)
+                              : QFileDialog::getOpenFileName(owner, title, start, filter);
+        return path.toStdString();
+    });
+    platform::SetColourDialogHandler([](HWND owner, std::uint32_t& colour) {
+        QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        QColor chosen = QColorDialog::getColor(initial, WindowOf(owner));
+        if (!chosen.isValid())
+            return false;
+        colour = static_cast<std::uint32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+        return true;
+    });
+}
+
+} // namespace platform::gui
