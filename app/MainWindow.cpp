@@ -196,16 +196,15 @@ BOOL CVrmPrjDlg::LoadToolbarBackground(const std::string& path) {
     const auto width = static_cast<std::int32_t>(Le32(b + 18)),
                height = static_cast<std::int32_t>(Le32(b + 22));
     const unsigned bitCount = b[28] | (b[29] << 8), compression = Le32(b + 30);
-    if (infoSize < 40 || bitCount != 24 || compression != 0 || width <= 0 || height == 0 || fileSize > size ||
-        dataOffset < 54 || dataOffset > size)
+    if (infoSize < 40 || bitCount != 24 || compression != 0 || width <= 0 || height == 0)
         return fail(40604);
     const std::uint64_t rows =
         static_cast<std::uint64_t>(height < 0 ? -static_cast<std::int64_t>(height) : height);
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
-    if (stride * rows > (64u << 20))
-        return fail(40607); // not a toolbar picture one can hold
-    if (dataOffset + stride * rows > size)
-        return fail(40604);
+    if (stride * rows > (64u << 20) || fileSize > (64u << 20))
+        return fail(40607); // no toolbar picture is that large
+    if (fileSize > size || dataOffset < 54 || dataOffset > size || dataOffset + stride * rows > size)
+        return fail(40604); // the header promises more than the file holds
     QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
     if (image.isNull())
         return fail(40607);
