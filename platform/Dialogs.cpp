@@ -1,55 +1,39 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Hook.h"
+
 #include <cstdio>
-#include <mutex>
 
 namespace {
-std::mutex g_lock;
-platform::MessageBoxHandler g_handler;
-platform::FileDialogHandler g_fileHandler;
-platform::ColourDialogHandler g_colourHandler;
-
-template <typename H> H Current(const H& h) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    return h;
-}
+platform::Hook<platform::MessageBoxHandler> g_messageBox;
+platform::Hook<platform::FileDialogHandler> g_fileDialog;
+platform::Hook<platform::ColourDialogHandler> g_colourDialog;
 } // namespace
 
 namespace platform {
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    std::swap(g_handler, handler);
-    return handler;
+    return g_messageBox.Set(std::move(handler));
 }
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    std::swap(g_fileHandler, handler);
-    return handler;
+    return g_fileDialog.Set(std::move(handler));
 }
 ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler) {
-    std::lock_guard<std::mutex> lock(g_lock);
-    std::swap(g_colourHandler, handler);
-    return handler;
+    return g_colourDialog.Set(std::move(handler));
 }
 } // namespace platform
 
 std::string ShowFileDialog(const platform::FileDialogRequest& request) {
-    auto handler = Current(g_fileHandler);
+    auto handler = g_fileDialog.Get();
     return handler ? handler(request) : std::string();
 }
 
 bool ShowColourDialog(HWND owner, std::uint32_t& colour) {
-    auto handler = Current(g_colourHandler);
+    auto handler = g_colourDialog.Get();
     return handler && handler(owner, colour);
 }
 
 int MessageBoxExW(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang) {
-    platform::MessageBoxHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(g_lock);
-        handler = g_handler;
-    }
-    if (handler)
+    if (auto handler = g_messageBox.Get())
         return handler(owner, text, caption, type, lang);
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
     return IDOK;

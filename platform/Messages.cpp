@@ -1,55 +1,36 @@
 #include "platform/Messages.h"
 
-#include <mutex>
+#include "platform/Hook.h"
 
 namespace {
-std::mutex g_sinkLock;
-platform::MessageSink g_sink;
-platform::WindowQueries g_windows;
+platform::Hook<platform::MessageSink> g_sink;
+platform::Hook<platform::WindowQueries> g_windows;
 
 LRESULT Deliver(platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* delivered) {
-    platform::MessageSink sink;
-    {
-        std::lock_guard<std::mutex> lock(g_sinkLock);
-        sink = g_sink;
-    }
-    *delivered = false;
-    if (!wnd || !sink)
-        return 0;
-    *delivered = true;
-    return sink(how, wnd, msg, wParam, lParam);
+    platform::MessageSink sink = g_sink.Get();
+    *delivered = wnd && sink;
+    return *delivered ? sink(how, wnd, msg, wParam, lParam) : 0;
 }
 } // namespace
 
 namespace platform {
 MessageSink SetMessageSink(MessageSink sink) {
-    std::lock_guard<std::mutex> lock(g_sinkLock);
-    std::swap(g_sink, sink);
-    return sink;
+    return g_sink.Set(std::move(sink));
 }
 WindowQueries SetWindowQueries(WindowQueries queries) {
-    std::lock_guard<std::mutex> lock(g_sinkLock);
-    std::swap(g_windows, queries);
-    return queries;
+    return g_windows.Set(std::move(queries));
 }
 } // namespace platform
-
-namespace {
-platform::WindowQueries Queries() {
-    std::lock_guard<std::mutex> lock(g_sinkLock);
-    return g_windows;
-}
-} // namespace
 
 BOOL IsWindowVisible(HWND wnd) {
     if (!wnd)
         return FALSE;
-    auto q = Queries();
+    auto q = g_windows.Get();
     return !q.isVisible || q.isVisible(wnd) ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND wnd) {
-    auto q = Queries();
+    auto q = g_windows.Get();
     return wnd && q.parent ? q.parent(wnd) : nullptr;
 }
 
