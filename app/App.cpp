@@ -1,11 +1,17 @@
 #include "app/App.h"
 
+#include "app/Connect.h"
 #include "app/Database.h"
 #include "app/MainWindow.h"
 
 CVrmPrjApp theApp;
 
+void RegisterTarnwellPages() {
+    RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
+}
+
 BOOL CVrmPrjApp::InitInstance() {
+    RegisterTarnwellPages();
     OpenDatabase();
     CVrmPrjDlg dlg;
     g_pMainWnd = &dlg;

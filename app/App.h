@@ -9,3 +9,6 @@ public:
 };
 
 extern CVrmPrjApp theApp;
+
+// Makes the page factory know the pages of the program.
+void RegisterTarnwellPages();

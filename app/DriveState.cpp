@@ -7,6 +7,9 @@ std::string g_DriveModel;
 std::string g_ParamTableExtName;
 std::string g_HelpBookPath;
 std::atomic<void*> g_hScopeWnd{nullptr};
+std::atomic<std::int16_t> g_HiddenParameterMode{0};
+std::atomic<std::uint16_t> g_StatusWord{0};
+std::atomic<std::int16_t> g_AlarmCode{0};
 
 namespace {
 constexpr const char* kSeries[] = {"PQV", "PQW", "NRT", "ZEL", "XK", "NRF", "YB", "NRG"};

@@ -93,6 +93,7 @@ CVrmPrjDlg::CVrmPrjDlg() : CDialogBase(kDialogId, 531, 298) {
 }
 
 CVrmPrjDlg::~CVrmPrjDlg() {
+    m_reader.Stop();
     // Pages go before the window, each stopping its own work.
     for (CMyDialogEx* page : m_pages) {
         QWidget* frame = page->Frame();
@@ -410,14 +411,55 @@ void CVrmPrjDlg::OnCommand(int id, int code) {
     case ID_EXIT:
         OnExit();
         break;
+    case ID_SAVE_PARAMETER:
+        OnSaveParameter();
+        break;
+    case ID_SOFTWARE_RESET:
+        OnSoftwareReset();
+        break;
+    case ID_LANGUAGE_CHINESE:
+        ChangeLanguage(LANGUAGE_CHINESE);
+        break;
+    case ID_LANGUAGE_ENGLISH:
+        ChangeLanguage(LANGUAGE_ENGLISH);
+        break;
+    case ID_SERIAL_PORT_TOOL:
+        OnSerialPortTool();
+        break;
+    case ID_USB_TOOL:
+        OnUsbUtility();
+        break;
+    case ID_PLATFORM_INFO:
+        OnPlatformInfo();
+        break;
+    case ID_PARAMETER_DOC:
+        OnParameterDoc();
+        break;
     default:
         break;
     }
 }
 
 void CVrmPrjDlg::OnTimer(int id) {
-    if (id == TIMER_SPLITTER)
+    switch (id) {
+    case TIMER_STATUS_POLL:
+        if (g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus()) {
+            PollDriveStatus();
+        } else {
+            m_ConnectionItem = {GetLangText(39502), 1};
+            KillTimer(TIMER_STATUS_POLL);
+        }
+        DrawStatusBar();
+        break;
+    case TIMER_SPLITTER:
         EndSplitterDrag();
+        break;
+    case TIMER_RECONNECT:
+        ReconnectSerialPort();
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CVrmPrjDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -431,6 +473,8 @@ LRESULT CVrmPrjDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_OPEN_IO_SETTING:
         OpenPage(196);
         return 0;
+    case WM_DRIVE_CONNECTED:
+        return OnDriveConnected();
     default:
         return 0; // the link's reports among them
     }

@@ -3,6 +3,7 @@
 // navigation tree, the page area over which the tool pages float, the painted status bar, the
 // splitter between tree and page area, and the menu.
 #include "app/PageBase.h"
+#include "app/ParameterReader.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -101,6 +102,23 @@ public:
     void EndSplitterDrag();
     void OnExit();
 
+    // The connected drive: reading its parameters, the status poll, the serial reconnect.
+    LRESULT OnDriveConnected();
+    void PollDriveStatus();
+    void OnConnectionLost();
+    void ReconnectSerialPort();
+    void OnSoftwareReset();
+    const CParameterReader& ParameterReader() const { return m_reader; }
+    unsigned PollFailures() const { return m_nPollFailures; }
+
+    // Main window commands.
+    void OnSaveParameter();
+    void ChangeLanguage(int language);
+    void OnSerialPortTool();
+    void OnUsbUtility();
+    void OnPlatformInfo();
+    void OnParameterDoc();
+
 private:
     void LoadToolbarPictures();
     void InitMenuAndImages();
@@ -109,6 +127,11 @@ private:
     void LoadParameterTable();
     void LoadAlarmTable();
     bool OnSplitter(QPoint p) const;
+
+    unsigned m_nPollSuccesses = 100;
+    unsigned m_nPollFailures = 0;
+    std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
+    CParameterReader m_reader;
 
     QWidget* m_client = nullptr; // the client area: everything below the menu bar
     QMdiArea* m_pageArea = nullptr;

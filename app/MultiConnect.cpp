@@ -23,14 +23,19 @@ int CMultiConnect::EnqueueRequest(unsigned char priority) {
     return ticket;
 }
 
-int CMultiConnect::WaitRequestTurn(int ticket) {
+int CMultiConnect::WaitRequestTurn(int ticket, const std::atomic<bool>* stop) {
     if (ticket == INVALID_REQUEST_TICKET)
         return 0;
     std::unique_lock<std::timed_mutex> lock(m_hMutex);
     // Wakes as soon as the head changes rather than polling.
-    bool turn = m_queueMoved.wait_for(lock, std::chrono::milliseconds(kTurnTimeoutMs),
-                                      [&] { return m_Count > 0 && m_Queue[0] == ticket; });
-    return turn ? 1 : 0;
+    m_queueMoved.wait_for(lock, std::chrono::milliseconds(kTurnTimeoutMs),
+                          [&] { return (stop && stop->load()) || (m_Count > 0 && m_Queue[0] == ticket); });
+    return !(stop && stop->load()) && m_Count > 0 && m_Queue[0] == ticket ? 1 : 0;
+}
+
+void CMultiConnect::CancelWaits() {
+    { std::lock_guard<std::timed_mutex> lock(m_hMutex); }
+    m_queueMoved.notify_all();
 }
 
 void CMultiConnect::DequeueRequest(int ticket) {

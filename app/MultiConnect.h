@@ -48,13 +48,19 @@ public:
     // One direct call of the link object in a turn of its own: takes a ticket (reading the station
     // then), waits for the turn and, when it came on the serial connection, returns
     // call(link, station); otherwise `failure`. The ticket is given up in every case. Worker
-    // threads use this around the link calls they make themselves.
+    // threads use this around the link calls they make themselves. A worker that is being stopped
+    // passes its stop flag: the wait for the turn then ends as soon as the flag is set (and
+    // CancelWaits called), failing like a turn that never came.
     template <typename Result, typename Call>
-    Result CallInTurn(unsigned char priority, Result failure, Call&& call);
+    Result CallInTurn(unsigned char priority, Result failure, Call&& call,
+                      const std::atomic<bool>* stop = nullptr);
 
     int EnqueueRequest(unsigned char priority);
-    // 1 when the ticket reached the head, 0 after 10 s (at once for an invalid ticket).
-    int WaitRequestTurn(int ticket);
+    // 1 when the ticket reached the head, 0 after 10 s (at once for an invalid ticket, or when
+    // `stop` is set).
+    int WaitRequestTurn(int ticket, const std::atomic<bool>* stop = nullptr);
+    // Wakes every waiting request so that those whose stop flag is set give up.
+    void CancelWaits();
     void DequeueRequest(int ticket);
     // Empties the queue: requests still waiting never get their turn and fail after 10 s.
     void ResetQueue();
@@ -75,11 +81,12 @@ private:
 extern CMultiConnect g_MultiConnect;
 
 template <typename Result, typename Call>
-Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& call) {
+Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& call,
+                                 const std::atomic<bool>* stop) {
     const unsigned char station = g_StationAddress;
     const int ticket = EnqueueRequest(priority);
     Result result = failure;
-    if (WaitRequestTurn(ticket) && m_ConnectType == CONNECT_RS232)
+    if (WaitRequestTurn(ticket, stop) && m_ConnectType == CONNECT_RS232)
         result = call(*m_pLink, station);
     DequeueRequest(ticket);
     return result;

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double ms = SinceProcessStart();
     const long rssKb = ResidentKb();
-    std::printf("main window shown after %.0f ms (target < 400: %s); resident %.1f MB (target < 120: %s)\n", ms,
-                ms < 400 ? "met" : "NOT met", rssKb / 1024.0, rssKb < 120 * 1024 ? "met" : "NOT met");
+    std::printf("main window shown after %.0f ms (target < 400: %s); resident %.1f MB (target < 120: %s)\n",
+                ms, ms < 400 ? "met" : "NOT met", rssKb / 1024.0, rssKb < 120 * 1024 ? "met" : "NOT met");
     return 0;
 }

@@ -144,11 +144,16 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     auto answer = m_slave.Answer(request);
     if (!answer)
         return; // another station's request
+    std::function<void(const Bytes&)> observer;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_lastRequest = request;
+        observer = m_observer;
     }
     ++m_requests;
+    m_bytes += request.size();
+    if (observer)
+        observer(request);
 
     // The answer starts when the request has fully arrived on the wire.
     const bool paced = m_pacing;
@@ -217,7 +222,13 @@ void DriveSim::Send(const Bytes& answer, std::size_t sameTimeTail, Clock::time_p
             return;
         }
         sent += static_cast<std::size_t>(n);
+        m_bytes += static_cast<std::uint64_t>(n);
     }
+}
+
+void DriveSim::SetRequestObserver(std::function<void(const Bytes&)> observer) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_observer = std::move(observer);
 }
 
 } // namespace sim

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -74,6 +75,10 @@ public:
     // Requests for this station that were taken off the line, and the last of them.
     std::size_t RequestCount() const { return m_requests; }
     Bytes LastRequest() const;
+    // Bytes of this station's requests and of the answers sent, since the start.
+    std::uint64_t BytesOnLine() const { return m_bytes; }
+    // Called on the serving thread with every request of this station.
+    void SetRequestObserver(std::function<void(const Bytes&)> observer);
 
 private:
     struct PendingFault {
@@ -96,6 +101,8 @@ private:
     std::deque<PendingFault> m_faults;
     Bytes m_lastRequest;
     std::atomic<std::size_t> m_requests{0};
+    std::atomic<std::uint64_t> m_bytes{0};
+    std::function<void(const Bytes&)> m_observer;
 
     PseudoTerminal m_pty;
     int m_master = -1; // the terminal's master side, read and written by the serving thread

@@ -103,7 +103,7 @@ std::vector<std::uint16_t> MainDrive::Commands() const {
 
 bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
     // The identification text is a block of its own at the last address.
-    if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS)
+    if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS || !m_identity.answersIdText)
         return false;
     out.assign(count, 0);
     const std::string& text = m_identity.idText;
@@ -131,7 +131,29 @@ void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     m_regs.Set(REG_COMMAND_PROGRESS, static_cast<std::uint16_t>(std::min(progress, 100L)));
 }
 
+void MainDrive::SetResetTime(std::chrono::milliseconds t) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_resetTime = t;
+}
+
+int MainDrive::Resets() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_resets;
+}
+
+bool MainDrive::Silent() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return std::chrono::steady_clock::now() < m_silentUntil;
+}
+
 void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
+    if (reg <= REG_SOFTWARE_RESET && REG_SOFTWARE_RESET < reg + count &&
+        m_regs.Get(REG_SOFTWARE_RESET) == SOFTWARE_RESET_GUARD) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_resets;
+        m_silentUntil = std::chrono::steady_clock::now() + m_resetTime;
+        m_regs.Set(REG_SOFTWARE_RESET, 0);
+    }
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);

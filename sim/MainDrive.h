@@ -24,6 +24,7 @@ struct DriveIdentity {
     std::uint16_t prPresent = 1;
     std::uint16_t odPresent = 0;
     std::uint32_t modeMask = 0x07FF; // control modes 0..10
+    bool answersIdText = true;       // false: the identification block is refused
 };
 
 // One parameter's planes.
@@ -58,6 +59,11 @@ public:
     // Operation codes written to the command register, oldest first.
     std::vector<std::uint16_t> Commands() const;
 
+    // Writing the reset guard to the reset register makes the drive silent for this long.
+    void SetResetTime(std::chrono::milliseconds t);
+    int Resets() const;
+    bool Silent() override;
+
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
@@ -78,6 +84,9 @@ private:
     bool m_commandRunning = false;
     std::chrono::milliseconds m_commandDuration{500};
     bool m_stall = false;
+    std::chrono::milliseconds m_resetTime{300};
+    std::chrono::steady_clock::time_point m_silentUntil{};
+    int m_resets = 0;
 };
 
 } // namespace sim

@@ -66,7 +66,7 @@ Bytes ModbusSlave::Exception(std::uint8_t function, std::uint8_t code) const {
 }
 
 std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
-    if (req.size() < 4 || req[0] != m_station)
+    if (req.size() < 4 || req[0] != m_station || (m_hooks && m_hooks->Silent()))
         return std::nullopt;
     switch (req[1]) {
     case qvcom::FC_READ_REGISTERS:

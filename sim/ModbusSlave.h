@@ -29,6 +29,8 @@ public:
     virtual void BeforeRead(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
     // Runs after a write changed `count` registers from `reg` on.
     virtual void AfterWrite(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
+    // True while the drive answers nothing (for example while it resets).
+    virtual bool Silent() { return false; }
 };
 
 class ModbusSlave {

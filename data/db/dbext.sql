@@ -1,8 +1,8 @@
 -- Parameter table family and help book by the drive's database code.
 -- ExtName is appended to the ParameterTable name; HelpBookPath is relative to the program folder.
 
-INSERT INTO DBExtNameTable (DBExtCode, ExtName, HelpBookPath) VALUES (1, '', 'Help/Tarnwell_CN.pdf');
-INSERT INTO DBExtNameTable (DBExtCode, ExtName, HelpBookPath) VALUES (2, 'XK', 'Help/Tarnwell_XK_CN.pdf');
+INSERT INTO DBExtNameTable (DBExtCode, ExtName, HelpBookPath) VALUES (1, '', 'Help/Tarnwell_CN.html');
+INSERT INTO DBExtNameTable (DBExtCode, ExtName, HelpBookPath) VALUES (2, 'XK', 'Help/Tarnwell_CN.html');
 
-INSERT INTO DBExtNameTable_EN (DBExtCode, ExtName, HelpBookPath) VALUES (1, '', 'Help/Tarnwell_EN.pdf');
-INSERT INTO DBExtNameTable_EN (DBExtCode, ExtName, HelpBookPath) VALUES (2, 'XK', 'Help/Tarnwell_XK_EN.pdf');
+INSERT INTO DBExtNameTable_EN (DBExtCode, ExtName, HelpBookPath) VALUES (1, '', 'Help/Tarnwell_EN.html');
+INSERT INTO DBExtNameTable_EN (DBExtCode, ExtName, HelpBookPath) VALUES (2, 'XK', 'Help/Tarnwell_EN.html');

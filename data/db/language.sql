@@ -19,6 +19,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39047, '在线模式
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39048, '离线模式', 'Offline mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39115, '连接失败', 'Connection failed');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39116, '驱动器无应答，请检查端口、通信线缆和驱动器电源。', 'The drive does not answer. Check the port, the cable and the drive''s power supply.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39117, '无法打开端口 %s：端口不存在或已被其他程序占用。', 'The port %s cannot be opened: it is missing or in use by another program.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39118, '站号必须在 1 到 247 之间。', 'The station number must be between 1 and 247.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39505, '通信连接', 'Connection');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40600, '驱动器型号', 'Drive model');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, 'PQV 系列', 'PQV series');

@@ -735,6 +735,59 @@ QImage renderLogo(bool chinese) {
     return img;
 }
 
+// Banner of the platform-information box, drawn at its top left: the emblem and the name on the
+// toolbar band, a faint step response running out to the right. Opaque, as it is stored as JPEG.
+QImage renderSoftLogo(bool chinese) {
+    constexpr int kW = 600, kH = 100;
+    QImage img(kW, kH, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient grad(0, 0, kW, 0);
+    grad.setColorAt(0, kBandLeft);
+    grad.setColorAt(1, kBandRight);
+    p.fillRect(img.rect(), grad);
+
+    // Step response: a rise with one overshoot settling on the set value.
+    QPainterPath curve;
+    const double x0 = 272, base = 52, top = 22;
+    curve.moveTo(x0, base);
+    for (int i = 0; i <= 328; ++i) {
+        const double t = i / 30.0;
+        const double y = 1 - std::exp(-0.9 * t) * (std::cos(2.2 * t) + 0.4 * std::sin(2.2 * t));
+        curve.lineTo(x0 + i, base - (base - top) * y);
+    }
+    p.setPen(QPen(QColor(0x13, 0x9A, 0x96, 70), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    p.setPen(QPen(QColor(0x1F, 0x5F, 0xA8, 45), 1.2, Qt::DashLine));
+    p.drawLine(QPointF(x0, top), QPointF(kW, top));
+
+    const double em = 60;
+    p.save();
+    p.translate(18, (kH - em) / 2);
+    p.scale(em / 24.0, em / 24.0);
+    glyphEmblem(p);
+    p.restore();
+
+    QFont name = uiFont(false);
+    name.setPixelSize(34);
+    name.setBold(true);
+    QFont sub = uiFont(chinese);
+    sub.setPixelSize(13);
+    const QString subtitle = chinese ? QStringLiteral("伺服驱动调试 · 整定 · 诊断")
+                                     : QStringLiteral("Commissioning · Tuning · Diagnosis");
+    p.setFont(name);
+    p.setPen(pal::blue);
+    p.drawText(QRectF(92, 16, 400, 42), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tarnwell"));
+    p.setFont(sub);
+    p.setPen(pal::grey);
+    p.drawText(QRectF(94, 58, 400, 22), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+
+    p.fillRect(QRect(0, kH - 1, kW, 1), QColor(0xB9, 0xC8, 0xD8));
+    return img;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Picture list
 
@@ -742,6 +795,7 @@ struct Picture {
     QString path; // relative to the output folder
     QImage image;
     bool bmp = false;
+    bool jpg = false;
 };
 
 std::vector<Picture> makeAll() {
@@ -781,6 +835,7 @@ std::vector<Picture> makeAll() {
         out.push_back({dir + "ToolBarBG.bmp", renderToolBarBG(), true});
         out.push_back({dir + "Logo.PNG", renderLogo(chinese)});
         out.push_back({dir + "RunMotor.PNG", renderGlyph(glyphRunMotor, 48)});
+        out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 
     const QString icons = QStringLiteral("Pic/Icons/");
@@ -885,6 +940,15 @@ QByteArray encodePng(const QImage& img) {
     return bytes;
 }
 
+QByteArray encodeJpg(const QImage& img) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!img.convertToFormat(QImage::Format_RGB32).save(&buf, "JPG", 92))
+        return {};
+    return bytes;
+}
+
 // Writes a file whole: to a temporary name beside it, renamed into place when complete.
 bool writeWhole(const QString& file, const QByteArray& bytes) {
     if (bytes.isEmpty()) {
@@ -907,7 +971,9 @@ bool writeWhole(const QString& file, const QByteArray& bytes) {
 int writeAll(const QString& outDir) {
     int failures = 0;
     for (const Picture& pic : makeAll()) {
-        const QByteArray bytes = pic.bmp ? encodeBmp(pic.image) : encodePng(pic.image);
+        const QByteArray bytes = pic.bmp   ? encodeBmp(pic.image)
+                                 : pic.jpg ? encodeJpg(pic.image)
+                                           : encodePng(pic.image);
         if (!writeWhole(outDir + QLatin1Char('/') + pic.path, bytes))
             ++failures;
     }

@@ -176,6 +176,7 @@ void CDialogBase::SetTimer(int id, int ms) {
     QTimer*& t = m_timers[id];
     if (!t) {
         t = new QTimer(this);
+        t->setTimerType(Qt::PreciseTimer);
         connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
     }
     t->start(ms);

@@ -2,14 +2,18 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <map>
 #include <mutex>
@@ -171,6 +175,11 @@ void Install() {
             return false;
         colour = static_cast<std::uint32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
         return true;
+    });
+    platform::SetStartProgramHandler(
+        [](const std::string& path) { return QProcess::startDetached(QString::fromStdString(path), {}); });
+    platform::SetOpenDocumentHandler([](const std::string& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     });
 }
 

@@ -1,0 +1,389 @@
+#include "app/Connect.h"
+
+#include "app/AppMessages.h"
+#include "app/DriveIdentity.h"
+#include "app/DriveRegisters.h"
+#include "app/DriveState.h"
+#include "app/Helpers.h"
+#include "app/Ini.h"
+#include "app/LanguageManager.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "app/TextFormat.h"
+#include "params/ParamAddress.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/SerialPorts.h"
+#include "platform/Time.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+bool g_ShowStationField = false;
+
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+
+namespace {
+
+constexpr int kOnlineId = 134, kOfflineId = 136;
+
+std::string SettingsPath() {
+    return CIni::DefaultPath();
+}
+
+// The five series of the offline page: radio, picture frame, picture, list.
+struct OfflineSeries {
+    int radio, frame;
+    const char* picture;
+    int list, text;
+};
+constexpr OfflineSeries kOffline[] = {{1014, 1016, "/PQV.PNG", 1015, 40610},
+                                      {1017, 1018, "/ZEL.PNG", 1019, 40611},
+                                      {1020, 1021, "/XKQ.PNG", 1200, 40612},
+                                      {1023, 1024, "/GLYD.PNG", 1025, 40613},
+                                      {1026, 1027, "/NVQ.PNG", 1028, 40614}};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+CConnect::CConnect() : CMyDialogEx(kPageId, 300, 226) {}
+
+std::vector<ControlDef> CConnect::ControlTable() {
+    return {{1007, ControlKind::PushButton, "", 160, 204, 60, 16},
+            {1008, ControlKind::PushButton, "", 228, 204, 60, 16}};
+}
+
+BOOL CConnect::OnInitDialog() {
+    setWindowTitle(QString::fromStdString(GetLangText(39505)));
+    SetDlgItemText(1007, GetLangText(39045));
+    SetDlgItemText(1008, GetLangText(39048));
+    CreatePages();
+    const bool connected =
+        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
+    SetDlgItemText(1007, GetLangText(connected ? 39046 : 39045));
+    GetDlgItem(1008)->setEnabled(!connected);
+    // Placed at the page area's origin plus the usual offset of the tool pages.
+    move(38, 40);
+    return TRUE;
+}
+
+void CConnect::CreatePages() {
+    const QRect area = rect().adjusted(5, 5, -5, -55);
+    for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_OnlinePage),
+                                             static_cast<platform::gui::CDialogBase*>(&m_OfflinePage)}) {
+        page->setParent(this, Qt::Widget);
+        page->Create(this);
+        page->setGeometry(area);
+    }
+    m_OnlinePage.show();
+    m_OfflinePage.hide();
+}
+
+void CConnect::OnCommand(int id, int code) {
+    if (code != platform::gui::BN_CLICKED)
+        return;
+    if (id == 1007)
+        OnConnect();
+    else if (id == 1008)
+        OnOfflineMode();
+}
+
+void CConnect::OnConnect() {
+    if (!m_OnlinePage.isVisibleTo(this))
+        return;
+    if (m_OnlinePage.Connect() == 1) {
+        SetDlgItemText(1007, GetLangText(39046));
+        GetDlgItem(1008)->setEnabled(false);
+        PostMessage(OwnerWindow(), WM_DRIVE_CONNECTED, 0, 0);
+        m_dwConnectTick = GetTickCount();
+        SetTimer(1, 1000);
+    } else {
+        KillTimer(1);
+        SetDlgItemText(1007, GetLangText(39045));
+        GetDlgItem(1008)->setEnabled(true);
+    }
+}
+
+void CConnect::OnOfflineMode() {
+    const bool toOffline = GetDlgItemText(1008) == GetLangText(39048);
+    SetDlgItemText(1008, GetLangText(toOffline ? 39047 : 39048));
+    m_OnlinePage.setVisible(!toOffline);
+    m_OfflinePage.setVisible(toOffline);
+    GetDlgItem(1007)->setEnabled(!toOffline);
+}
+
+void CConnect::OnTimer(int id) {
+    if (id == 1 && GetTickCount() - m_dwConnectTick > 5000)
+        OnClose();
+}
+
+void CConnect::OnClose() {
+    KillTimer(1);
+    CMyDialogEx::OnClose();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Online page
+
+COnlineMode::COnlineMode() : CDialogBase(kOnlineId, 290, 165) {}
+
+std::vector<ControlDef> COnlineMode::ControlTable() {
+    return {
+        {1467, ControlKind::GroupBox, "", 4, 2, 282, 160},
+        {1468, ControlKind::Static, "", 12, 16, 60, 10},
+        {1009, ControlKind::ComboBox, "", 76, 14, 80, 60},
+        {1469, ControlKind::Static, "", 12, 34, 60, 10},
+        {1010, ControlKind::ComboBox, "", 76, 32, 80, 60},
+        {1011, ControlKind::PushButton, "", 162, 31, 44, 14},
+        {1474, ControlKind::Static, "", 12, 52, 60, 10, nullptr, false},
+        {1163, ControlKind::Edit, "", 76, 50, 40, 12, nullptr, false},
+        {1470, ControlKind::Static, "", 12, 72, 60, 10},
+        {1030, ControlKind::Edit, "", 76, 70, 130, 12},
+        {1471, ControlKind::Static, "", 12, 88, 60, 10},
+        {1031, ControlKind::Edit, "", 76, 86, 130, 12},
+        {1314, ControlKind::Static, "", 12, 104, 60, 10},
+        {1032, ControlKind::Edit, "", 76, 102, 130, 12},
+        {1472, ControlKind::Static, "", 12, 120, 60, 10},
+        {1029, ControlKind::Edit, "", 76, 118, 130, 12},
+        {1473, ControlKind::Static, "", 12, 136, 60, 10},
+        {1033, ControlKind::Edit, "", 76, 134, 130, 12},
+        {1012, ControlKind::Static, "", 212, 70, 70, 80},
+    };
+}
+
+BOOL COnlineMode::OnInitDialog() {
+    const std::pair<int, int> texts[] = {{1467, 39047}, {1468, 40620}, {1469, 40621}, {1011, 43745},
+                                         {1474, 40622}, {1470, 40630}, {1471, 40600}, {1314, 43740},
+                                         {1472, 40633}, {1473, 40634}};
+    for (auto [id, text] : texts)
+        SetDlgItemText(id, GetLangText(text));
+    for (int id : {1030, 1031, 1032, 1029, 1033})
+        Item<QLineEdit>(id)->setReadOnly(true);
+    ShowStationField(g_ShowStationField);
+    FillConnectTypes();
+    CIni ini;
+    ini.SetPathName(SettingsPath().c_str());
+    const int station = ini.GetInt("ConnectType", "DeviceId", 17);
+    SetDlgItemText(1163, std::to_string(station));
+    g_StationAddress = static_cast<unsigned char>(station & 0xFF);
+    if (g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus() &&
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, 0) != -1)
+        IdentifyDrive();
+    GetDlgItem(1010)->setFocus();
+    return TRUE;
+}
+
+void COnlineMode::FillConnectTypes() {
+    auto* types = Item<QComboBox>(1009);
+    types->clear();
+    types->addItems({"RS232", "USB"});
+    types->setCurrentIndex(0);
+    ListSerialPorts();
+    LoadConnectSettings();
+}
+
+void COnlineMode::ListSerialPorts() {
+    auto* ports = Item<QComboBox>(1010);
+    ports->clear();
+    for (const auto& [n, path] : platform::ListComPorts())
+        ports->addItem(QStringLiteral("COM%1").arg(n));
+}
+
+void COnlineMode::LoadConnectSettings() {
+    // At most five characters come back, as the setting always was read.
+    const std::string stored = platform::GetProfileString("COM", "Port", "COM1", SettingsPath()).substr(0, 5);
+    auto* types = Item<QComboBox>(1009);
+    auto* ports = Item<QComboBox>(1010);
+    types->setCurrentIndex(types->count() ? 0 : -1);
+    ports->setCurrentIndex(ports->count() ? 0 : -1);
+    types->setEnabled(false);
+    int match = ports->findText(QString::fromStdString(stored), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match >= 0)
+        ports->setCurrentIndex(match);
+}
+
+void COnlineMode::OnRefreshPorts() {
+    ListSerialPorts();
+    LoadConnectSettings();
+}
+
+void COnlineMode::OnConnectTypeChanged() {
+    const std::string type = GetDlgItemText(1009);
+    if (type != "RS232" && type != "USB")
+        return;
+    const bool serial = type == "RS232";
+    g_MultiConnect.m_ConnectType = serial ? CONNECT_RS232 : CONNECT_USB;
+    GetDlgItem(1010)->setEnabled(serial);
+    GetDlgItem(1011)->setEnabled(serial);
+}
+
+void COnlineMode::OnCommand(int id, int code) {
+    if (id == 1011 && code == platform::gui::BN_CLICKED)
+        OnRefreshPorts();
+    else if (id == 1009 && code == platform::gui::CBN_SELCHANGE)
+        OnConnectTypeChanged();
+}
+
+int COnlineMode::Connect() {
+    auto* types = Item<QComboBox>(1009);
+    auto* ports = Item<QComboBox>(1010);
+    HWND owner = GetSafeHwnd();
+    if (types->currentIndex() < 0) {
+        MessageBoxExW(owner, "Connect type invalidate!", "Error", MB_ICONWARNING, GetLangId());
+        return 0;
+    }
+    const std::string type = types->currentText().toStdString();
+    g_MultiConnect.m_ConnectType = type == "USB"        ? CONNECT_USB
+                                   : type == "ETHERCAT" ? CONNECT_ETHERCAT
+                                                        : CONNECT_RS232;
+    if (ports->currentIndex() < 0)
+        return 0;
+    std::string port = ports->currentText().toStdString();
+    while (!port.empty() && port.back() == ' ')
+        port.pop_back();
+    const int number = std::atoi(port.size() > 3 ? port.c_str() + 3 : "");
+    platform::WriteProfileString("ConnectType", "Type", type, SettingsPath());
+    platform::WriteProfileString("COM", "Port", port, SettingsPath());
+
+    // The station: 1..247, the Modbus range of a drive.
+    const std::string stationText = GetDlgItemText(1163);
+    const int station = std::atoi(stationText.c_str());
+    if (station < 1 || station > 247) {
+        MessageBoxExW(owner, GetLangText(39118), GetLangText(39115), MB_ICONWARNING, GetLangId());
+        return 0;
+    }
+    g_StationAddress = static_cast<unsigned char>(station);
+
+    CQVCOM& link = *g_MultiConnect.m_pLink;
+    const bool serial = g_MultiConnect.m_ConnectType == CONNECT_RS232;
+    link.ConfigCom(static_cast<unsigned char>(number), static_cast<short>(38400));
+    if (serial)
+        link.SetReceiveTimeOut(100);
+    if (!serial || !link.GetConnectStatus()) {
+        g_MultiConnect.ResetQueue();
+        if (!serial)
+            return 0;
+        if (!link.OpenCom()) {
+            MessageBoxExW(owner, Format(GetLangText(39117), port), GetLangText(39115), MB_ICONWARNING,
+                          GetLangId());
+            return 0;
+        }
+        link.SetCurrentUseMode(USE_MODE_ONLINE);
+        const short probe = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
+        const bool answered = probe != -1 && probe != 0;
+        // A drive that cannot be identified is no connection either.
+        if (!answered || !IdentifyDrive()) {
+            link.SetCurrentUseMode(USE_MODE_OFFLINE);
+            g_MultiConnect.CloseCom();
+            if (!answered)
+                MessageBoxExW(owner, GetLangText(39116), GetLangText(39115), MB_ICONWARNING, GetLangId());
+        }
+    } else {
+        link.CloseCom();
+    }
+    return serial ? link.GetConnectStatus() : 0;
+}
+
+int COnlineMode::IdentifyDrive() {
+    unsigned char text[2 * REG_ID_TEXT_REGISTERS] = {};
+    if (g_MultiConnect.ReadBigData(REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text) != 2 * REG_ID_TEXT_REGISTERS) {
+        MessageBoxExW(GetSafeHwnd(), GetLangText(39102), GetLangText(39100), MB_ICONWARNING, GetLangId());
+        return 0;
+    }
+    const DriveIdText id = ParseDriveIdText(text, sizeof text);
+    g_DriveType = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DRIVE_TYPE);
+    SetDlgItemText(1030, GetSeriesText());
+    g_DriveModel = id.model;
+    SetDlgItemText(1031, id.Shown());
+    const int motor =
+        g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, PARAM_ADDRESS_RULE(7, 15));
+    const int encoder =
+        g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, PARAM_ADDRESS_RULE(7, 16));
+    SetDlgItemText(1032, GetMotorTypeName(motor, encoder));
+    const auto io =
+        static_cast<std::uint16_t>(g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_IO_COUNT));
+    SetDlgItemText(1029, Format("IN:%d,OUT:%d", io & 0xFF, io >> 8));
+    const short version = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
+    SetDlgItemText(1033, Format("%.2f", version / 100.0));
+    const auto code =
+        static_cast<std::int16_t>(g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DB_EXT_CODE));
+    g_ParamTableExtName = GetParamTableExtName(code);
+    g_HelpBookPath = GetHelpBookPath(code);
+    return 1;
+}
+
+void COnlineMode::ShowStationField(bool show) {
+    GetDlgItem(1474)->setVisible(show);
+    GetDlgItem(1163)->setVisible(show);
+}
+
+void COnlineMode::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) &&
+        (e->modifiers() & Qt::AltModifier)) {
+        g_ShowStationField = !g_ShowStationField;
+        ShowStationField(g_ShowStationField);
+    }
+    CDialogBase::keyPressEvent(e);
+}
+
+void COnlineMode::paintEvent(QPaintEvent* e) {
+    CDialogBase::paintEvent(e);
+    QPainter p(this);
+    if (QWidget* frame = GetDlgItem(1012))
+        DrawPng(&p, GetPicDir() + "/DriverPic.PNG", frame->x(), frame->y());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Offline page
+
+COfflineMode::COfflineMode() : CDialogBase(kOfflineId, 290, 165) {}
+
+std::vector<ControlDef> COfflineMode::ControlTable() {
+    std::vector<ControlDef> controls{{1466, ControlKind::GroupBox, "", 4, 2, 282, 160}};
+    int x = 10;
+    for (const OfflineSeries& s : kOffline) {
+        controls.push_back({s.radio, ControlKind::RadioButton, "", x, 14, 52, 12});
+        controls.push_back({s.frame, ControlKind::Static, "", x, 30, 52, 90});
+        controls.push_back({s.list, ControlKind::ComboBox, "", x, 126, 52, 60});
+        x += 55;
+    }
+    return controls;
+}
+
+BOOL COfflineMode::OnInitDialog() {
+    SetDlgItemText(1466, GetLangText(39048));
+    for (const OfflineSeries& s : kOffline)
+        SetDlgItemText(s.radio, GetLangText(s.text));
+    OnSelectSeries(1014);
+    return TRUE;
+}
+
+void COfflineMode::OnCommand(int id, int code) {
+    if (code == platform::gui::BN_CLICKED)
+        for (const OfflineSeries& s : kOffline)
+            if (s.radio == id)
+                OnSelectSeries(id);
+}
+
+void COfflineMode::OnSelectSeries(int radio) {
+    for (const OfflineSeries& s : kOffline) {
+        Item<QRadioButton>(s.radio)->setChecked(s.radio == radio);
+        GetDlgItem(s.list)->setEnabled(s.radio == radio);
+    }
+}
+
+void COfflineMode::paintEvent(QPaintEvent* e) {
+    CDialogBase::paintEvent(e);
+    QPainter p(this);
+    for (const OfflineSeries& s : kOffline)
+        if (QWidget* frame = GetDlgItem(s.frame))
+            DrawPng(&p, GetPicDir() + s.picture, frame->x(), frame->y());
+}

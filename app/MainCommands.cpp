@@ -1,0 +1,103 @@
+// The commands of the main window that open no page.
+#include "app/DriveRegisters.h"
+#include "app/DriveState.h"
+#include "app/DriveWaits.h"
+#include "app/Helpers.h"
+#include "app/LanguageManager.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "app/PlatformInfo.h"
+#include "app/TextFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/Time.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts a utility of the Tools folder, telling the user when it is not there or will not start.
+void StartTool(HWND owner, const std::string& name) {
+    const std::string path = GetExeDir() + "/Tools/" + name;
+    std::error_code ec;
+    std::string problem;
+    if (!fs::is_regular_file(path, ec))
+        problem = "Tool not found: ";
+    else if (!platform::StartProgram(path))
+        problem = "Tool could not be started: ";
+    if (!problem.empty())
+        MessageBoxExW(owner, problem + path, "", MB_OK | MB_ICONWARNING, GetLangId());
+}
+
+// The help book as a file of the Help folder, or "" when it names none. The path comes from the
+// database: a relative one is taken from the program's folder, and links and ".." are resolved
+// before the check, so that nothing outside the Help folder is ever opened.
+std::string HelpBookInHelpFolder(const std::string& book) {
+    if (book.empty())
+        return {};
+    std::error_code ec;
+    fs::path path(book);
+    if (path.is_relative())
+        path = fs::path(GetExeDir()) / path;
+    const fs::path file = fs::canonical(path, ec);
+    if (ec || !fs::is_regular_file(file, ec))
+        return {};
+    const fs::path help = fs::canonical(fs::path(GetExeDir()) / "Help", ec);
+    if (ec)
+        return {};
+    auto [h, f] = std::mismatch(help.begin(), help.end(), file.begin(), file.end());
+    if (h != help.end() || f == file.end())
+        return {};
+    return file.string();
+}
+
+} // namespace
+
+void CVrmPrjDlg::OnSaveParameter() {
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(CMD_SAVE_ALL_PARAMETERS));
+    Sleep(1000);
+    if (WaitCommandDone())
+        MessageBoxExW(GetSafeHwnd(), GetLangText(40524), GetLangText(40526), MB_OK, GetLangId());
+    else
+        MessageBoxExW(GetSafeHwnd(), GetLangText(40525), GetLangText(40526), MB_OK | MB_ICONWARNING,
+                      GetLangId());
+}
+
+void CVrmPrjDlg::ChangeLanguage(int language) {
+    const std::string text = Format("Change language to %s", GetLanguageNameOf(language, false));
+    if (MessageBoxExW(GetSafeHwnd(), text, "Change Language", MB_YESNO, GetLangId()) != IDYES)
+        return;
+    CLanguageManager::GetInstance()->SaveSetting(language);
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        platform::StartProgram(self.string());
+    // The run ends whether or not the new one started: the window's loop stops once this command
+    // has returned, and the pages are not asked to close first.
+    QMetaObject::invokeMethod(
+        this, [this] { EndDialog(IDCANCEL); }, Qt::QueuedConnection);
+}
+
+void CVrmPrjDlg::OnSerialPortTool() {
+    StartTool(GetSafeHwnd(), "Kerrit");
+}
+
+void CVrmPrjDlg::OnUsbUtility() {
+    StartTool(GetSafeHwnd(), "Vantel");
+}
+
+void CVrmPrjDlg::OnPlatformInfo() {
+    CPlatformInfo box(this);
+    box.DoModal();
+}
+
+void CVrmPrjDlg::OnParameterDoc() {
+    const std::string book = HelpBookInHelpFolder(g_HelpBookPath);
+    platform::OpenDocument(book.empty() ? GetExeDir() + "/Help" : book);
+}

@@ -1,0 +1,101 @@
+// The main window's watch over the connected drive: reading its parameters after a connection,
+// the 200 ms status poll, the serial reconnect after the port vanished, the software reset.
+#include "app/DriveRegisters.h"
+#include "app/DriveState.h"
+#include "app/Ini.h"
+#include "app/LanguageManager.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "app/SerialPortList.h"
+#include "platform/Dialogs.h"
+#include "platform/Time.h"
+
+LRESULT CVrmPrjDlg::OnDriveConnected() {
+    // A reading of an earlier connection stops before the definitions change under it.
+    m_reader.Stop();
+    LoadParameterTable();
+    m_reader.Start(GetSafeHwnd());
+    RebuildNavigateTree();
+    KillTimer(TIMER_STATUS_POLL);
+    SetTimer(TIMER_STATUS_POLL, 200);
+    EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+    return 0;
+}
+
+void CVrmPrjDlg::PollDriveStatus() {
+    const short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_POLL, REG_STATUS_WORD);
+    g_StatusWord = static_cast<std::uint16_t>(status);
+    if (status != -1 && (status & STATUS_SERVO_ENABLED))
+        m_ServoItem = {GetLangText(39510), 0};
+    else
+        m_ServoItem = {GetLangText(39511), 1};
+
+    const int alarm = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, REG_ALARM_CODE);
+    g_AlarmCode = static_cast<std::int16_t>(alarm & 0xFFFF);
+    const std::string alarmText = GetAlarmText(g_AlarmCode);
+    m_AlarmItem = {GetLangText(40105) + ":" + alarmText, (g_AlarmCode & 0xFFF) && !alarmText.empty() ? 1 : 0};
+
+    if (status == -1 || g_AlarmCode == -1) {
+        ++m_nPollFailures;
+        m_nPollSuccesses = 0;
+    } else {
+        ++m_nPollSuccesses;
+        m_nPollFailures = 0;
+    }
+    if (m_nPollSuccesses >= 1) {
+        m_ConnectionItem = {GetLangText(39500), 0};
+    } else if (m_nPollFailures >= 3) {
+        m_ConnectionItem = {GetLangText(39502), 1};
+        OnConnectionLost();
+    }
+}
+
+void CVrmPrjDlg::OnConnectionLost() {
+    Sleep(500); // the port set of an unplugged adapter needs a moment to change
+    EnumSerialPorts(m_lossPorts, m_freePorts, m_busyPorts);
+    if (FindChangedPort(m_lossPorts, m_connectPorts) == 0)
+        return;
+    g_MultiConnect.CloseCom();
+    KillTimer(TIMER_STATUS_POLL);
+    KillTimer(TIMER_RECONNECT);
+    SetTimer(TIMER_RECONNECT, 500);
+}
+
+void CVrmPrjDlg::ReconnectSerialPort() {
+    EnumSerialPorts(m_currentPorts, m_freePorts, m_busyPorts);
+    const int port = FindChangedPort(m_currentPorts, m_lossPorts);
+    if (port == 0)
+        return;
+    CQVCOM& link = *g_MultiConnect.m_pLink;
+    link.ConfigCom(static_cast<unsigned char>(port), static_cast<short>(38400));
+    g_MultiConnect.ResetQueue();
+    if (g_MultiConnect.m_ConnectType != CONNECT_RS232 || !link.OpenCom())
+        return;
+    // Pr0.00 answers when a drive is there; bit 15 of its low word set counts as none.
+    const int probe = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, 1);
+    if (static_cast<std::int16_t>(probe & 0xFFFF) < 0) {
+        g_MultiConnect.CloseCom();
+        return;
+    }
+    KillTimer(TIMER_RECONNECT);
+    KillTimer(TIMER_STATUS_POLL);
+    SetTimer(TIMER_STATUS_POLL, 200);
+    EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+}
+
+void CVrmPrjDlg::OnSoftwareReset() {
+    if (MessageBoxExW(GetSafeHwnd(), GetLangText(39114), GetLangText(39113), MB_YESNO | MB_ICONEXCLAMATION,
+                      GetLangId()) != IDYES)
+        return;
+    CIni ini;
+    ini.SetPathName(CIni::DefaultPath().c_str());
+    const int timeout = ini.GetInt("ConnectType", "ResetReconnectionTimeout", 5000);
+    g_MultiConnect.WriteAddressValue(REG_SOFTWARE_RESET, static_cast<short>(SOFTWARE_RESET_GUARD));
+    const bool serial = g_MultiConnect.m_ConnectType == CONNECT_RS232;
+    if (serial)
+        g_MultiConnect.m_pLink->CloseCom();
+    Sleep(static_cast<std::uint32_t>(std::max(0, timeout)));
+    g_MultiConnect.ResetQueue();
+    if (serial)
+        g_MultiConnect.m_pLink->OpenCom();
+}

@@ -1,0 +1,169 @@
+#include "app/lists/ListSupport.h"
+
+#include "app/Helpers.h"
+#include "app/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/gui/Window.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool IsPrNumericText(const std::string& text) {
+    bool dotSeen = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (HexDigit(c) >= 0 || c == 'x' || c == 'X')
+            continue;
+        if ((c == '+' || c == '-') && i == 0)
+            continue;
+        if (c == '.' && !dotSeen) {
+            dotSeen = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+NumberRead ReadTypedDecimal(const std::string& text, int* value) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    const std::size_t digitsStart = i;
+    std::int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > 0x80000000LL) {
+            tooLarge = true;
+            magnitude = 0x80000000LL;
+        }
+    }
+    if (i == digitsStart)
+        return NumberRead::NotANumber;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+        }
+    if (i != text.size())
+        return NumberRead::NotANumber;
+    const std::int64_t v = negative ? -magnitude : magnitude;
+    if (tooLarge || v > std::numeric_limits<std::int32_t>::max() ||
+        v < std::numeric_limits<std::int32_t>::min())
+        return NumberRead::OutOfRange;
+    *value = static_cast<int>(v);
+    return NumberRead::Ok;
+}
+
+NumberRead ReadTypedHex(const std::string& text, int* value) {
+    std::size_t i = 0;
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        i = 2;
+    if (i == text.size())
+        return NumberRead::NotANumber;
+    std::uint64_t v = 0;
+    bool tooLarge = false;
+    for (; i < text.size(); ++i) {
+        const int d = HexDigit(text[i]);
+        if (d < 0)
+            return NumberRead::NotANumber;
+        v = v * 16 + static_cast<std::uint64_t>(d);
+        if (v > 0xFFFFFFFFULL) {
+            tooLarge = true;
+            v = 0xFFFFFFFFULL;
+        }
+    }
+    if (tooLarge)
+        return NumberRead::OutOfRange;
+    *value = static_cast<int>(static_cast<std::uint32_t>(v));
+    return NumberRead::Ok;
+}
+
+int ReadDecimalPrefix(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        if (v <= 0x80000000LL)
+            v = v * 10 + (text[i] - '0');
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<int>(v);
+}
+
+std::string CellText(const QTableWidget* list, int row, int column) {
+    if (row < 0 || column < 0 || row >= list->rowCount() || column >= list->columnCount())
+        return {};
+    const QTableWidgetItem* item = list->item(row, column);
+    return item ? item->text().toStdString() : std::string();
+}
+
+void SetCellText(QTableWidget* list, int row, int column, const std::string& text) {
+    if (row < 0 || column < 0 || row >= list->rowCount() || column >= list->columnCount())
+        return;
+    if (QTableWidgetItem* item = list->item(row, column))
+        item->setText(QString::fromStdString(text));
+    else
+        list->setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+}
+
+HWND ListParentWindow(const QWidget* list) {
+    QWidget* target = list->parentWidget();
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        if (platform::gui::WindowOf(platform::gui::HwndOf(w))) {
+            target = w;
+            break;
+        }
+    }
+    return target ? platform::gui::HwndOf(target) : nullptr;
+}
+
+void ListWarning(const QWidget* list, int textId, int captionId) {
+    MessageBoxExW(platform::gui::HwndOf(list), GetLangText(textId), captionId ? GetLangText(captionId) : "",
+                  MB_ICONWARNING, GetLangId());
+}
+
+int TrackListPopup(QWidget* list, const QPoint& screenPos) {
+    QMenu menu(list);
+    const std::pair<const char*, int> entries[] = {
+        {"Copy", ID_LIST_COPY}, {"Paste", ID_LIST_PASTE}, {"Delete", ID_LIST_DELETE}};
+    for (const auto& [text, id] : entries)
+        menu.addAction(QString::fromLatin1(text))->setData(id);
+    const QAction* chosen = menu.exec(screenPos);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool CursorInside(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(QCursor::pos());
+}

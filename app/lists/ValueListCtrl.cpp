@@ -1,0 +1,230 @@
+#include "app/lists/ValueListCtrl.h"
+
+#include "app/AppMessages.h"
+#include "app/DriveState.h"
+#include "app/Helpers.h"
+#include "app/ParameterTable.h"
+#include "app/lists/ListSupport.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cstdint>
+
+// Colours every cell as the list's entries ask (the list's custom drawing).
+class CValueListCtrl::Colours : public QStyledItemDelegate {
+public:
+    explicit Colours(CValueListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_list->PaintColours(option, index.row());
+    }
+
+private:
+    CValueListCtrl* m_list;
+};
+
+CValueListCtrl::CValueListCtrl(QWidget* parent, int addressColumn, int valueColumn, COLORREF readOnlyColour)
+    : QTableWidget(parent), m_addressColumn(addressColumn), m_valueColumn(valueColumn),
+      m_readOnlyColour(readOnlyColour) {
+    // The list opens its own editor; the view's editing stays off.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    setItemDelegate(new Colours(this));
+}
+
+CValueListCtrl::~CValueListCtrl() {
+    if (m_Edit)
+        m_Edit->removeEventFilter(this);
+}
+
+unsigned CValueListCtrl::AddressOfRow(int row) {
+    m_strAddress = CellText(this, row, m_addressColumn);
+    return static_cast<std::uint16_t>(ReadDecimalPrefix(m_strAddress));
+}
+
+void CValueListCtrl::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex hit = indexAt(e->position().toPoint());
+    if (e->button() == Qt::RightButton) {
+        m_nHighlightRow = hit.isValid() ? hit.row() : -1;
+        viewport()->update();
+        QTableWidget::mousePressEvent(e);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) {
+        QTableWidget::mousePressEvent(e);
+        return;
+    }
+    if (!hit.isValid()) {
+        if (!m_Edit)
+            m_bCellSelected = 0;
+        QTableWidget::mousePressEvent(e);
+        viewport()->update();
+        return;
+    }
+    QTableWidget::mousePressEvent(e);
+    if (m_bCellSelected == 1 && hit.row() == m_nRow && hit.column() == m_nColumn) {
+        OnSecondClick(hit.row());
+        return;
+    }
+    m_nRow = m_nHighlightRow = hit.row();
+    m_nColumn = hit.column();
+    m_bCellSelected = 1;
+    viewport()->update();
+}
+
+void CValueListCtrl::OnSecondClick(int row) {
+    const unsigned address = AddressOfRow(row);
+    if (IsLocked()) {
+        ListWarning(this, 39140, 0);
+        return;
+    }
+    const CParameterTable* table = Table();
+    if (!table)
+        return;
+    if (table->GetAccessText(address) == "RW" || g_HiddenParameterMode.load() == -1)
+        BeginLabelEdit(row);
+    else
+        ListWarning(this, 39143, 39142);
+}
+
+void CValueListCtrl::BeginLabelEdit(int row) {
+    if (m_Edit)
+        EndLabelEdit(m_Edit->text().toStdString(), false);
+    // An edit from the address column is refused at its start.
+    if (m_nColumn == 0 || row < 0 || row >= rowCount())
+        return;
+    const QRect cell = visualRect(model()->index(row, m_valueColumn));
+    m_Edit = new CItemEdit(viewport());
+    m_nEditRow = row;
+    m_Edit->SetRect(cell.x(), cell.y(), cell.width(), cell.height());
+    m_Edit->setText(QString::fromStdString(CellText(this, row, m_valueColumn)));
+    m_Edit->selectAll();
+    m_Edit->installEventFilter(this);
+    m_Edit->show();
+    m_Edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool CValueListCtrl::eventFilter(QObject* watched, QEvent* e) {
+    if (!m_Edit || watched != m_Edit)
+        return QTableWidget::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EndLabelEdit(m_Edit->text().toStdString(), true);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            EndLabelEdit(std::nullopt, true);
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        // Like the list's label editor, losing the focus keeps what was typed.
+        EndLabelEdit(m_Edit->text().toStdString(), false);
+    }
+    return QTableWidget::eventFilter(watched, e);
+}
+
+void CValueListCtrl::EndLabelEdit(std::optional<std::string> text, bool keepFocus) {
+    if (!m_Edit)
+        return;
+    // The editor is detached first: the boxes below take the focus from it.
+    CItemEdit* edit = m_Edit;
+    m_Edit = nullptr;
+    edit->removeEventFilter(this);
+    const bool hadFocus = edit->hasFocus();
+    edit->hide();
+    edit->deleteLater();
+    if (keepFocus && hadFocus)
+        setFocus(Qt::OtherFocusReason);
+
+    const int row = m_nEditRow;
+    m_nEditRow = -1;
+    // The rows may have been refilled while the edit ran: a row that is gone takes nothing.
+    if (text && !text->empty() && row >= 0 && row < rowCount()) {
+        if (!IsNumericText(*text)) {
+            ListWarning(this, 39141, 39128);
+        } else {
+            const unsigned address = AddressOfRow(row);
+            int value = 0;
+            switch (CheckEntry(row, address, *text, &value)) {
+            case EntryCheck::Accepted:
+                SetCellText(this, row, m_valueColumn, *text);
+                OnAccepted(address, value);
+                PostMessage(ListParentWindow(this), WM_LIST_CELL_EDITED, static_cast<WPARAM>(row),
+                            static_cast<LPARAM>(m_valueColumn));
+                break;
+            case EntryCheck::NotANumber:
+                ListWarning(this, 39141, 39128);
+                break;
+            case EntryCheck::OutOfRange:
+                ListWarning(this, 39131, 39130);
+                break;
+            case EntryCheck::NoEntry:
+                break;
+            }
+        }
+    }
+    if (!CursorInside(this))
+        ClearSelectedCell();
+    viewport()->update();
+}
+
+void CValueListCtrl::ClearSelectedCell() {
+    m_nRow = m_nColumn = -1;
+    m_bCellSelected = 0;
+}
+
+void CValueListCtrl::focusOutEvent(QFocusEvent* e) {
+    QTableWidget::focusOutEvent(e);
+    QWidget* now = QApplication::focusWidget();
+    // The list's own editor taking the focus leaves the selection alone.
+    if ((m_Edit && now == m_Edit) || CursorInside(this))
+        return;
+    if (now) {
+        ClearSelectedCell();
+        viewport()->update();
+    }
+}
+
+void CValueListCtrl::paintEvent(QPaintEvent* e) {
+    QTableWidget::paintEvent(e);
+    if (!m_Edit || m_nRow < 0 || m_nColumn < 0 || m_nRow >= rowCount() || m_nColumn >= columnCount())
+        return;
+    // The part of the selected cell right of the editor shows the window colour.
+    const QRect cell = visualRect(model()->index(m_nRow, m_nColumn));
+    const QRect edit = m_Edit->geometry();
+    if (edit.right() >= cell.right())
+        return;
+    const QRect beside(QPoint(std::max(edit.right() + 1, cell.left()), cell.top()), cell.bottomRight());
+    QPainter painter(viewport());
+    painter.fillRect(beside, palette().color(QPalette::Base));
+}
+
+void CValueListCtrl::PaintColours(QStyleOptionViewItem* option, int row) {
+    // The highlighted row stands for the selection; the view's own selection and hover colours
+    // stay away.
+    option->state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
+    if (row == m_nHighlightRow)
+        option->backgroundBrush = ToQColor(kHighlightColour);
+    else
+        option->palette.setColor(QPalette::Text, Qt::black);
+    const CParameterTable* table = Table();
+    if (!table)
+        return;
+    const unsigned address = AddressOfRow(row);
+    if (table->GetAccessText(address) == "RO")
+        option->backgroundBrush = ToQColor(m_readOnlyColour);
+    if (table->IsModified(address) != 0)
+        option->backgroundBrush = ToQColor(kModifiedColour);
+}

@@ -1,0 +1,134 @@
+// connect_bench: the main program against a simulated drive paced at 38400 baud.
+//  1. Connect, identify and read all five planes of all 512 parameters: the time against the
+//     wire time of every exchange the drive saw meanwhile (target: within 1.2 x).
+//  2. The 200 ms status poll while parameters are being read (a reading restarted whenever one
+//     ends), for a minute: how far the polls drift from their 200 ms grid (target: under one tick).
+//
+//   connect_bench [seconds of polling, default 60]
+#include "app/App.h"
+#include "app/Connect.h"
+#include "app/Database.h"
+#include "app/DriveRegisters.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "common/TempDir.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/gui/Window.h"
+#include "sim/MainDrive.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int pollSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    namespace fs = std::filesystem;
+    testutil::TempDir dir;
+    fs::create_symlink(fs::path(QV_TARNWELL_DIR) / "DATA.db", fs::path(dir.Path()) / "DATA.db");
+    fs::create_directory_symlink(fs::path(QV_TARNWELL_DIR) / "Pic", fs::path(dir.Path()) / "Pic");
+    fs::create_directories(dir / "Init");
+    platform::OverrideExeDir(dir.Path());
+
+    sim::DriveSim drive;
+    sim::MainDrive main(drive);
+    drive.SetStablePath(dir / "ttyUSB-sim");
+    if (!drive.Start()) {
+        std::fprintf(stderr, "connect_bench: no pseudo-terminal\n");
+        return 1;
+    }
+    const std::string ini = platform::GetSettingsFilePath();
+    platform::WriteProfileString("SerialPorts", "COM3", drive.PortPath(), ini);
+    platform::WriteProfileString("ConnectType", "DeviceId", "1", ini);
+    platform::WriteProfileString("COM", "Port", "COM3", ini);
+
+    platform::gui::Install();
+    platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string&, UINT, LANGID) {
+        std::fprintf(stderr, "connect_bench: message: %s\n", text.c_str());
+        return IDOK;
+    });
+    RegisterTarnwellPages();
+    OpenDatabase();
+    CVrmPrjDlg window;
+    window.Create(nullptr);
+    window.show();
+    window.OpenPage(CConnect::kPageId);
+    auto* page = dynamic_cast<CConnect*>(window.FindPage(CConnect::kPageId));
+
+    // 1. Connect and read everything.
+    const std::uint64_t bytesBefore = drive.BytesOnLine();
+    const auto start = Clock::now();
+    page->OnConnect();
+    if (!WaitFor([&] { return window.ParameterReader().IsRunning(); }, 3000) ||
+        !WaitFor([&] { return !window.ParameterReader().IsRunning(); }, 30000)) {
+        std::fprintf(stderr, "connect_bench: the connection or the reading did not finish\n");
+        return 1;
+    }
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytesBefore) * 10 / 38400;
+    std::printf("connect, identify, read 5 planes x 512 parameters: %.0f ms; wire time of the %llu bytes "
+                "exchanged %.0f ms; ratio %.3f (target <= 1.2: %s)\n",
+                took, static_cast<unsigned long long>(drive.BytesOnLine() - bytesBefore), wire, took / wire,
+                took / wire <= 1.2 ? "met" : "NOT met");
+
+    // 2. The poll's period while readings go on.
+    std::mutex lock;
+    std::vector<Clock::time_point> polls;
+    drive.SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r.size() == 8 && r[1] == 0x03 && ((r[2] << 8) | r[3]) == REG_STATUS_WORD) {
+            std::lock_guard<std::mutex> g(lock);
+            polls.push_back(Clock::now());
+        }
+    });
+    CParameterReader reader;
+    const auto until = Clock::now() + std::chrono::seconds(pollSeconds);
+    while (Clock::now() < until) {
+        if (!reader.IsRunning())
+            reader.Start(nullptr);
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    reader.Stop();
+    drive.SetRequestObserver(nullptr);
+    std::lock_guard<std::mutex> g(lock);
+    if (polls.size() < 2) {
+        std::fprintf(stderr, "connect_bench: no polls seen\n");
+        return 1;
+    }
+    // Each poll's offset from the 200 ms grid started by the first one; the drift is the change of
+    // that offset over the run (a late poll that keeps its period does not drift).
+    std::vector<double> offsets;
+    for (std::size_t k = 0; k < polls.size(); ++k)
+        offsets.push_back(std::chrono::duration<double, std::milli>(polls[k] - polls[0]).count() - 200.0 * k);
+    const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
+    std::printf(
+        "status poll over %d s with readings running: %zu polls (expected %d); offset from the 200 ms "
+        "grid between %.1f and %.1f ms; drift %.1f ms (target < 200: %s)\n",
+        pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back(),
+        std::abs(offsets.back()) < 200 && *hi - *lo < 200 ? "met" : "NOT met");
+    g_MultiConnect.m_pLink->CloseCom();
+    return 0;
+}

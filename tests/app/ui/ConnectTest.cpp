@@ -1,0 +1,200 @@
+// End to end on a simulated drive: connecting through the connection window, identifying the
+// drive, reading its parameters, the status poll, losing and regaining the port, the software
+// reset, and the ways a connect fails.
+#include "app/Connect.h"
+#include "ProgramFolder.h"
+#include "app/App.h"
+#include "app/DriveRegisters.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "app/ParameterTable.h"
+#include "link/LinkFixture.h"
+#include "sim/MainDrive.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class Connecting : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTarnwellPages();
+        drive.SetStablePath(folder.dir / "ttyUSB-sim");
+        ASSERT_TRUE(drive.Start());
+        testutil::MapComPort(folder.dir, 3, drive.PortPath());
+        platform::WriteProfileString("ConnectType", "DeviceId", "1", platform::GetSettingsFilePath());
+        window = std::make_unique<CVrmPrjDlg>();
+        window->Create(nullptr);
+        window->resize(1200, 800);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        g_MultiConnect.m_pLink->CloseCom();
+    }
+    CConnect* OpenConnectWindow() {
+        window->OpenPage(CConnect::kPageId);
+        return dynamic_cast<CConnect*>(window->FindPage(CConnect::kPageId));
+    }
+    // Chooses the port and presses Connect.
+    void Connect(CConnect* page, const char* port = "COM3") {
+        auto* ports = page->m_OnlinePage.Item<QComboBox>(1010);
+        ports->setCurrentIndex(ports->findText(port));
+        page->OnConnect();
+    }
+
+    testutil::ProgramFolder folder{LANGUAGE_ENGLISH};
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    std::unique_ptr<CVrmPrjDlg> window;
+};
+
+TEST_F(Connecting, IdentifiesTheDriveAndReadsItsParameters) {
+    main.SetParameter(7 * 64 + 15, {0x05, 255, 0, 0, 0x3041}); // motor number 5
+    main.SetParameter(7 * 64 + 16, {0, 4, 0, 0, 0x3040});      // encoder selection 0
+    main.SetParameter(300, {-123456, 500000, -500000, 7, 0x3041});
+    CConnect* page = OpenConnectWindow();
+    ASSERT_NE(page, nullptr);
+    Connect(page);
+    EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
+    EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39046));
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1031), "PQV2-0400_A1");
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1029), "IN:8,OUT:6");
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1033), "1.23");
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1030), GetLangText(44600));
+    EXPECT_NE(page->m_OnlinePage.GetDlgItemText(1032), "Unknown Type");
+    EXPECT_EQ(g_DriveModel, "PQV2-0400");
+
+    // The main window reads every plane of every parameter and watches the drive.
+    ASSERT_TRUE(WaitFor([&] { return window->ParameterReader().IsRunning(); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return !window->ParameterReader().IsRunning(); }, 10000));
+    EXPECT_EQ(g_ParameterTable.GetValue(601), -123456);
+    EXPECT_EQ(g_ParameterTable.GetMaxValue(601), 500000);
+    EXPECT_EQ(g_ParameterTable.GetMinValue(601), -500000);
+    EXPECT_EQ(g_ParameterTable.GetDefaultValue(601), 7);
+    EXPECT_EQ(g_ParameterTable.GetAttribute(601), 0x3041u);
+    EXPECT_EQ(g_ParameterTable.GetMaxValue(1023), 1000 + 511);
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+    main.SetStatusWord(STATUS_SERVO_ENABLED);
+    main.SetAlarmCode(0x10A1);
+    ASSERT_TRUE(WaitFor([&] { return window->m_AlarmItem.state == 1; }, 2000));
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39500));
+    EXPECT_EQ(window->m_ServoItem.text, GetLangText(39510));
+    EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
+
+    // The window closes itself some five seconds after the connection.
+    EXPECT_TRUE(WaitFor([&] { return !window->HasPage(CConnect::kPageId); }, 8000));
+}
+
+TEST_F(Connecting, AnotherDriveTypeGetsItsOwnDefinitions) {
+    sim::DriveIdentity id;
+    id.idText = "QUORVAN_XK3-0750_B2";
+    id.driveType = DRIVE_TYPE_XK;
+    id.dbExtCode = 2;
+    id.inputs = 9;
+    id.outputs = 8;
+    main.SetIdentity(id);
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    EXPECT_EQ(g_DriveType, DRIVE_TYPE_XK);
+    EXPECT_EQ(g_ParamTableExtName, "XK");
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1031), "XK3-0750"); // three fields: no variant
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1029), "IN:9,OUT:8");
+    ASSERT_TRUE(WaitFor([&] { return window->Tree()->topLevelItem(0)->text(0) == "XK3-0750"; }, 2000));
+}
+
+TEST_F(Connecting, FailedConnectsLeaveNothingHalfConnected) {
+    CConnect* page = OpenConnectWindow();
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int textId;
+    } cases[] = {
+        {"silent drive",
+         [&] {
+             platform::WriteProfileString("ConnectType", "DeviceId", "9", platform::GetSettingsFilePath());
+         },
+         39116},
+        {"no identification",
+         [&] {
+             platform::WriteProfileString("ConnectType", "DeviceId", "1", platform::GetSettingsFilePath());
+             sim::DriveIdentity id;
+             id.answersIdText = false;
+             main.SetIdentity(id);
+         },
+         39102},
+        {"station out of range",
+         [&] {
+             platform::WriteProfileString("ConnectType", "DeviceId", "300", platform::GetSettingsFilePath());
+         },
+         39118},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        window->OnPageClosed(page);
+        page = OpenConnectWindow();
+        folder.boxes.clear();
+        Connect(page);
+        ASSERT_FALSE(folder.boxes.empty());
+        EXPECT_EQ(folder.boxes.back().text, GetLangText(c.textId));
+        EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+        EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39045));
+        QApplication::processEvents();
+        EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL)); // no WM_DRIVE_CONNECTED
+    }
+    // A port that cannot be opened says so.
+    platform::WriteProfileString("ConnectType", "DeviceId", "1", platform::GetSettingsFilePath());
+    window->OnPageClosed(page);
+    page = OpenConnectWindow();
+    testutil::MapComPort(folder.dir, 9, folder.dir / "nothing-here");
+    page->m_OnlinePage.OnRefreshPorts();
+    folder.boxes.clear();
+    Connect(page, "COM9");
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_NE(folder.boxes[0].text.find("COM9"), std::string::npos);
+}
+
+TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    drive.Vanish();
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39502));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+
+    ASSERT_TRUE(drive.Start()); // the adapter is back under its path
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+}
+
+TEST_F(Connecting, SoftwareResetWritesTheGuardAndReopensThePort) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "400",
+                                 platform::GetSettingsFilePath());
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    folder.answer = IDNO;
+    window->OnSoftwareReset();
+    EXPECT_EQ(main.Resets(), 0);
+    folder.answer = IDYES;
+    window->OnSoftwareReset();
+    EXPECT_EQ(main.Resets(), 1);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+}
+
+} // namespace
