@@ -266,16 +266,20 @@ void CVrmPrjDlg::PaintClient(QPainter& p, const QRect& client) {
         p.drawImage(QRect(0, 0, R, kToolbarHeight), m_toolbarPicture);
     DrawPng(&p, GetPicDir() + "/Logo.PNG", R - 200, 0);
 
-    // Watermark.
+    // Watermark, set smaller where a text is wider than its place.
     QFont mark = font();
     mark.setPixelSize(90);
     mark.setBold(true);
-    p.setFont(mark);
     p.setPen(Qt::white);
-    p.drawText(QRect(400, 100, 350, 150), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(GetLangText(39550)));
-    p.drawText(QRect(550, 300, 350, 150), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(GetLangText(39551)));
+    for (auto [rect, id] :
+         {std::pair{QRect(400, 100, 350, 150), 39550}, {QRect(550, 300, 350, 150), 39551}}) {
+        const QString text = QString::fromStdString(GetLangText(id));
+        QFont fit = mark;
+        while (fit.pixelSize() > 24 && QFontMetrics(fit).horizontalAdvance(text) > rect.width())
+            fit.setPixelSize(fit.pixelSize() - 2);
+        p.setFont(fit);
+        p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
 
     // Status bar: connection, servo state, alarm, information.
     p.fillRect(QRect(2, B - 28, R - 4, 26), QColor(kBackground));

@@ -106,9 +106,14 @@ void CVrmPrjDlg::OpenPage(int pageId) {
         g_ExclusivePages &= ~takenMask;
         return;
     }
+    // The page keeps the size its controls were laid out for and the place it chose for itself.
+    const QPoint place = page->pos();
+    page->setMinimumSize(page->size());
     QMdiSubWindow* frame = m_pageArea->addSubWindow(page, Qt::SubWindow);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(page->windowTitle());
+    frame->adjustSize();
+    frame->move(place);
     page->SetFrame(frame);
     page->show();
     page->Activate();

@@ -1,12 +1,14 @@
 // drive-sim: a simulated drive on a pseudo-terminal, until interrupted.
 //
-//   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing]
+//   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk]
 //             [--link PATH] [--ini FILE --com N]
 //
+// It answers as a drive of the main series (PQV; --xk: an XK drive).
 // --link makes PATH a symbolic link to the terminal; --ini/--com write [SerialPorts] COMn=<terminal>
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
+#include "sim/MainDrive.h"
 
 #include <csignal>
 #include <cstdio>
@@ -23,7 +25,7 @@ void OnSignal(int) {
 
 int Usage() {
     std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                         "[--no-pacing] [--link PATH] [--ini FILE --com N]\n");
+                         "[--no-pacing] [--xk] [--link PATH] [--ini FILE --com N]\n");
     return 2;
 }
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     sim::LineFormat format;
     int station = 1;
     bool pacing = true;
+    bool xk = false;
     std::string link, ini;
     int com = 0;
     for (int i = 1; i < argc; ++i) {
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         if (a == "--no-pacing")
             pacing = false;
+        else if (a == "--xk")
+            xk = true;
         else if (a == "--baud" && (v = next()))
             format.baud = std::atoi(v);
         else if (a == "--format" && (v = next())) {
@@ -71,6 +76,16 @@ int main(int argc, char** argv) {
 
     sim::DriveSim drive(format, static_cast<std::uint8_t>(station));
     drive.SetPacing(pacing);
+    sim::DriveIdentity identity;
+    if (xk) {
+        identity.idText = "QUORVAN_XK3-0750_B2_V215";
+        identity.driveType = 0x4000;
+        identity.dbExtCode = 2;
+        identity.inputs = 9;
+        identity.outputs = 8;
+        identity.softwareVersion = 215;
+    }
+    sim::MainDrive mainDrive(drive, identity);
     if (!link.empty())
         drive.SetStablePath(link);
     if (!drive.Start()) {

@@ -1,6 +1,7 @@
 -- Alarm names by alarm key: "Err" and the low 12 bits of the alarm code in three upper-case
 -- hexadecimal digits.
 
+INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err000', '无报警');
 INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err0A0', '过电流');
 INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err0A1', '功率模块故障');
 INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err0A2', '电流检测零漂过大');
@@ -52,6 +53,7 @@ INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err151', '惯量辨识�
 INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err1F0', '制动器异常');
 INSERT INTO AlarmTable (AlarmNumber, AlarmName) VALUES ('Err1FF', '系统故障');
 
+INSERT INTO AlarmTable_EN (AlarmNumber, AlarmName) VALUES ('Err000', 'No alarm');
 INSERT INTO AlarmTable_EN (AlarmNumber, AlarmName) VALUES ('Err0A0', 'Overcurrent');
 INSERT INTO AlarmTable_EN (AlarmNumber, AlarmName) VALUES ('Err0A1', 'Power module fault');
 INSERT INTO AlarmTable_EN (AlarmNumber, AlarmName) VALUES ('Err0A2', 'Current sensor offset too large');

@@ -641,6 +641,44 @@ QImage renderGlyph(const Glyph& g, int size) {
     return img;
 }
 
+// A servo drive seen from the front: housing, display, keys, terminal blocks and a name plate.
+QImage renderDrive(const QString& name, const QColor& accent, int w, int h) {
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double m = 4;
+    QPainterPath body = rrect(m, m, w - 2 * m, h - 2 * m, 6);
+    shape(p, body, pal::blue, QColor(0x3A, 0x40, 0x48));
+    // Heat sink fins along the top.
+    for (double x = m + 8; x < w - m - 6; x += 6)
+        line(p, {x, m + 3}, {x, m + 10}, QColor(0x5A, 0x62, 0x6C), 1.6);
+    // Display with a reading, and four keys.
+    const double dw = w - 2 * m - 16, dy = m + 16;
+    solid(p, rrect(m + 8, dy, dw, 18, 3), QColor(0x10, 0x22, 0x18));
+    QFont f;
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x4C, 0xF0, 0x8A));
+    p.drawText(QRectF(m + 8, dy, dw, 18), Qt::AlignCenter, "r 0.0");
+    for (int k = 0; k < 4; ++k)
+        solid(p, circle(m + 14 + k * (dw - 12) / 3.0, dy + 28, 3.2), QColor(0xC8, 0xCE, 0xD6));
+    // Terminal blocks.
+    for (double y = dy + 40; y < h - m - 34; y += 14) {
+        solid(p, rrect(m + 8, y, dw, 10, 2), QColor(0x26, 0x8C, 0x5C));
+        for (double x = m + 12; x < m + 8 + dw - 4; x += 7)
+            solid(p, circle(x, y + 5, 1.6), QColor(0x18, 0x30, 0x22));
+    }
+    // Name plate.
+    solid(p, rrect(m + 6, h - m - 26, w - 2 * m - 12, 20, 3), accent);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(m + 6, h - m - 26, w - 2 * m - 12, 20), Qt::AlignCenter, name);
+    return img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -835,6 +873,15 @@ std::vector<Picture> makeAll() {
         out.push_back({dir + "ToolBarBG.bmp", renderToolBarBG(), true});
         out.push_back({dir + "Logo.PNG", renderLogo(chinese)});
         out.push_back({dir + "RunMotor.PNG", renderGlyph(glyphRunMotor, 48)});
+        // The drive of the connection window, and the series of its offline page.
+        out.push_back({dir + "DriverPic.PNG", renderDrive("Tarnwell", pal::blue, 110, 150)});
+        const std::pair<const char*, const char*> series[] = {{"PQV.PNG", "PQV"},
+                                                              {"ZEL.PNG", "ZEL"},
+                                                              {"XKQ.PNG", "XK"},
+                                                              {"GLYD.PNG", "GLYD"},
+                                                              {"NVQ.PNG", "NVQ"}};
+        for (auto [file, label] : series)
+            out.push_back({dir + file, renderDrive(label, pal::teal, 84, 150)});
         out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 

@@ -95,7 +95,11 @@ void CDialogBase::BuildControls() {
         if (!w)
             continue;
         w->setObjectName(QStringLiteral("ctl%1").arg(d.id));
-        w->setGeometry(DialogUnitsToPixels(d.x, d.y, d.cx, d.cy));
+        QRect geometry = DialogUnitsToPixels(d.x, d.y, d.cx, d.cy);
+        // A drop-down list's height counts its open list; closed it is one line high.
+        if (d.kind == ControlKind::ComboBox)
+            geometry.setHeight(w->sizeHint().height());
+        w->setGeometry(geometry);
         if (!d.visible)
             w->hide();
         m_controls[d.id] = w;
