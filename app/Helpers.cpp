@@ -48,7 +48,7 @@ int HexToInt(const std::string& text) {
     return ParseHex(text, &value) ? static_cast<int>(value) : -1;
 }
 
-bool IsNumericText(const std::string& text) {
+bool IsNumberCharacters(const std::string& text, bool xOnlySecond) {
     bool dotSeen = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -60,11 +60,15 @@ bool IsNumericText(const std::string& text) {
             dotSeen = true;
             continue;
         }
-        if ((c == 'x' || c == 'X') && i == 1)
+        if ((c == 'x' || c == 'X') && (!xOnlySecond || i == 1))
             continue;
         return false;
     }
     return true;
+}
+
+bool IsNumericText(const std::string& text) {
+    return IsNumberCharacters(text, true);
 }
 
 int GetOsMajorVersion() {

@@ -19,6 +19,8 @@ bool ParseHex(const std::string& text, std::uint32_t* value);
 // True when the text may be a number: hexadecimal digits anywhere, '+' or '-' only first, at most
 // one '.', 'x' or 'X' only second. The empty text passes.
 bool IsNumericText(const std::string& text);
+// The same test, with 'x' or 'X' allowed anywhere when xOnlySecond is false.
+bool IsNumberCharacters(const std::string& text, bool xOnlySecond);
 
 // The major version of the operating system (its kernel).
 int GetOsMajorVersion();

@@ -32,20 +32,7 @@ int HexDigit(char c) {
 } // namespace
 
 bool IsPrNumericText(const std::string& text) {
-    bool dotSeen = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (HexDigit(c) >= 0 || c == 'x' || c == 'X')
-            continue;
-        if ((c == '+' || c == '-') && i == 0)
-            continue;
-        if (c == '.' && !dotSeen) {
-            dotSeen = true;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return IsNumberCharacters(text, false);
 }
 
 NumberRead ReadTypedDecimal(const std::string& text, int* value) {
