@@ -59,6 +59,7 @@ void CParameterReader::Run(HWND notify) {
                 switch (plane) {
                 case PLANE_VALUE:
                     r->Value = static_cast<std::int32_t>(v);
+                    r->ValueKnown = 1;
                     break;
                 case PLANE_MAXIMUM:
                     r->MaxValue = static_cast<std::int32_t>(v);

@@ -67,6 +67,9 @@ public:
     std::string Units;
     std::string Remark;
     SharedField<std::int32_t> Modified;
+    // 1 once Value holds a value that came from the drive, a file or an edit; a value that was
+    // never read (or whose read failed) is never written to the drive.
+    SharedField<std::int32_t> ValueKnown;
 
     std::string GetPageNumber() const { return PageNumber; }
     std::string GetName() const { return Name; }

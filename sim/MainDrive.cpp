@@ -96,6 +96,35 @@ void MainDrive::SetCommandsNeverFinish(bool stall) {
     m_stall = stall;
 }
 
+std::vector<std::int32_t> MainDrive::SavedValues() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_saved;
+}
+
+// Saves store the values (the drive's EEPROM); restores put the defaults back into the values:
+// the drive parameters are every group but 7, the motor parameters group 7.
+void MainDrive::Execute(std::uint16_t code) {
+    const std::uint16_t group = code & CMD_GROUP_MASK;
+    if (group == CMD_GROUP_SAVE && (code & CMD_SAVE_PARAMETERS & 0xFF)) {
+        std::vector<std::int32_t> values(PARAMETER_COUNT);
+        for (int i = 0; i < PARAMETER_COUNT; ++i)
+            values[static_cast<std::size_t>(i)] = Parameter(i).value;
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_saved = values;
+    }
+    if (group == CMD_GROUP_RESTORE) {
+        const bool drive = code & CMD_RESTORE_PARAMETERS & 0xFF,
+                   motor = code & CMD_RESTORE_MOTOR_PARAMETERS & 0xFF;
+        for (int i = 0; i < PARAMETER_COUNT; ++i) {
+            if ((i / 64 == 7) ? !motor : !drive)
+                continue;
+            ParameterPlanes p = Parameter(i);
+            p.value = p.defaultValue;
+            SetParameter(i, p);
+        }
+    }
+}
+
 std::vector<std::uint16_t> MainDrive::Commands() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_commands;
@@ -157,6 +186,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);
+    Execute(code);
     std::lock_guard<std::mutex> lock(m_lock);
     m_commands.push_back(code);
     std::uint16_t group = code & CMD_GROUP_MASK;

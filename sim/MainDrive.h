@@ -58,6 +58,8 @@ public:
     void SetCommandsNeverFinish(bool stall);
     // Operation codes written to the command register, oldest first.
     std::vector<std::uint16_t> Commands() const;
+    // The parameter values the last save command stored (all 0 before one).
+    std::vector<std::int32_t> SavedValues() const;
 
     // Writing the reset guard to the reset register makes the drive silent for this long.
     void SetResetTime(std::chrono::milliseconds t);
@@ -73,6 +75,8 @@ public:
 
 private:
     void FillDefaults();
+    // Carries out a save or restore operation code.
+    void Execute(std::uint16_t code);
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;
@@ -80,6 +84,7 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<std::uint16_t> m_commands;
+    std::vector<std::int32_t> m_saved = std::vector<std::int32_t>(512, 0);
     std::chrono::steady_clock::time_point m_commandStart{};
     bool m_commandRunning = false;
     std::chrono::milliseconds m_commandDuration{500};

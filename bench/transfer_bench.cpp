@@ -1,0 +1,64 @@
+// transfer_bench: upload and download of all 512 parameter values (11 blocks) from a simulated
+// drive paced at 38400 baud, against the wire time of the exchanges (target: within 1.15 x).
+#include "app/MultiConnect.h"
+#include "common/TempDir.h"
+#include "params/ParameterTransfer.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "sim/MainDrive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+int main() {
+    using Clock = std::chrono::steady_clock;
+    testutil::TempDir dir;
+    sim::DriveSim drive;
+    sim::MainDrive main(drive);
+    drive.SetStablePath(dir / "ttySIM");
+    if (!drive.Start())
+        return 1;
+    platform::OverrideExeDir(dir.Path());
+    std::filesystem::create_directories(dir / "Init");
+    platform::WriteProfileString("SerialPorts", "COM44", drive.PortPath(), platform::GetSettingsFilePath());
+    g_StationAddress = 1;
+    g_MultiConnect.m_ConnectType = CONNECT_RS232;
+    CQVCOM& link = *g_MultiConnect.m_pLink;
+    link.ConfigCom(44, static_cast<short>(38400));
+    link.SetReceiveTimeOut(100);
+    if (!link.OpenCom())
+        return 1;
+    CParameterTable table;
+    table.Allocate(PARAMETER_TABLE_SLOTS);
+
+    auto run = [&](const char* what, auto transfer) {
+        std::vector<double> ratios, times;
+        for (int round = 0; round < 5; ++round) {
+            const std::uint64_t bytes = drive.BytesOnLine();
+            const auto start = Clock::now();
+            TransferOutcome outcome = transfer();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytes) * 10 / 38400;
+            if (!outcome.Complete()) {
+                std::fprintf(stderr, "transfer_bench: %s failed\n", what);
+                return false;
+            }
+            times.push_back(ms);
+            ratios.push_back(ms / wire);
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-10s %7.1f ms, %.3f x the wire time (target <= 1.15: %s)\n", what, times[2], ratios[2],
+                    ratios[2] <= 1.15 ? "met" : "NOT met");
+        return true;
+    };
+    std::printf("512 parameter values, simulated drive at 38400 baud 8N1, medians of 5\n");
+    bool ok = run("upload", [&] { return UploadParameterValues(table, nullptr, nullptr); }) &&
+              run("download", [&] { return DownloadParameterValues(table, nullptr, nullptr); });
+    link.CloseCom();
+    platform::OverrideExeDir("");
+    return ok ? 0 : 1;
+}

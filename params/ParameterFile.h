@@ -1,0 +1,134 @@
+#pragma once
+// The parameter file (*.qvr): the values and attributes of the drive's parameters on disk, and the
+// rules of the program's own text files that it follows.
+//
+// A text file is code page 936 on disk (UTF-8 in the program). Every line is written as its text,
+// CR LF and one 0 byte. Reading takes the whole file and splits it at CR LF: 0 bytes, a LF alone and
+// a CR alone are dropped, and bytes after the last CR LF are no line. A line holds at most 127
+// characters and 255 bytes.
+//
+// A parameter file holds the lines
+//   DriverCode=<g_DriverCode>
+//   DeviceType=<g_DriveModel>
+//   ParameterClass=1000
+//   <address>=<value>:<attribute>   for the addresses 1, 3, ..., 1021 (address and value in signed
+//                                   decimal, attribute in upper-case hexadecimal without prefix).
+// Reading applies the lines in file order and stops at the first bad line; what the lines before it
+// set stays set. The names before the '=' of the first three lines are not checked.
+//
+// Layers: the cores turn bytes into lines and contents and back (no files, no globals); the file
+// functions read and write files and apply contents; the reporting functions add the warning boxes
+// and the file dialogs.
+#include "app/ParameterTable.h"
+#include "platform/Types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The driver code of the parameter file read last (line 0); written back by the file writers.
+// 0 at start.
+extern std::atomic<std::int32_t> g_DriverCode;
+
+constexpr int PARAMETER_FILE_CLASS = 1000;     // "ParameterClass=" of a parameter file
+constexpr unsigned PARAMETER_FILE_FIRST = 1;   // first address written
+constexpr unsigned PARAMETER_FILE_LAST = 1021; // last address written (1023 is not)
+constexpr unsigned PARAMETER_FILE_MAX_ADDRESS = 2 * PARAMETER_TABLE_SLOTS - 1; // highest address read
+constexpr int TEXT_LINE_MAX_CHARS = 127;
+constexpr std::size_t TEXT_LINE_MAX_BYTES = 255;
+// A written line with CR LF and its 0 byte fits 256 bytes.
+constexpr std::size_t TEXT_LINE_MAX_WRITTEN_BYTES = 253;
+
+// ---- Text file cores ----
+
+// The lines of a text file's bytes, as they are on disk (code page 936, without CR LF).
+std::vector<std::string> SplitTextFileLines(std::string_view bytes);
+// Appends one line (UTF-8) to `bytes`: converted to code page 936, then CR LF and a 0 byte.
+void AppendTextFileLine(std::string& bytes, std::string_view line);
+
+// ---- Parameter file cores ----
+
+struct ParameterFileEntry {
+    unsigned address;
+    std::int32_t value;
+    std::uint32_t attribute;
+    bool operator==(const ParameterFileEntry&) const = default;
+};
+
+// What the lines of a parameter file said, up to the first bad line.
+struct ParameterFileContent {
+    std::optional<std::int32_t> driverCode; // line 0
+    std::optional<std::string> deviceType;  // line 1 (UTF-8)
+    std::vector<ParameterFileEntry> entries; // lines 3 and later, in file order
+    int rejectedLine = -1;                   // index of the bad line that ended the reading; -1 none
+};
+
+// Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`. False when the
+// line is bad; `content` is then unchanged. Bad lines: fewer than 3 characters, more than
+// TEXT_LINE_MAX_CHARS, no '=' or '=' first; line 2 whose number is not 1000; from line 3 on an
+// address that is not a decimal number in 0..PARAMETER_FILE_MAX_ADDRESS, no ':' after the '=', a
+// value that is not a 32-bit decimal number, an attribute that is not 1 to 8 hexadecimal digits
+// (an "0x" in front allowed). The numbers of lines 0 and 2 are read like the C library's decimal
+// conversion: blanks and a sign first, up to the first other character, 0 without digits.
+bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content);
+
+// The content of a whole file's bytes: its lines in turn until the first bad one.
+ParameterFileContent ParseParameterFile(std::string_view bytes);
+
+// The bytes of a parameter file with the values and attributes of `table` (an address outside the
+// table writes 0:0). A device type too long for its line is cut; CR, LF and 0 in it are dropped.
+std::string FormatParameterFile(const CParameterTable& table, std::int32_t driverCode,
+                                const std::string& deviceType);
+
+// Sets g_DriverCode and g_DriveModel (when the content has them) and the value and attribute of
+// every entry in `table`, in order, marking the values as known. Modified flags stay as they are.
+// User-interface thread only (g_DriveModel).
+void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table);
+
+// ---- Files ----
+
+enum class TextFileRead {
+    Read,
+    NotOpened, // nothing was shown
+    Failed,    // opened but not read: "ReadFile error.\n" went to standard output
+};
+// The whole file.
+TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes);
+
+enum class TextFileWrite {
+    Written,
+    NotOpened, // the file could not be created in its folder (or the path is no file)
+    Failed,    // writing or replacing failed; the file on disk is as it was
+};
+// Replaces the file (the target of a symbolic link) whole with `bytes`: they go to a new file in the
+// same folder, which then takes the file's name. An existing file keeps its permissions.
+TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view bytes);
+
+struct ParameterFileReadResult {
+    TextFileRead status = TextFileRead::NotOpened;
+    int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
+};
+// Reads the file into `table` (ApplyParameterFile); a file that was not read changes nothing.
+ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table);
+
+// Writes `table` with g_DriverCode and g_DriveModel.
+TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable& table);
+
+// ---- With the user ----
+
+// Reads the file; a bad line gives the warning box 39125 (caption 39124), owned by `owner`. True
+// when the file was read (the parameter list is then refilled), also after a bad line.
+bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
+// Writes the file; failures give the warning box 39148 (not created) or 39149 (not written) with an
+// empty caption. True when written.
+bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table);
+
+// The file-open dialog (title 40537), then ReadParameterFileReporting. False when cancelled or not
+// read.
+bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table);
+// The file-save dialog (title 43983), then WriteParameterFileReporting; ".qvr" is added to a name
+// without an extension. False when cancelled or not written.
+bool SaveParameterFileWithDialog(HWND owner, const CParameterTable& table);

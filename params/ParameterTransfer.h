@@ -1,0 +1,25 @@
+#pragma once
+// Moving the values of all 512 parameters between the table and the drive in 11 blocks (ten of
+// 50 parameters, one of 12), each one request through the arbiter. WM_PROGRESS (block, 11) goes
+// to the window after every block.
+#include "app/ParameterTable.h"
+#include "platform/Types.h"
+
+#include <atomic>
+#include <vector>
+
+constexpr int PARAMETER_BLOCKS = 11;
+
+struct TransferOutcome {
+    std::vector<int> failedBlocks; // block numbers 0..10 that did not go through
+    bool stopped = false;
+    bool Complete() const { return failedBlocks.empty() && !stopped; }
+};
+
+// Reads the values. A block whose answer is not complete keeps its earlier values.
+TransferOutcome UploadParameterValues(CParameterTable& table, HWND progress, const std::atomic<bool>* stop);
+
+// Writes the values the table knows (read from the drive or a file, or edited), in runs of
+// consecutive known values; a value never read is never written. The Modified flags are cleared
+// only for what the drive took.
+TransferOutcome DownloadParameterValues(CParameterTable& table, HWND progress, const std::atomic<bool>* stop);

@@ -1,0 +1,133 @@
+// Upload and download of all parameter values against a simulated drive, and the drive's own save
+// and restore.
+#include "params/ParameterTransfer.h"
+#include "app/AppMessages.h"
+#include "app/DriveRegisters.h"
+#include "app/MultiConnect.h"
+#include "app/Worker.h"
+#include "link/LinkFixture.h"
+#include "sim/MainDrive.h"
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+HWND Page() {
+    return reinterpret_cast<HWND>(0x7A6E);
+}
+
+class ParameterTransferIntegration : public testing::Test {
+protected:
+    void SetUp() override {
+        drive.SetStablePath(dir / "ttySIM");
+        ASSERT_TRUE(drive.Start());
+        testutil::MapComPort(dir, 7, drive.PortPath());
+        g_StationAddress = 1;
+        g_MultiConnect.m_ConnectType = CONNECT_RS232;
+        g_MultiConnect.m_pLink->ConfigCom(7, static_cast<short>(38400));
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
+        ASSERT_EQ(g_MultiConnect.m_pLink->OpenCom(), 1);
+        table.Allocate(PARAMETER_TABLE_SLOTS);
+        platform::SetMessageSink([this](platform::Delivery, HWND wnd, UINT msg, WPARAM w, LPARAM) {
+            if (wnd == Page() && msg == WM_PROGRESS) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                progress.push_back(static_cast<int>(w));
+            }
+            return LRESULT{0};
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageSink(nullptr);
+        g_MultiConnect.m_pLink->CloseCom();
+        platform::OverrideExeDir("");
+    }
+
+    testutil::TempDir dir;
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    CParameterTable table;
+    std::mutex m_lock;
+    std::vector<int> progress;
+};
+
+TEST_F(ParameterTransferIntegration, UploadReadsEveryValue) {
+    main.SetParameter(0, {-5, 10, -10, 0, 0x3040});
+    main.SetParameter(511, {999, 1000, 0, 0, 0x3040});
+    TransferOutcome outcome = UploadParameterValues(table, Page(), nullptr);
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(table.GetValue(1), -5);
+    EXPECT_EQ(table.GetValue(1023), 999);
+    EXPECT_EQ(table.CopyRecordAt(511).ValueKnown, 1);
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(drive.LastRequest(), qvcom::BuildReadRequest(1, 1000, 24));
+}
+
+TEST_F(ParameterTransferIntegration, AFailedUploadBlockIsReportedAndKeepsItsValues) {
+    table.SetValue(1, 1234);
+    drive.InjectFault(sim::Fault::ShortAnswer, 3); // the first block, all three attempts
+    TransferOutcome outcome = UploadParameterValues(table, Page(), nullptr);
+    EXPECT_EQ(outcome.failedBlocks, std::vector<int>{0});
+    EXPECT_FALSE(outcome.Complete());
+    EXPECT_EQ(table.GetValue(1), 1234);
+    EXPECT_EQ(table.CopyRecordAt(0).ValueKnown, 0);
+    EXPECT_EQ(table.GetValue(101), main.Parameter(50).value);
+    EXPECT_EQ(progress.size(), 11u);
+}
+
+TEST_F(ParameterTransferIntegration, DownloadWritesOnlyKnownValuesAndClearsWhatTheDriveTook) {
+    UploadParameterValues(table, Page(), nullptr);
+    // Pr0.02 edited; Pr0.05's value was never read (as after a failed read).
+    table.SetValue(5, 42);
+    table.SetModified(5, 1);
+    CParameterRecord* unknown = table.RecordOf(11);
+    unknown->ValueKnown = 0;
+    unknown->Value = -1;
+    TransferOutcome outcome = DownloadParameterValues(table, Page(), nullptr);
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(main.Parameter(2).value, 42);
+    EXPECT_EQ(main.Parameter(5).value, 5 % 100); // untouched on the drive
+    EXPECT_EQ(table.IsModified(5), 0);
+
+    // A write the drive refuses keeps its Modified flag and is reported.
+    table.SetModified(5, 1);
+    drive.InjectFault(sim::Fault::NoAnswer, 3);
+    outcome = DownloadParameterValues(table, Page(), nullptr);
+    EXPECT_EQ(outcome.failedBlocks, std::vector<int>{0});
+    EXPECT_EQ(table.IsModified(5), 1);
+}
+
+TEST_F(ParameterTransferIntegration, DriveSavesAndRestores) {
+    main.SetCommandDuration(50ms);
+    main.SetParameter(3, {55, 100, 0, 7, 0x3040});
+    main.SetParameter(7 * 64 + 10, {3500, 6000, 0, 3000, 0x3040});
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_SAVE_PARAMETERS);
+    EXPECT_EQ(main.SavedValues()[3], 55);
+
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_RESTORE_PARAMETERS);
+    EXPECT_EQ(main.Parameter(3).value, 7);
+    EXPECT_EQ(main.Parameter(7 * 64 + 10).value, 3500); // motor parameters stay
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_RESTORE_MOTOR_PARAMETERS);
+    EXPECT_EQ(main.Parameter(7 * 64 + 10).value, 3000);
+}
+
+TEST(Worker, BusyFromTheStartAndStoppable) {
+    CWorker worker;
+    std::atomic<int> runs{0};
+    ASSERT_TRUE(worker.Start([&](const std::atomic<bool>& stop) {
+        ++runs;
+        while (!stop)
+            std::this_thread::sleep_for(1ms);
+    }));
+    EXPECT_TRUE(worker.IsBusy());
+    EXPECT_FALSE(worker.Start([&](const std::atomic<bool>&) { ++runs; })); // a quick second click
+    worker.Stop();
+    EXPECT_FALSE(worker.IsBusy());
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_TRUE(worker.Start([&](const std::atomic<bool>&) { ++runs; }));
+    worker.Join();
+    EXPECT_EQ(runs.load(), 2);
+}
+
+} // namespace
