@@ -60,8 +60,8 @@ struct ParameterFileEntry {
 
 // What the lines of a parameter file said, up to the first bad line.
 struct ParameterFileContent {
-    std::optional<std::int32_t> driverCode; // line 0
-    std::optional<std::string> deviceType;  // line 1 (UTF-8)
+    std::optional<std::int32_t> driverCode;  // line 0
+    std::optional<std::string> deviceType;   // line 1 (UTF-8)
     std::vector<ParameterFileEntry> entries; // lines 3 and later, in file order
     int rejectedLine = -1;                   // index of the bad line that ended the reading; -1 none
 };

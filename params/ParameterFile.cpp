@@ -1,0 +1,423 @@
+#include "params/ParameterFile.h"
+
+#include "app/DriveState.h"
+#include "app/Helpers.h"
+#include "app/LanguageManager.h"
+#include "platform/Dialogs.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::atomic<std::int32_t> g_DriverCode{0};
+
+namespace {
+
+constexpr const char* kFileFilter = "qvr Files(*.qvr);;All Files(*.*)";
+constexpr const char* kDeviceTypeKey = "DeviceType=";
+
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Characters of a UTF-8 text (bytes that do not continue a sequence).
+int CharCount(std::string_view text) {
+    int n = 0;
+    for (char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The C library's decimal conversion as the files were first written with: blanks and a sign
+// first, digits up to the first other character, 0 without digits; beyond 32 bits the nearest
+// 32-bit value.
+std::int32_t LeadingDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (v <= std::int64_t{1} << 32)
+            v = v * 10 + (text[i] - '0');
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// A whole text that is a decimal number in [low, high]: blanks, an optional sign, at least one
+// digit and nothing after the digits.
+bool ParseDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return false;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > (std::int64_t{1} << 40))
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+// A whole text of hexadecimal digits (an "0x" in front allowed) that fits 32 bits.
+bool ParseAttribute(std::string_view text, std::uint32_t* value) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    if (text.empty())
+        return false;
+    std::uint32_t v = 0;
+    int significant = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return false;
+        if (significant > 0 || digit != 0)
+            ++significant;
+        if (significant > 8)
+            return false;
+        v = v * 16 + static_cast<std::uint32_t>(digit);
+    }
+    *value = v;
+    return true;
+}
+
+// The device type as it can stand in its line: without line breaks and 0 characters, and cut
+// (whole characters) so that the line keeps to the limits of a text line.
+std::string DeviceTypeForLine(const std::string& deviceType) {
+    std::string text;
+    for (char c : deviceType)
+        if (c != '\r' && c != '\n' && c != '\0')
+            text += c;
+    const int keyChars = CharCount(kDeviceTypeKey);
+    auto fits = [&] {
+        if (keyChars + CharCount(text) > TEXT_LINE_MAX_CHARS)
+            return false;
+        const std::size_t bytes = IsAscii(text) ? text.size() : WideToAnsi(text).size();
+        return std::char_traits<char>::length(kDeviceTypeKey) + bytes <= TEXT_LINE_MAX_WRITTEN_BYTES;
+    };
+    while (!text.empty() && !fits()) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.erase(end);
+    }
+    return text;
+}
+
+void AppendNumber(std::string& out, std::int64_t v) {
+    char buffer[24];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, r.ptr);
+}
+
+void AppendHex(std::string& out, std::uint32_t v) {
+    char buffer[16];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, 16);
+    for (char* p = buffer; p != r.ptr; ++p)
+        out += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Opens a new file in `folder` for the replacement; -1 when none could be made.
+int CreateReplacement(const std::filesystem::path& folder, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = (folder / (".qvr-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp"))
+                   .string();
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char b = bytes[i];
+        if (b == '\r') {
+            if (i + 1 < n && bytes[i + 1] == '\n') {
+                lines.push_back(std::move(line));
+                line.clear();
+                ++i;
+            }
+            continue;
+        }
+        if (b == '\0' || b == '\n')
+            continue;
+        line += b;
+    }
+    return lines;
+}
+
+void AppendTextFileLine(std::string& bytes, std::string_view line) {
+    if (IsAscii(line))
+        bytes.append(line);
+    else
+        bytes += WideToAnsi(std::string(line));
+    bytes.append("\r\n", 3); // with the 0 byte
+}
+
+bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content) {
+    const int chars = CharCount(line);
+    const std::size_t eq = line.find('=');
+    if (index < 0 || chars < 3 || chars > TEXT_LINE_MAX_CHARS || eq == std::string_view::npos || eq == 0)
+        return false;
+    const std::string_view right = line.substr(eq + 1);
+    switch (index) {
+    case 0:
+        content.driverCode = LeadingDecimal(right);
+        return true;
+    case 1:
+        content.deviceType = std::string(right);
+        return true;
+    case 2:
+        return LeadingDecimal(right) == PARAMETER_FILE_CLASS;
+    default:
+        break;
+    }
+    const std::size_t colon = right.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::int64_t address = 0, value = 0;
+    std::uint32_t attribute = 0;
+    if (!ParseDecimal(line.substr(0, eq), 0, PARAMETER_FILE_MAX_ADDRESS, &address) ||
+        !ParseDecimal(right.substr(0, colon), std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max(), &value) ||
+        !ParseAttribute(right.substr(colon + 1), &attribute))
+        return false;
+    content.entries.push_back({static_cast<unsigned>(address), static_cast<std::int32_t>(value), attribute});
+    return true;
+}
+
+ParameterFileContent ParseParameterFile(std::string_view bytes) {
+    ParameterFileContent content;
+    const std::vector<std::string> lines = SplitTextFileLines(bytes);
+    content.entries.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& raw = lines[i];
+        const int index = static_cast<int>(i);
+        const bool ok = raw.size() <= TEXT_LINE_MAX_BYTES &&
+                        (IsAscii(raw) ? ParseParameterFileLine(raw, index, content)
+                                      : ParseParameterFileLine(AnsiToWide(raw), index, content));
+        if (!ok) {
+            content.rejectedLine = index;
+            break;
+        }
+    }
+    return content;
+}
+
+std::string FormatParameterFile(const CParameterTable& table, std::int32_t driverCode,
+                                const std::string& deviceType) {
+    std::string out;
+    out.reserve(64 + 24 * 512);
+    std::string line = "DriverCode=";
+    AppendNumber(line, driverCode);
+    AppendTextFileLine(out, line);
+    AppendTextFileLine(out, kDeviceTypeKey + DeviceTypeForLine(deviceType));
+    line = "ParameterClass=";
+    AppendNumber(line, PARAMETER_FILE_CLASS);
+    AppendTextFileLine(out, line);
+    for (unsigned a = PARAMETER_FILE_FIRST; a <= PARAMETER_FILE_LAST; a += 2) {
+        const CParameterRecord* r = table.RecordOf(a);
+        AppendNumber(out, a);
+        out += '=';
+        AppendNumber(out, r ? r->Value.Get() : 0);
+        out += ':';
+        AppendHex(out, r ? r->Attribute.Get() : 0);
+        out.append("\r\n", 3);
+    }
+    return out;
+}
+
+void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table) {
+    if (content.driverCode)
+        g_DriverCode = *content.driverCode;
+    if (content.deviceType)
+        g_DriveModel = *content.deviceType;
+    for (const ParameterFileEntry& e : content.entries) {
+        if (CParameterRecord* r = table.RecordOf(e.address)) {
+            r->Value = e.value;
+            r->Attribute = e.attribute;
+            r->ValueKnown = 1;
+        }
+    }
+}
+
+TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return TextFileRead::NotOpened;
+    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    bool failed = false;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (failed) {
+        std::fputs("ReadFile error.\n", stdout);
+        std::fflush(stdout);
+        return TextFileRead::Failed;
+    }
+    bytes = std::move(data);
+    return TextFileRead::Read;
+}
+
+TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return TextFileWrite::NotOpened;
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    std::string temp;
+    const int fd = CreateReplacement(folder, temp);
+    if (fd < 0)
+        return TextFileWrite::NotOpened;
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return TextFileWrite::Failed;
+    }
+    return TextFileWrite::Written;
+}
+
+ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table) {
+    ParameterFileReadResult result;
+    std::string bytes;
+    result.status = ReadTextFileBytes(path, bytes);
+    if (result.status != TextFileRead::Read)
+        return result;
+    const ParameterFileContent content = ParseParameterFile(bytes);
+    ApplyParameterFile(content, table);
+    result.rejectedLine = content.rejectedLine;
+    return result;
+}
+
+TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable& table) {
+    return WriteTextFileReplacing(path, FormatParameterFile(table, g_DriverCode, g_DriveModel));
+}
+
+bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table) {
+    const ParameterFileReadResult result = ReadParameterFile(path, table);
+    if (result.status != TextFileRead::Read)
+        return false;
+    if (result.rejectedLine >= 0)
+        MessageBoxExW(owner, GetLangText(39125), GetLangText(39124), MB_ICONWARNING, GetLangId());
+    return true;
+}
+
+bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {
+    switch (WriteParameterFile(path, table)) {
+    case TextFileWrite::Written:
+        return true;
+    case TextFileWrite::NotOpened:
+        MessageBoxExW(owner, GetLangText(39148), "", MB_ICONWARNING, GetLangId());
+        return false;
+    case TextFileWrite::Failed:
+        MessageBoxExW(owner, GetLangText(39149), "", MB_ICONWARNING, GetLangId());
+        return false;
+    }
+    return false;
+}
+
+bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {
+    platform::FileDialogRequest request;
+    request.owner = owner;
+    request.save = false;
+    request.title = GetLangText(40537);
+    request.filter = kFileFilter;
+    const std::string path = ShowFileDialog(request);
+    return !path.empty() && ReadParameterFileReporting(owner, path, table);
+}
+
+bool SaveParameterFileWithDialog(HWND owner, const CParameterTable& table) {
+    platform::FileDialogRequest request;
+    request.owner = owner;
+    request.save = true;
+    request.title = GetLangText(43983);
+    request.filter = kFileFilter;
+    std::string path = ShowFileDialog(request);
+    if (path.empty())
+        return false;
+    if (!std::filesystem::path(path).has_extension())
+        path += ".qvr";
+    return WriteParameterFileReporting(owner, path, table);
+}
