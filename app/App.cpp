@@ -3,11 +3,13 @@
 #include "app/Connect.h"
 #include "app/Database.h"
 #include "app/MainWindow.h"
+#include "params/ParameterManage.h"
 
 CVrmPrjApp theApp;
 
 void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
+    RegisterPageClass(CParameterManage::kPageId, [] { return new CParameterManage; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -1,0 +1,820 @@
+#include "params/ParameterManage.h"
+
+#include "app/AppMessages.h"
+#include "app/Database.h"
+#include "app/DriveRegisters.h"
+#include "app/DriveState.h"
+#include "app/Helpers.h"
+#include "app/LanguageManager.h"
+#include "app/MainWindow.h"
+#include "app/MultiConnect.h"
+#include "app/ParameterTable.h"
+#include "app/TextFormat.h"
+#include "app/lists/ListSupport.h"
+#include "app/lists/ParaListCtrl.h"
+#include "app/widgets/ButtonExt.h"
+#include "params/CommandWaits.h"
+#include "params/ParamAddress.h"
+#include "params/ParameterCompare.h"
+#include "params/ParameterFile.h"
+#include "params/ParameterRestore.h"
+#include "params/ParameterTransfer.h"
+#include "params/ShowModifyParameter.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "platform/Time.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cstdio>
+
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+
+namespace {
+
+constexpr int ID_READ_FILE = 1019, ID_SAVE_FILE = 1020, ID_UPLOAD = 1021, ID_DOWNLOAD = 1022, ID_SAVE = 1023,
+              ID_RESTORE = 1024, ID_HELP = 1025, ID_COMPARE = 1026, ID_HIDDEN = 1217, ID_CLASS_LIST = 1117,
+              ID_PARAMETER_LIST = 1017, ID_PROGRESS = 1234;
+
+constexpr int kMargin = 5;
+
+// The text the transfers show when they end with an exception.
+constexpr const char* kTransferErrorText = "Reading parameters process error!";
+
+// Bits of a packed outcome: the failed blocks take bits 0..10.
+constexpr LPARAM kPackedStopped = LPARAM{1} << 12;
+constexpr LPARAM kPackedError = LPARAM{1} << 13;
+constexpr LPARAM kPackedCommandDone = LPARAM{1} << 14;
+
+// The function parameters of the digital pins: register address and label, inputs then outputs.
+// Drive types 0x4000 and 0x6000 have pins of their own; every other type has the common set.
+struct Pin {
+    const char* address;
+    const char* label;
+};
+constexpr Pin kInputPins[] = {
+    {"513", "Pr4.00 SI1"},  {"515", "Pr4.01 SI2"},  {"517", "Pr4.02 SI3"},  {"519", "Pr4.03 SI4"},
+    {"521", "Pr4.04 SI5"},  {"523", "Pr4.05 SI6"},  {"525", "Pr4.06 SI7"},  {"527", "Pr4.07 SI8"},
+    {"529", "Pr4.08 SI9"},  {"531", "Pr4.09 SI10"}, {"601", "Pr4.44 SI11"}, {"603", "Pr4.45 SI12"},
+    {"605", "Pr4.46 SI13"}, {"607", "Pr4.47 SI14"}, {"609", "Pr4.48 SI15"}, {"611", "Pr4.49 SI16"}};
+constexpr Pin kOutputPins[] = {{"533", "Pr4.10 SO1"}, {"535", "Pr4.11 SO2"}, {"537", "Pr4.12 SO3"},
+                               {"539", "Pr4.13 SO4"}, {"541", "Pr4.14 SO5"}, {"543", "Pr4.15 SO6"}};
+constexpr Pin kOwnInputPins[] = {{"325", "Pr4.02 SI1"}, {"327", "Pr4.03 SI2"}, {"329", "Pr4.04 SI3"},
+                                 {"331", "Pr4.05 SI4"}, {"333", "Pr4.06 SI5"}, {"335", "Pr4.07 SI6"},
+                                 {"337", "Pr4.08 SI7"}, {"339", "Pr4.09 SI8"}, {"341", "Pr4.10 SI9"}};
+constexpr Pin kOwnOutputPins[] = {{"343", "Pr4.11 SO1"}, {"345", "Pr4.12 SO2"}, {"347", "Pr4.13 SO3"},
+                                  {"349", "Pr4.14 SO4"}, {"351", "Pr4.15 SO5"}, {"353", "Pr4.16 SO6"},
+                                  {"355", "Pr4.17 SO7"}, {"357", "Pr4.18 SO8"}};
+
+bool HasOwnPins(std::int16_t driveType) {
+    return driveType == DRIVE_TYPE_XK || driveType == DRIVE_TYPE_YB;
+}
+
+// The transparent click target in the page's top right corner.
+class CClickTarget : public QAbstractButton {
+public:
+    explicit CClickTarget(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// True when the serial link to a drive is open and in use.
+bool DriveConnected() {
+    return g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus() &&
+           g_MultiConnect.m_pLink->GetCurrentUseMode() == USE_MODE_ONLINE;
+}
+
+// Sleeps in short steps; false when the stop flag was set meanwhile.
+bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
+    const std::uint32_t start = GetTickCount();
+    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
+        Sleep(20);
+    return !stop;
+}
+
+void TakeTransfer(ParameterWorkOutcome& outcome, const TransferOutcome& transfer) {
+    outcome.failedBlocks = transfer.failedBlocks;
+    outcome.stopped = outcome.stopped || transfer.stopped;
+}
+
+// Parameters of a transfer block and the parameter label of an address ("Pr4.07").
+int BlockParameters(int block) {
+    return 50 * (block + 1) > PARAMETER_COUNT ? PARAMETER_COUNT - 50 * block : 50;
+}
+std::string ParameterLabel(unsigned address) {
+    return Format("Pr%d.%02d", ParamGroupOf(address), ParamNumberOf(address));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Outcome of the worker
+
+LPARAM ParameterWorkOutcome::Pack() const {
+    LPARAM packed = 0;
+    for (int block : failedBlocks)
+        if (block >= 0 && block < PARAMETER_BLOCKS)
+            packed |= LPARAM{1} << block;
+    if (stopped)
+        packed |= kPackedStopped;
+    if (error)
+        packed |= kPackedError;
+    if (commandDone)
+        packed |= kPackedCommandDone;
+    return packed;
+}
+
+ParameterWorkOutcome ParameterWorkOutcome::Unpack(LPARAM packed) {
+    ParameterWorkOutcome outcome;
+    for (int block = 0; block < PARAMETER_BLOCKS; ++block)
+        if (packed & (LPARAM{1} << block))
+            outcome.failedBlocks.push_back(block);
+    outcome.stopped = (packed & kPackedStopped) != 0;
+    outcome.error = (packed & kPackedError) != 0;
+    outcome.commandDone = (packed & kPackedCommandDone) != 0;
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal dialogs and boxes of the page: a close that arrives while one is open waits for it.
+
+class CParameterManage::ModalScope {
+public:
+    explicit ModalScope(CParameterManage& page) : m_page(page) { ++m_page.m_nModal; }
+    ~ModalScope() {
+        if (--m_page.m_nModal == 0 && m_page.m_bCloseWanted) {
+            m_page.m_bCloseWanted = false;
+            PostMessage(m_page.GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+        }
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    CParameterManage& m_page;
+};
+
+int CParameterManage::Box(const std::string& text, const std::string& caption, UINT type) {
+    ModalScope modal(*this);
+    return MessageBoxExW(GetSafeHwnd(), text, caption, type, GetLangId());
+}
+
+void CParameterManage::BusyBox() {
+    Box(GetLangText(39127), GetLangText(39126), MB_ICONWARNING);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+CParameterManage::CParameterManage() : CMyDialogEx(kPageId, 501, 291) {
+    m_font.setFamily(QStringLiteral("MS Sans Serif"));
+    m_font.setPixelSize(16);
+    m_font.setWeight(QFont::Normal);
+    m_font.setStyleHint(QFont::SansSerif);
+}
+
+CParameterManage::~CParameterManage() {
+    qApp->removeEventFilter(this);
+    // Work still under way ends here, before the page's parts go.
+    m_worker.Stop();
+}
+
+std::vector<ControlDef> CParameterManage::ControlTable() {
+    auto button = [](QWidget* parent) -> QWidget* { return new CButtonExt(parent); };
+    return {
+        {ID_READ_FILE, ControlKind::Custom, "", 2, 3, 23, 20, button},
+        {ID_SAVE_FILE, ControlKind::Custom, "", 28, 3, 23, 20, button},
+        {ID_UPLOAD, ControlKind::Custom, "", 54, 3, 23, 20, button},
+        {ID_DOWNLOAD, ControlKind::Custom, "", 82, 3, 23, 20, button},
+        {ID_COMPARE, ControlKind::Custom, "", 110, 3, 23, 20, button},
+        {ID_SAVE, ControlKind::Custom, "", 138, 3, 23, 20, button},
+        {ID_RESTORE, ControlKind::Custom, "", 167, 3, 23, 20, button},
+        {ID_HELP, ControlKind::Custom, "", 194, 3, 23, 20, button},
+        {ID_HIDDEN, ControlKind::Custom, "", 447, 3, 51, 20,
+         [](QWidget* parent) -> QWidget* { return new CClickTarget(parent); }},
+        {ID_CLASS_LIST, ControlKind::ListBox, "", 4, 26, 108, 253},
+        {ID_PARAMETER_LIST, ControlKind::Custom, "", 116, 26, 382, 253,
+         [](QWidget* parent) -> QWidget* { return new CParaListCtrl(parent); }},
+        {ID_PROGRESS, ControlKind::Progress, "", 2, 282, 496, 6},
+    };
+}
+
+BOOL CParameterManage::OnInitDialog() {
+    setWindowTitle(QString::fromStdString(GetLangText(40549)));
+    m_ClassList = Item<QListWidget>(ID_CLASS_LIST);
+    m_ParameterList = Item<CParaListCtrl>(ID_PARAMETER_LIST);
+    m_Progress = Item<QProgressBar>(ID_PROGRESS);
+    m_btnReadFile = Item<CButtonExt>(ID_READ_FILE);
+    m_btnSaveFile = Item<CButtonExt>(ID_SAVE_FILE);
+    m_btnUpload = Item<CButtonExt>(ID_UPLOAD);
+    m_btnDownload = Item<CButtonExt>(ID_DOWNLOAD);
+    m_btnCompare = Item<CButtonExt>(ID_COMPARE);
+    m_btnSave = Item<CButtonExt>(ID_SAVE);
+    m_btnRestore = Item<CButtonExt>(ID_RESTORE);
+    m_btnHelp = Item<CButtonExt>(ID_HELP);
+    m_Progress->setTextVisible(false);
+    m_Progress->setRange(0, PARAMETER_BLOCKS);
+    m_Progress->setValue(0);
+
+    LoadClassList();
+    InitListColumns();
+    LoadButtonPictures();
+    InitToolTips();
+    PlaceOverOwner();
+
+    connect(m_ParameterList, &QTableWidget::itemSelectionChanged, this, [this] {
+        PostMessage(GetSafeHwnd(), platform::gui::WM_NCLBUTTONDOWN, platform::gui::HTCAPTION, 0);
+    });
+    connect(m_ParameterList, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { OnDblclkParameterList(row); });
+    // Ctrl+Alt+D anywhere in the page, whichever control has the focus.
+    qApp->installEventFilter(this);
+
+    // The page opens with the drive's values; without a drive it shows what the table holds.
+    if (DriveConnected()) {
+        OnUpload();
+    } else {
+        RebuildIoLists();
+        ShowParameters(kFirstAddress, kLastAddress);
+    }
+    return TRUE;
+}
+
+void CParameterManage::LoadClassList() {
+    m_ClassList->setFont(m_font);
+    const QSignalBlocker quiet(m_ClassList);
+    m_ClassList->clear();
+    m_nClassIndex = -1;
+    int rows = 0;
+    try {
+        const std::string table = g_Ado.CheckedTable("ParameterClassTable" + GetLangTableSuffix());
+        CADORecordset& rs =
+            g_Ado.OpenRecordset("Select ClassName, SupportSeries From " + table + " Order By ShowOrder Asc");
+        if (!g_Ado.IsOpenSet()) {
+            Box(GetLangText(39000), GetLangText(39001), MB_ICONWARNING);
+            return;
+        }
+        const std::string series = GetSeriesName();
+        while (!rs.IsEOF()) {
+            if (VariantToString(rs.Collect("SupportSeries")).find(series) != std::string::npos)
+                m_ClassList->addItem(QString::fromStdString(VariantToString(rs.Collect("ClassName"))));
+            ++rows;
+            rs.MoveNext();
+        }
+        rs.Close();
+    } catch (const CDbError& e) {
+        Box(FormatConnectError(e.Description()) + Format(GetLangText(39002), rows), GetLangText(39003),
+            MB_ICONWARNING);
+    }
+    m_ClassList->setCurrentRow(-1);
+}
+
+void CParameterManage::QueryClassRange(const std::string& className, std::uint16_t& begin,
+                                       std::uint16_t& end) {
+    const std::string tableName = "ParameterClassTable" + GetLangTableSuffix();
+    try {
+        const std::string table = g_Ado.CheckedTable(tableName);
+        CADORecordset& rs = g_Ado.OpenRecordset("Select BeginAddress, EndAddress, SupportSeries From " +
+                                                    table + " Where ClassName = ?",
+                                                {className});
+        if (!g_Ado.IsOpenSet()) {
+            Box(GetLangText(39000), GetLangText(39001), MB_ICONWARNING);
+            return;
+        }
+        const std::string series = GetSeriesName();
+        while (!rs.IsEOF()) {
+            // A later row of the series overrides an earlier one.
+            if (VariantToString(rs.Collect("SupportSeries")).find(series) != std::string::npos) {
+                begin = static_cast<std::uint16_t>(
+                    ReadDecimalPrefix(VariantToString(rs.Collect("BeginAddress"))));
+                end =
+                    static_cast<std::uint16_t>(ReadDecimalPrefix(VariantToString(rs.Collect("EndAddress"))));
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+    } catch (const CDbError& e) {
+        Box(FormatConnectError(e.Description()), Format(GetLangText(39005), tableName), MB_ICONWARNING);
+    }
+}
+
+void CParameterManage::InitListColumns() {
+    CParaListCtrl* list = m_ParameterList;
+    list->setFont(m_font);
+    list->setShowGrid(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const int widths[] = {0, 60, 150, 80, 60, 80, 60, 60, 160};
+    list->setColumnCount(static_cast<int>(std::size(widths)));
+    QStringList headers;
+    for (int c = 0; c < list->columnCount(); ++c)
+        headers << QString::fromStdString(GetLangText(40511 + c));
+    list->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < list->columnCount(); ++c)
+        list->setColumnWidth(c, widths[c]);
+    list->setColumnHidden(CParaListCtrl::kAddressColumn, true);
+    list->horizontalHeader()->setStretchLastSection(true);
+}
+
+void CParameterManage::LoadButtonPictures() {
+    const std::pair<CButtonExt*, const char*> pictures[] = {
+        {m_btnReadFile, "ReadFile"}, {m_btnSaveFile, "SaveAs"}, {m_btnUpload, "Upload"},
+        {m_btnDownload, "Download"}, {m_btnSave, "Save"},       {m_btnCompare, "Compare"},
+        {m_btnRestore, "Reset"},     {m_btnHelp, "Help"}};
+    const std::string dir = GetPicDir() + "/";
+    for (const auto& [button, name] : pictures)
+        button->SetImages(dir + name + "Normal.png", dir + name + "Hover.png", dir + name + "Click.png");
+}
+
+void CParameterManage::InitToolTips() {
+    const std::pair<CButtonExt*, int> tips[] = {
+        {m_btnReadFile, 40531}, {m_btnSaveFile, 43912}, {m_btnUpload, 40539},  {m_btnDownload, 40540},
+        {m_btnSave, 40542},     {m_btnCompare, 40541},  {m_btnRestore, 40528}, {m_btnHelp, 39033}};
+    for (const auto& [button, text] : tips)
+        button->setToolTip(QString::fromStdString(GetLangText(text)));
+}
+
+CVrmPrjDlg* CParameterManage::MainWindow() const {
+    if (auto* main = dynamic_cast<CVrmPrjDlg*>(Owner()))
+        return main;
+    return g_pMainWnd;
+}
+
+void CParameterManage::PlaceOverOwner() {
+    // 300 pixels right of and 120 below the main window's top left corner, in the page area.
+    CVrmPrjDlg* main = MainWindow();
+    if (!main || !main->PageArea())
+        return;
+    const QPoint target = main->frameGeometry().topLeft() + QPoint(300, 120);
+    const QPoint local = main->PageArea()->mapFromGlobal(target);
+    move(std::max(0, local.x()), std::max(0, local.y()));
+}
+
+void CParameterManage::resizeEvent(QResizeEvent* e) {
+    CMyDialogEx::resizeEvent(e);
+    LayoutControls();
+}
+
+void CParameterManage::LayoutControls() {
+    QWidget* hidden = GetDlgItem(ID_HIDDEN);
+    if (!m_Progress || !m_ClassList || !m_ParameterList || !hidden)
+        return;
+    const QRect client = rect();
+    const int h = m_Progress->height();
+    m_Progress->setGeometry(kMargin, client.bottom() + 1 - kMargin - h, client.width() - 2 * kMargin, h);
+    const int bottom = m_Progress->y() - kMargin; // the lists end here
+    const QRect classes = m_ClassList->geometry();
+    m_ClassList->setGeometry(kMargin, classes.y(), classes.width(), std::max(0, bottom - classes.y()));
+    const int left = m_ClassList->geometry().right() + 1 + kMargin;
+    m_ParameterList->setGeometry(left, classes.y(), std::max(0, client.width() - kMargin - left),
+                                 std::max(0, bottom - classes.y()));
+    hidden->move(client.width() - 2 - hidden->width(), hidden->y());
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands and messages
+
+void CParameterManage::OnCommand(int id, int code) {
+    if (id == ID_CLASS_LIST) {
+        if (code == platform::gui::CBN_SELCHANGE)
+            OnSelchangeClassList();
+        return;
+    }
+    if (code != platform::gui::BN_CLICKED)
+        return;
+    switch (id) {
+    case ID_READ_FILE:
+        OnReadFile();
+        break;
+    case ID_SAVE_FILE:
+        OnSaveFile();
+        break;
+    case ID_UPLOAD:
+        OnUpload();
+        break;
+    case ID_DOWNLOAD:
+        OnDownload();
+        break;
+    case ID_SAVE:
+        OnSave();
+        break;
+    case ID_RESTORE:
+        OnRestore();
+        break;
+    case ID_COMPARE:
+        OnCompare();
+        break;
+    case ID_HIDDEN:
+        OnClickHiddenStatic();
+        break;
+    case ID_HELP:
+        break; // the help button has no action
+    default:
+        CMyDialogEx::OnCommand(id, code);
+        break;
+    }
+}
+
+LRESULT CParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PROGRESS:
+        return OnProgress(wParam, lParam);
+    case WM_LIST_CELL_EDITED:
+        return OnListCellEdited(static_cast<int>(wParam));
+    case WM_START_DOWNLOAD:
+        return OnStartDownload();
+    case WM_PARAMETER_WORK_DONE:
+        OnWorkDone(static_cast<ParameterWork>(wParam), ParameterWorkOutcome::Unpack(lParam));
+        return 0;
+    case platform::gui::WM_SYSCOMMAND:
+        OnSysCommand(wParam);
+        return 0;
+    default:
+        return CMyDialogEx::OnUserMessage(msg, wParam, lParam);
+    }
+}
+
+bool CParameterManage::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
+        if (key->key() == Qt::Key_D && (key->modifiers() & both) == both)
+            g_HiddenParameterMode = -1;
+    }
+    return CMyDialogEx::eventFilter(watched, e); // the key goes on as it came
+}
+
+LRESULT CParameterManage::OnProgress(WPARAM position, LPARAM range) {
+    m_Progress->setRange(0, static_cast<int>(range));
+    m_Progress->setValue(static_cast<int>(position));
+    return 0;
+}
+
+void CParameterManage::OnSysCommand(WPARAM command) {
+    if ((command & 0xFFF0) == platform::gui::SC_MAXIMIZE)
+        PostMessage(OwnerWindow(), WM_PAGE_SYSCOMMAND, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                    static_cast<LPARAM>(command & 0xFFF0));
+}
+
+void CParameterManage::OnClose() {
+    if (m_nModal > 0) {
+        // A box or dialog of the page is open: the page closes once it has.
+        m_bCloseWanted = true;
+        return;
+    }
+    if (m_worker.IsBusy()) {
+        // An upload only reads and may stop between blocks; a download, a save or a restore is
+        // changing the drive and runs to its end.
+        if (m_work != ParameterWork::Upload) {
+            BusyBox();
+            return;
+        }
+        m_worker.Stop();
+    }
+    g_ExclusivePages &= ~EXCLUSIVE_PARAMETER_PAGE;
+    CMyDialogEx::OnClose();
+}
+
+void CParameterManage::OnClickHiddenStatic() {
+    if (++m_nHiddenClicks >= 5)
+        g_HiddenParameterMode = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lists
+
+void CParameterManage::OnSelchangeClassList() {
+    m_nClassIndex = m_ClassList->currentRow();
+    PostMessage(GetSafeHwnd(), platform::gui::WM_NCLBUTTONDOWN, platform::gui::HTCAPTION, 0);
+    if (m_nClassIndex < 0)
+        return;
+    std::uint16_t begin = 0, end = 0;
+    QueryClassRange(m_ClassList->item(m_nClassIndex)->text().toStdString(), begin, end);
+    ShowParameters(begin, end);
+}
+
+std::string CParameterManage::ValueText(unsigned address, int value) const {
+    char text[16];
+    if (g_ParameterTable.IsHex(address))
+        std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    else
+        std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+void CParameterManage::ShowParameters(std::uint16_t begin, std::uint16_t end) {
+    if (begin > kLastAddress || end > kLastAddress)
+        return;
+    CParaListCtrl* list = m_ParameterList;
+    list->setUpdatesEnabled(false);
+    list->setRowCount(0);
+    m_shownValues.clear();
+    const bool hiddenMode = g_HiddenParameterMode.load() == -1;
+    for (unsigned a = begin | 1u; a <= end; a += 2) {
+        const CParameterRecord* r = g_ParameterTable.RecordOf(a);
+        if (!r || r->Name.empty())
+            continue;
+        if (!(r->Attribute.Get() & PARA_ATTR_VISIBLE) && !hiddenMode)
+            continue;
+        const int value = r->Value;
+        const std::string texts[] = {std::to_string(a),
+                                     r->PageNumber,
+                                     r->Name,
+                                     ValueText(a, value),
+                                     ValueText(a, r->MinValue),
+                                     ValueText(a, r->MaxValue),
+                                     ValueText(a, r->DefaultValue),
+                                     r->Units,
+                                     r->Remark};
+        const int row = list->rowCount();
+        list->insertRow(row);
+        for (int c = 0; c < static_cast<int>(std::size(texts)); ++c)
+            list->setItem(row, c, new QTableWidgetItem(QString::fromStdString(texts[c])));
+        m_shownValues[a] = value;
+    }
+    list->setUpdatesEnabled(true);
+}
+
+LRESULT CParameterManage::OnListCellEdited(int row) {
+    CParaListCtrl* list = m_ParameterList;
+    if (row < 0 || row >= list->rowCount())
+        return 0;
+    const auto address = static_cast<std::uint16_t>(ReadDecimalPrefix(CellText(list, row, 0)));
+    CParameterRecord* record = g_ParameterTable.RecordOf(address);
+    if (!record)
+        return 0;
+    const std::string text = CellText(list, row, CParaListCtrl::kValueColumn);
+    const int value = g_ParameterTable.IsHex(address) ? HexToInt(text) : ReadDecimalPrefix(text);
+
+    // The drive echoes the value it took; the read-back shows what it holds now.
+    const bool written =
+        g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, value) == value;
+    Sleep(40);
+    const int read = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address);
+    const bool readBack = read != -1 || (written && value == -1);
+
+    int shown;
+    if (readBack) {
+        shown = read;
+    } else if (written) {
+        shown = value;
+    } else {
+        // Neither: the parameter keeps the value it showed before the edit.
+        auto before = m_shownValues.find(address);
+        shown = before != m_shownValues.end() ? before->second : record->Value.Get();
+    }
+    record->Value = shown;
+    if (readBack || written)
+        record->ValueKnown = 1;
+    if (written)
+        record->Modified = 1;
+    m_shownValues[address] = shown;
+    SetCellText(list, row, CParaListCtrl::kValueColumn, ValueText(address, shown));
+    list->viewport()->update();
+    if (!written)
+        Box(Format(GetLangText(39112), record->PageNumber, record->Name, text), GetLangText(40514),
+            MB_ICONWARNING);
+    return 0;
+}
+
+void CParameterManage::OnDblclkParameterList(int row) {
+    const std::string address = CellText(m_ParameterList, row, CParaListCtrl::kAddressColumn);
+    if (std::find(m_IoAddressList.begin(), m_IoAddressList.end(), address) != m_IoAddressList.end())
+        PostMessage(OwnerWindow(), WM_OPEN_IO_SETTING, 0, 0);
+}
+
+void CParameterManage::RebuildIoLists() {
+    m_IoAddressList.clear();
+    m_IoLabelList.clear();
+    const bool own = HasOwnPins(g_DriveType);
+    auto append = [&](const auto& pins) {
+        for (const Pin& pin : pins) {
+            m_IoAddressList.emplace_back(pin.address);
+            m_IoLabelList.emplace_back(pin.label);
+        }
+    };
+    if (own) {
+        append(kOwnInputPins);
+        append(kOwnOutputPins);
+    } else {
+        append(kInputPins);
+        append(kOutputPins);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and compare
+
+void CParameterManage::OnReadFile() {
+    // The worker writes the table while it runs: a file read now would be mixed into it.
+    if (IsBusy())
+        return BusyBox();
+    bool read = false;
+    {
+        ModalScope modal(*this);
+        read = ReadParameterFileWithDialog(GetSafeHwnd(), g_ParameterTable);
+    }
+    if (read)
+        ShowParameters(kFirstAddress, kLastAddress);
+}
+
+void CParameterManage::OnSaveFile() {
+    // A transfer under way leaves the table half old, half new.
+    if (IsBusy())
+        return BusyBox();
+    ModalScope modal(*this);
+    SaveParameterFileWithDialog(GetSafeHwnd(), g_ParameterTable);
+}
+
+void CParameterManage::OnCompare() {
+    ModalScope modal(*this);
+    CParameterCompare dialog(this);
+    dialog.DoModal();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfers
+
+bool CParameterManage::IsBusy() const {
+    return m_worker.IsBusy() || m_bRestoreOpen;
+}
+
+void CParameterManage::StartWork(ParameterWork work, Work body) {
+    const HWND page = GetSafeHwnd();
+    m_work = work;
+    m_Progress->setValue(0);
+    m_worker.Start([page, work, body = std::move(body)](const std::atomic<bool>& stop) {
+        ParameterWorkOutcome outcome;
+        try {
+            outcome = body(stop);
+        } catch (...) {
+            outcome.error = true;
+        }
+        PostMessage(page, WM_PARAMETER_WORK_DONE, static_cast<WPARAM>(work), outcome.Pack());
+    });
+}
+
+void CParameterManage::OnUpload() {
+    if (IsBusy()) {
+        BusyBox();
+    } else {
+        const HWND page = GetSafeHwnd();
+        StartWork(ParameterWork::Upload, [page](const std::atomic<bool>& stop) {
+            ParameterWorkOutcome outcome;
+            TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
+            return outcome;
+        });
+    }
+    RebuildIoLists();
+}
+
+void CParameterManage::OnDownload() {
+    ModalScope modal(*this);
+    CShowModifyParameter dialog(this);
+    dialog.DoModal();
+}
+
+LRESULT CParameterManage::OnStartDownload() {
+    if (IsBusy()) {
+        BusyBox();
+        return 0;
+    }
+    const HWND page = GetSafeHwnd();
+    StartWork(ParameterWork::Download, [page](const std::atomic<bool>& stop) {
+        ParameterWorkOutcome outcome;
+        TakeTransfer(outcome, DownloadParameterValues(g_ParameterTable, page, &stop));
+        return outcome;
+    });
+    return 0;
+}
+
+void CParameterManage::OnSave() {
+    if (IsBusy())
+        return BusyBox();
+    // The status poll rests while the drive writes its EEPROM.
+    CVrmPrjDlg* main = MainWindow();
+    m_bRestartPoll = main && main->HasTimer(TIMER_STATUS_POLL);
+    if (main)
+        main->KillTimer(TIMER_STATUS_POLL);
+    const HWND page = GetSafeHwnd();
+    const int settle = m_nSaveSettleMs;
+    StartWork(ParameterWork::Save, [page, settle](const std::atomic<bool>& stop) {
+        ParameterWorkOutcome outcome;
+        // A command the drive did not take is not waited for: its progress register would still
+        // show the last command's 100.
+        if (g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(CMD_SAVE_PARAMETERS)) !=
+            static_cast<short>(CMD_SAVE_PARAMETERS))
+            return outcome;
+        if (!SleepUnlessStopped(settle, stop)) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        outcome.commandDone = WaitCommandProgress(page) == 1;
+        return outcome;
+    });
+}
+
+void CParameterManage::OnRestore() {
+    if (IsBusy())
+        return BusyBox();
+    std::uint16_t code = 0;
+    bool closing = false;
+    {
+        ModalScope modal(*this);
+        m_bRestoreOpen = true;
+        CParameterRestore dialog(this);
+        dialog.DoModal();
+        m_bRestoreOpen = false;
+        code = dialog.Code();
+        closing = m_bCloseWanted;
+    }
+    if (code != 0 && !closing)
+        StartRestore(code);
+}
+
+void CParameterManage::StartRestore(std::uint16_t code) {
+    const HWND page = GetSafeHwnd();
+    const int settle = m_nRestoreSettleMs;
+    StartWork(ParameterWork::Restore, [page, code, settle](const std::atomic<bool>& stop) {
+        ParameterWorkOutcome outcome;
+        if (g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(code)) !=
+            static_cast<short>(code))
+            return outcome;
+        if (!SleepUnlessStopped(settle, stop)) {
+            outcome.stopped = true;
+            return outcome;
+        }
+        outcome.commandDone = WaitCommandProgress(page) == 1;
+        // The drive's values changed: they are read again, as by the upload button.
+        if (outcome.commandDone)
+            TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
+        return outcome;
+    });
+}
+
+void CParameterManage::OnWorkDone(ParameterWork work, const ParameterWorkOutcome& outcome) {
+    if (work == ParameterWork::Save && m_bRestartPoll) {
+        m_bRestartPoll = false;
+        if (CVrmPrjDlg* main = MainWindow())
+            main->SetTimer(TIMER_STATUS_POLL, 200);
+    }
+    if (outcome.stopped)
+        return; // the page is closing
+    if (outcome.error) {
+        Box(kTransferErrorText, "", MB_ICONWARNING);
+        return;
+    }
+    switch (work) {
+    case ParameterWork::Upload:
+        ShowParameters(kFirstAddress, kLastAddress);
+        if (!outcome.Complete())
+            ReportIncompleteTransfer(work, outcome);
+        break;
+    case ParameterWork::Download:
+        m_ParameterList->viewport()->update(); // the modified colours
+        if (!outcome.Complete())
+            ReportIncompleteTransfer(work, outcome);
+        break;
+    case ParameterWork::Save:
+        if (outcome.commandDone)
+            Box(GetLangText(40524), "", MB_OK);
+        else
+            Box(GetLangText(40525), "", MB_ICONWARNING);
+        break;
+    case ParameterWork::Restore:
+        if (!outcome.commandDone) {
+            Box(GetLangText(40530), GetLangText(40528), MB_ICONWARNING);
+            break;
+        }
+        ShowParameters(kFirstAddress, kLastAddress);
+        if (!outcome.Complete())
+            ReportIncompleteTransfer(ParameterWork::Upload, outcome);
+        break;
+    case ParameterWork::None:
+        break;
+    }
+}
+
+void CParameterManage::ReportIncompleteTransfer(ParameterWork work, const ParameterWorkOutcome& outcome) {
+    std::string ranges;
+    for (int block : outcome.failedBlocks) {
+        const unsigned first = 100u * static_cast<unsigned>(block) + 1;
+        const unsigned last = first + 2u * static_cast<unsigned>(BlockParameters(block) - 1);
+        ranges += "\n  " + ParameterLabel(first) + " .. " + ParameterLabel(last);
+    }
+    const bool upload = work == ParameterWork::Upload;
+    const std::string text =
+        Format(GetLangText(upload ? 39119 : 39120), outcome.failedBlocks.size(), PARAMETER_BLOCKS, ranges);
+    Box(text, GetLangText(upload ? 40539 : 40540), MB_ICONWARNING);
+}
