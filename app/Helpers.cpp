@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iconv.h>
+#include <limits>
 #include <sys/utsname.h>
 
 #ifndef QV_FILE_VERSION
@@ -46,6 +47,26 @@ bool ParseHex(const std::string& text, std::uint32_t* value) {
 int HexToInt(const std::string& text) {
     std::uint32_t value;
     return ParseHex(text, &value) ? static_cast<int>(value) : -1;
+}
+
+int ReadDecimalPrefix(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::int64_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (v <= std::int64_t{1} << 32)
+            v = v * 10 + (text[i] - '0');
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
 }
 
 bool IsNumberCharacters(const std::string& text, bool xOnlySecond) {

@@ -3,6 +3,7 @@
 // page conversion, pictures and the program's version.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class QPainter;
 
@@ -15,6 +16,10 @@ std::string GetExeDir();
 int HexToInt(const std::string& text);
 // The same reading, telling a text that is not hexadecimal apart from the value -1.
 bool ParseHex(const std::string& text, std::uint32_t* value);
+
+// The C library's decimal conversion: blanks and a sign first, digits up to the first other
+// character, 0 without digits; beyond 32 bits the nearest 32-bit value.
+int ReadDecimalPrefix(std::string_view text);
 
 // True when the text may be a number: hexadecimal digits anywhere, '+' or '-' only first, at most
 // one '.', 'x' or 'X' only second. The empty text passes.

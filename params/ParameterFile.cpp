@@ -37,29 +37,6 @@ int CharCount(std::string_view text) {
     return n;
 }
 
-// The C library's decimal conversion as the files were first written with: blanks and a sign
-// first, digits up to the first other character, 0 without digits; beyond 32 bits the nearest
-// 32-bit value.
-std::int32_t LeadingDecimal(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::int64_t v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        if (v <= std::int64_t{1} << 32)
-            v = v * 10 + (text[i] - '0');
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
 // A whole text that is a decimal number in [low, high]: blanks, an optional sign, at least one
 // digit and nothing after the digits.
 bool ParseDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value) {
@@ -215,13 +192,13 @@ bool ParseParameterFileLine(std::string_view line, int index, ParameterFileConte
     const std::string_view right = line.substr(eq + 1);
     switch (index) {
     case 0:
-        content.driverCode = LeadingDecimal(right);
+        content.driverCode = ReadDecimalPrefix(right);
         return true;
     case 1:
         content.deviceType = std::string(right);
         return true;
     case 2:
-        return LeadingDecimal(right) == PARAMETER_FILE_CLASS;
+        return ReadDecimalPrefix(right) == PARAMETER_FILE_CLASS;
     default:
         break;
     }

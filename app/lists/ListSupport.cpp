@@ -89,26 +89,6 @@ NumberRead ReadTypedHex(const std::string& text, int* value) {
     return NumberRead::Ok;
 }
 
-int ReadDecimalPrefix(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::int64_t v = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        if (v <= 0x80000000LL)
-            v = v * 10 + (text[i] - '0');
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<int>(v);
-}
-
 std::string CellText(const QTableWidget* list, int row, int column) {
     if (row < 0 || column < 0 || row >= list->rowCount() || column >= list->columnCount())
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 // What the editable lists share: reading the numbers the user types into a cell, the texts of
 // cells, the warning boxes, the post to the owner window and the right-click menu.
+#include "app/Helpers.h"
 #include "platform/Types.h"
 
 #include <string>
@@ -27,9 +28,6 @@ NumberRead ReadTypedDecimal(const std::string& text, int* value);
 // nothing else. Up to 32 bits, taken as a signed 32-bit value as HexToInt gives it
 // ("FFFFFFFF" reads -1); more bits are out of range.
 NumberRead ReadTypedHex(const std::string& text, int* value);
-// A text the program wrote (an address, a limit): blanks, an optional sign and the leading digits,
-// the rest ignored; no digits read 0. Beyond 32 bits the value stops at the nearest limit.
-int ReadDecimalPrefix(const std::string& text);
 
 // The text of a cell; empty for a cell outside the list or without an item.
 std::string CellText(const QTableWidget* list, int row, int column);

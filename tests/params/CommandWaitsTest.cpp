@@ -2,6 +2,7 @@
 // scripted.
 #include "params/CommandWaits.h"
 #include "app/AppMessages.h"
+#include "app/ArbiterFixture.h"
 #include "app/DriveRegisters.h"
 #include "app/MultiConnect.h"
 #include "link/LinkFixture.h"
@@ -42,14 +43,7 @@ private:
 class CommandWaitsIntegration : public testing::Test {
 protected:
     void SetUp() override {
-        drive.SetStablePath(dir / "ttySIM");
-        ASSERT_TRUE(drive.Start());
-        testutil::MapComPort(dir, 7, drive.PortPath());
-        g_StationAddress = 1;
-        g_MultiConnect.m_ConnectType = CONNECT_RS232;
-        g_MultiConnect.m_pLink->ConfigCom(7, static_cast<short>(38400));
-        g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
-        ASSERT_EQ(g_MultiConnect.m_pLink->OpenCom(), 1);
+        testutil::OpenArbiter(g_MultiConnect, dir, drive);
         platform::SetMessageSink([this](platform::Delivery, HWND wnd, UINT msg, WPARAM w, LPARAM l) {
             if (msg == WM_PROGRESS) {
                 std::lock_guard<std::mutex> lock(m_lock);

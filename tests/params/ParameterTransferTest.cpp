@@ -2,6 +2,7 @@
 // and restore.
 #include "params/ParameterTransfer.h"
 #include "app/AppMessages.h"
+#include "app/ArbiterFixture.h"
 #include "app/DriveRegisters.h"
 #include "app/MultiConnect.h"
 #include "app/Worker.h"
@@ -21,14 +22,7 @@ HWND Page() {
 class ParameterTransferIntegration : public testing::Test {
 protected:
     void SetUp() override {
-        drive.SetStablePath(dir / "ttySIM");
-        ASSERT_TRUE(drive.Start());
-        testutil::MapComPort(dir, 7, drive.PortPath());
-        g_StationAddress = 1;
-        g_MultiConnect.m_ConnectType = CONNECT_RS232;
-        g_MultiConnect.m_pLink->ConfigCom(7, static_cast<short>(38400));
-        g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
-        ASSERT_EQ(g_MultiConnect.m_pLink->OpenCom(), 1);
+        testutil::OpenArbiter(g_MultiConnect, dir, drive);
         table.Allocate(PARAMETER_TABLE_SLOTS);
         platform::SetMessageSink([this](platform::Delivery, HWND wnd, UINT msg, WPARAM w, LPARAM) {
             if (wnd == Page() && msg == WM_PROGRESS) {
