@@ -70,7 +70,7 @@ std::string FormatText(const std::string& format, const std::vector<FormatArg>& 
             out.append(format, i, end - i); // not ours: copied as it stands
         } else if (next < args.size()) {
             const FormatArg& arg = args[next++];
-            std::string spec = "%" + flags + (width ? std::to_string(width) : "") +
+            std::string head = "%" + flags + (width ? std::to_string(width) : "") +
                                (precision >= 0 ? "." + std::to_string(precision) : "");
             char buf[2200];
             if (conv == 's') {
@@ -80,17 +80,17 @@ std::string FormatText(const std::string& format, const std::vector<FormatArg>& 
                 std::string pad(s.size() < static_cast<std::size_t>(width) ? width - s.size() : 0, ' ');
                 out += flags.find('-') != std::string::npos ? s + pad : pad + s;
             } else if (conv == 'c') {
-                std::snprintf(buf, sizeof buf, (spec + "c").c_str(), static_cast<int>(AsInt(arg)));
+                std::snprintf(buf, sizeof buf, (head + "c").c_str(), static_cast<int>(AsInt(arg)));
                 out += buf;
             } else if (conv == 'd' || conv == 'i') {
-                std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), static_cast<long long>(AsInt(arg)));
+                std::snprintf(buf, sizeof buf, (head + "lld").c_str(), static_cast<long long>(AsInt(arg)));
                 out += buf;
             } else if (conv == 'u' || conv == 'x' || conv == 'X') {
-                std::snprintf(buf, sizeof buf, (spec + "ll" + conv).c_str(),
+                std::snprintf(buf, sizeof buf, (head + "ll" + conv).c_str(),
                               static_cast<unsigned long long>(static_cast<std::uint32_t>(AsInt(arg))));
                 out += buf;
             } else {
-                std::snprintf(buf, sizeof buf, (spec + conv).c_str(), AsReal(arg));
+                std::snprintf(buf, sizeof buf, (head + conv).c_str(), AsReal(arg));
                 out += buf;
             }
         }
