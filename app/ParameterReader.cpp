@@ -9,37 +9,29 @@
 #include <cstring>
 
 void CParameterReader::Start(HWND notify) {
-    Stop();
-    m_stop = false;
-    m_running = true;
-    m_thread = std::thread(&CParameterReader::Run, this, notify);
+    m_worker.Stop();
+    m_worker.Start([notify](const std::atomic<bool>& stop) { Run(notify, stop); });
 }
 
 void CParameterReader::Stop() {
-    m_stop = true;
-    g_MultiConnect.CancelWaits();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_running = false;
+    m_worker.Stop();
 }
 
-void CParameterReader::Run(HWND notify) {
+void CParameterReader::Run(HWND notify, const std::atomic<bool>& stop) {
     // Only a drive that says so is read in blocks; a failed read of the flags says nothing.
     const short flags = g_MultiConnect.CallInTurn<short>(
         REQUEST_PRIORITY_NORMAL, -1,
-        [](CQVCOM& link, unsigned char st) { return link.ReadAddressValue(st, REG_FEATURE_FLAGS); }, &m_stop);
-    if (flags == -1 || !(flags & FEATURE_PARAMETER_BLOCKS)) {
-        m_running = false;
+        [](CQVCOM& link, unsigned char st) { return link.ReadAddressValue(st, REG_FEATURE_FLAGS); }, &stop);
+    if (flags == -1 || !(flags & FEATURE_PARAMETER_BLOCKS))
         return;
-    }
     unsigned start = 0;
     unsigned char buffer[256];
-    for (int block = 0; block < kBlocks && !m_stop; ++block) {
+    for (int block = 0; block < kBlocks && !stop; ++block) {
         const int size = 50 * (block + 1) > PARAMETER_COUNT ? PARAMETER_COUNT - 50 * block : kBlockParameters;
         const unsigned short registers = static_cast<unsigned short>(2 * size);
         std::memset(buffer, 0, sizeof buffer);
         for (std::uint16_t plane : REG_PLANE_OFFSETS) {
-            if (m_stop)
+            if (stop)
                 break;
             const unsigned short first = static_cast<unsigned short>(start + plane);
             short got = g_MultiConnect.CallInTurn<short>(
@@ -47,7 +39,7 @@ void CParameterReader::Run(HWND notify) {
                 [&](CQVCOM& link, unsigned char st) {
                     return link.ReadBigData(st, first, registers, buffer);
                 },
-                &m_stop);
+                &stop);
             if (got != 2 * registers)
                 continue; // this plane of this block keeps its earlier values
             for (int i = 0; i < size; ++i) {
@@ -77,8 +69,7 @@ void CParameterReader::Run(HWND notify) {
             }
         }
         start += 2 * static_cast<unsigned>(size);
-        if (!m_stop)
+        if (!stop)
             PostMessage(notify, WM_PROGRESS, static_cast<WPARAM>(block + 1), kBlocks);
     }
-    m_running = false;
 }
