@@ -31,12 +31,8 @@ bool ParseHex(const std::string& text, std::uint32_t* value) {
         upper.erase(0, 2);
     std::uint32_t result = 0;
     for (char c : upper) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
             return false;
         result = result * 16 + static_cast<std::uint32_t>(digit);
     }
@@ -140,12 +136,30 @@ std::string Convert(const std::string& in, const char* to, const char* from, con
 
 } // namespace
 
+// ASCII reads the same in both, so most texts need no conversion at all.
+bool IsAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string AnsiToWide(const std::string& ansi) {
-    return Convert(ansi, "UTF-8", "GBK", "\xEF\xBF\xBD");
+    return IsAsciiText(ansi) ? ansi : Convert(ansi, "UTF-8", "GBK", "\xEF\xBF\xBD");
 }
 
 std::string WideToAnsi(const std::string& utf8) {
-    return Convert(utf8, "GBK", "UTF-8", "?");
+    return IsAsciiText(utf8) ? utf8 : Convert(utf8, "GBK", "UTF-8", "?");
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 std::string GetFileVersionText(bool full) {

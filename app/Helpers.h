@@ -30,6 +30,12 @@ bool IsNumberCharacters(const std::string& text, bool xOnlySecond);
 // The major version of the operating system (its kernel).
 int GetOsMajorVersion();
 
+// 0..15 for a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
+// True when the text holds only ASCII characters (which read the same in every code page here).
+bool IsAsciiText(std::string_view text);
+
 // Text of the drives' users' code page (936, an ASCII superset) to the program's UTF-8 and back.
 // Bytes that do not convert become U+FFFD (from the code page) or '?' (to it).
 std::string AnsiToWide(const std::string& ansi);

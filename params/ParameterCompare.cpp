@@ -25,15 +25,6 @@ constexpr int kBrowseButton[2] = {1120, 1122};
 constexpr int kCompareButton = 1123;
 constexpr int kResultListId = 1017;
 
-constexpr const char* kFileFilter = "qvr Files(*.qvr);;All Files(*.*)";
-
-bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 std::string ValueText(unsigned address, std::optional<std::int32_t> v) {
     if (!v)
         return COMPARE_UNREAD_TEXT;
@@ -53,10 +44,7 @@ ParameterFileContent ParseCompareFile(std::string_view bytes) {
         if (raw.size() > TEXT_LINE_MAX_BYTES)
             continue;
         // A bad line leaves the content as it was.
-        if (IsAscii(raw))
-            ParseParameterFileLine(raw, static_cast<int>(i), content);
-        else
-            ParseParameterFileLine(AnsiToWide(raw), static_cast<int>(i), content);
+        ParseParameterFileLine(AnsiToWide(raw), static_cast<int>(i), content);
     }
     return content;
 }
@@ -165,7 +153,7 @@ void CParameterCompare::OnBrowseFile(int side) {
     request.owner = GetSafeHwnd();
     request.save = false;
     request.title = GetLangText(40538);
-    request.filter = kFileFilter;
+    request.filter = PARAMETER_FILE_FILTER;
     const std::string path = ShowFileDialog(request);
     if (path.empty())
         return;

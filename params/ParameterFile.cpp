@@ -19,15 +19,7 @@ std::atomic<std::int32_t> g_DriverCode{0};
 
 namespace {
 
-constexpr const char* kFileFilter = "qvr Files(*.qvr);;All Files(*.*)";
 constexpr const char* kDeviceTypeKey = "DeviceType=";
-
-bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 // Characters of a UTF-8 text (bytes that do not continue a sequence).
 int CharCount(std::string_view text) {
@@ -73,14 +65,8 @@ bool ParseAttribute(std::string_view text, std::uint32_t* value) {
     std::uint32_t v = 0;
     int significant = 0;
     for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
             return false;
         if (significant > 0 || digit != 0)
             ++significant;
@@ -103,7 +89,7 @@ std::string DeviceTypeForLine(const std::string& deviceType) {
     auto fits = [&] {
         if (keyChars + CharCount(text) > TEXT_LINE_MAX_CHARS)
             return false;
-        const std::size_t bytes = IsAscii(text) ? text.size() : WideToAnsi(text).size();
+        const std::size_t bytes = WideToAnsi(text).size();
         return std::char_traits<char>::length(kDeviceTypeKey) + bytes <= TEXT_LINE_MAX_WRITTEN_BYTES;
     };
     while (!text.empty() && !fits()) {
@@ -177,10 +163,7 @@ std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
 }
 
 void AppendTextFileLine(std::string& bytes, std::string_view line) {
-    if (IsAscii(line))
-        bytes.append(line);
-    else
-        bytes += WideToAnsi(std::string(line));
+    bytes += WideToAnsi(std::string(line));
     bytes.append("\r\n", 3); // with the 0 byte
 }
 
@@ -223,9 +206,8 @@ ParameterFileContent ParseParameterFile(std::string_view bytes) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& raw = lines[i];
         const int index = static_cast<int>(i);
-        const bool ok = raw.size() <= TEXT_LINE_MAX_BYTES &&
-                        (IsAscii(raw) ? ParseParameterFileLine(raw, index, content)
-                                      : ParseParameterFileLine(AnsiToWide(raw), index, content));
+        const bool ok =
+            raw.size() <= TEXT_LINE_MAX_BYTES && ParseParameterFileLine(AnsiToWide(raw), index, content);
         if (!ok) {
             content.rejectedLine = index;
             break;
@@ -380,7 +362,7 @@ bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {
     request.owner = owner;
     request.save = false;
     request.title = GetLangText(40537);
-    request.filter = kFileFilter;
+    request.filter = PARAMETER_FILE_FILTER;
     const std::string path = ShowFileDialog(request);
     return !path.empty() && ReadParameterFileReporting(owner, path, table);
 }
@@ -390,7 +372,7 @@ bool SaveParameterFileWithDialog(HWND owner, const CParameterTable& table) {
     request.owner = owner;
     request.save = true;
     request.title = GetLangText(43983);
-    request.filter = kFileFilter;
+    request.filter = PARAMETER_FILE_FILTER;
     std::string path = ShowFileDialog(request);
     if (path.empty())
         return false;

@@ -33,6 +33,9 @@
 // 0 at start.
 extern std::atomic<std::int32_t> g_DriverCode;
 
+// The file dialogs' filter of parameter files.
+constexpr const char* PARAMETER_FILE_FILTER = "qvr Files(*.qvr);;All Files(*.*)";
+
 constexpr int PARAMETER_FILE_CLASS = 1000;     // "ParameterClass=" of a parameter file
 constexpr unsigned PARAMETER_FILE_FIRST = 1;   // first address written
 constexpr unsigned PARAMETER_FILE_LAST = 1021; // last address written (1023 is not)

@@ -19,16 +19,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool IsPrNumericText(const std::string& text) {
@@ -74,7 +64,7 @@ NumberRead ReadTypedHex(const std::string& text, int* value) {
     std::uint64_t v = 0;
     bool tooLarge = false;
     for (; i < text.size(); ++i) {
-        const int d = HexDigit(text[i]);
+        const int d = HexDigitValue(text[i]);
         if (d < 0)
             return NumberRead::NotANumber;
         v = v * 16 + static_cast<std::uint64_t>(d);
