@@ -11,6 +11,7 @@
 #include "app/DriveRegisters.h"
 #include "app/MainWindow.h"
 #include "app/MultiConnect.h"
+#include "common/EventLoop.h"
 #include "common/TempDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -31,15 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testutil::WaitFor;
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using Clock = std::chrono::steady_clock;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MultiConnect.h"
 #include "app/ParameterTable.h"
+#include "common/EventLoop.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 
@@ -18,14 +19,7 @@
 
 namespace {
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testutil::WaitFor;
 
 class Connecting : public testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "app/lists/ParaListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "app/widgets/ButtonExt.h"
+#include "common/EventLoop.h"
 #include "link/ModbusFrame.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
@@ -42,13 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using testutil::WaitFor;
 
 void Pump() {
     for (int i = 0; i < 5; ++i)
