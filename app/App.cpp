@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "app/Connect.h"
-#include "app/Database.h"
+#include "core/Database.h"
 #include "app/MainWindow.h"
 #include "params/ParameterManage.h"
 

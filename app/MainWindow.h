@@ -3,7 +3,7 @@
 // navigation tree, the page area over which the tool pages float, the painted status bar, the
 // splitter between tree and page area, and the menu.
 #include "app/PageBase.h"
-#include "app/ParameterReader.h"
+#include "core/ParameterReader.h"
 
 #include <QImage>
 #include <QPixmap>

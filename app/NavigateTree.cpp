@@ -1,11 +1,11 @@
 // The navigation tree of the main window, from the database's NavigateTreeTable for the series
 // of the connected drive.
-#include "app/Database.h"
-#include "app/DriveState.h"
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
+#include "core/Database.h"
+#include "core/DriveState.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
 #include "app/MainWindow.h"
-#include "app/TextFormat.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/PageBase.h"
 
-#include "app/AppMessages.h"
+#include "core/AppMessages.h"
 #include "platform/Messages.h"
 
 #include <QMdiArea>

@@ -1,11 +1,11 @@
 // The page factory of the main window: one page per page id, exclusive pairs, presence checks on
 // the drive, the closing protocol.
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
-#include "app/LanguageManager.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/LanguageManager.h"
 #include "app/MainWindow.h"
-#include "app/MultiConnect.h"
-#include "app/TextFormat.h"
+#include "core/MultiConnect.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"

@@ -1,7 +1,7 @@
 #include "app/PlatformInfo.h"
 
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
 
 #include <QPainter>
 

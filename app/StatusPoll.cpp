@@ -1,12 +1,12 @@
 // The main window's watch over the connected drive: reading its parameters after a connection,
 // the 200 ms status poll, the serial reconnect after the port vanished, the software reset.
-#include "app/DriveRegisters.h"
-#include "app/DriveState.h"
-#include "app/Ini.h"
-#include "app/LanguageManager.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveState.h"
+#include "core/Ini.h"
+#include "core/LanguageManager.h"
 #include "app/MainWindow.h"
-#include "app/MultiConnect.h"
-#include "app/SerialPortList.h"
+#include "core/MultiConnect.h"
+#include "core/SerialPortList.h"
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
 

@@ -2,7 +2,7 @@
 // program's arbiter from a simulated drive paced at 38400 baud; the same number of reads made by
 // one thread straight on the link is the bare throughput of that line. Turn-taking must not add
 // idle time: the ratio arbiter / bare should stay at 0.95 or more. Medians of several rounds.
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 #include "common/TempDir.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"

@@ -7,10 +7,10 @@
 //   connect_bench [seconds of polling, default 60]
 #include "app/App.h"
 #include "app/Connect.h"
-#include "app/Database.h"
-#include "app/DriveRegisters.h"
+#include "core/Database.h"
+#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 #include "common/EventLoop.h"
 #include "common/TempDir.h"
 #include "platform/Dialogs.h"

@@ -1,9 +1,9 @@
 // db_bench: start-up cost of the database: opening DATA.db, loading the whole language table and
 // one 512-row parameter table. Target: under 25 ms (median of repeated runs).
-#include "app/Database.h"
-#include "app/LanguageManager.h"
-#include "app/ParameterTable.h"
-#include "app/TableLoaders.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
+#include "core/ParameterTable.h"
+#include "core/TableLoaders.h"
 #include "platform/Paths.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Writing and reading a full parameter file (512 parameters), 100 times each, in a scratch folder.
 // Prints the median and the slowest time of each, for the files and for the byte cores alone.
-#include "app/DriveState.h"
+#include "core/DriveState.h"
 #include "params/ParameterFile.h"
 
 #include <algorithm>

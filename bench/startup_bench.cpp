@@ -4,7 +4,7 @@
 // It runs the program's own start-up (database, language, main window) in this process, timing
 // from the moment the kernel started the process, so loading the libraries counts too. One run
 // per process: run it several times (scripts or farm-bench) for a median.
-#include "app/Database.h"
+#include "core/Database.h"
 #include "app/MainWindow.h"
 #include "platform/Paths.h"
 #include "platform/gui/Window.h"

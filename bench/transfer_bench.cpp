@@ -1,6 +1,6 @@
 // transfer_bench: upload and download of all 512 parameter values (11 blocks) from a simulated
 // drive paced at 38400 baud, against the wire time of the exchanges (target: within 1.15 x).
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 #include "common/TempDir.h"
 #include "params/ParameterTransfer.h"
 #include "platform/Paths.h"

@@ -1,8 +1,8 @@
 #include "params/CommandWaits.h"
 
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
-#include "app/MultiConnect.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
 

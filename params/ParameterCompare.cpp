@@ -1,8 +1,8 @@
 #include "params/ParameterCompare.h"
 
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
-#include "app/TextFormat.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "params/ParameterTransfer.h"
 #include "platform/Dialogs.h"
 

@@ -8,7 +8,7 @@
 // earlier compare or an earlier file is left in them. A value that was not read (a drive block that
 // failed, an address the file does not list or lists in a bad line) is shown as COMPARE_UNREAD_TEXT
 // and never taken for a number; a parameter is listed unless both sides hold the same known value.
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 #include "params/ParameterFile.h"
 #include "platform/gui/Dialog.h"
 

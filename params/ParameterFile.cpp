@@ -1,8 +1,8 @@
 #include "params/ParameterFile.h"
 
-#include "app/DriveState.h"
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
+#include "core/DriveState.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <cerrno>

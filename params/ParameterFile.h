@@ -19,7 +19,7 @@
 // Layers: the cores turn bytes into lines and contents and back (no files, no globals); the file
 // functions read and write files and apply contents; the reporting functions add the warning boxes
 // and the file dialogs.
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 #include "platform/Types.h"
 
 #include <atomic>

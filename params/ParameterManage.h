@@ -12,7 +12,7 @@
 // transfer and the file buttons are refused with the busy box; closing stops an upload, and is
 // refused while a download, save or restore runs.
 #include "app/PageBase.h"
-#include "app/Worker.h"
+#include "core/Worker.h"
 
 #include <QFont>
 

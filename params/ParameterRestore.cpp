@@ -1,8 +1,8 @@
 #include "params/ParameterRestore.h"
 
-#include "app/DriveRegisters.h"
-#include "app/LanguageManager.h"
-#include "app/MultiConnect.h"
+#include "core/DriveRegisters.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
 #include "app/PageBase.h"
 #include "platform/Dialogs.h"
 

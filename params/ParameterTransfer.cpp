@@ -1,7 +1,7 @@
 #include "params/ParameterTransfer.h"
 
-#include "app/AppMessages.h"
-#include "app/MultiConnect.h"
+#include "core/AppMessages.h"
+#include "core/MultiConnect.h"
 #include "platform/Messages.h"
 
 #include <cstring>

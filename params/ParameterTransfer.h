@@ -2,7 +2,7 @@
 // Moving the values of all 512 parameters between the table and the drive in 11 blocks (ten of
 // 50 parameters, one of 12), each one request through the arbiter. WM_PROGRESS (block, 11) goes
 // to the window after every block.
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 #include "platform/Types.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "params/ShowModifyParameter.h"
 
-#include "app/AppMessages.h"
-#include "app/LanguageManager.h"
-#include "app/ParameterTable.h"
+#include "core/AppMessages.h"
+#include "core/LanguageManager.h"
+#include "core/ParameterTable.h"
 #include "platform/Messages.h"
 
 #include <QHeaderView>

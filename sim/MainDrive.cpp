@@ -1,6 +1,6 @@
 #include "sim/MainDrive.h"
 
-#include "app/DriveRegisters.h"
+#include "core/DriveRegisters.h"
 
 #include <algorithm>
 

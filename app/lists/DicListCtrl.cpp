@@ -1,6 +1,6 @@
 #include "app/lists/DicListCtrl.h"
 
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 #include "app/lists/ListSupport.h"
 
 CDicListCtrl::CDicListCtrl(QWidget* parent)

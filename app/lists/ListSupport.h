@@ -1,7 +1,7 @@
 #pragma once
 // What the editable lists share: reading the numbers the user types into a cell, the texts of
 // cells, the warning boxes, the post to the owner window and the right-click menu.
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "platform/Types.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/lists/ParaListCtrl.h"
 
-#include "app/Helpers.h"
-#include "app/ParameterTable.h"
+#include "core/Helpers.h"
+#include "core/ParameterTable.h"
 #include "app/lists/ListSupport.h"
 
 CParaListCtrl::CParaListCtrl(QWidget* parent)

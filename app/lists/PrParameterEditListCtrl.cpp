@@ -1,7 +1,7 @@
 #include "app/lists/PrParameterEditListCtrl.h"
 
-#include "app/AppMessages.h"
-#include "app/Helpers.h"
+#include "core/AppMessages.h"
+#include "core/Helpers.h"
 #include "app/lists/ListSupport.h"
 #include "platform/Messages.h"
 

@@ -1,9 +1,9 @@
 #include "app/lists/ValueListCtrl.h"
 
-#include "app/AppMessages.h"
-#include "app/DriveState.h"
-#include "app/Helpers.h"
-#include "app/ParameterTable.h"
+#include "core/AppMessages.h"
+#include "core/DriveState.h"
+#include "core/Helpers.h"
+#include "core/ParameterTable.h"
 #include "app/lists/ListSupport.h"
 #include "platform/Messages.h"
 

@@ -1,6 +1,6 @@
 #include "app/widgets/ButtonExt.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 
 #include <QEnterEvent>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "app/widgets/LongPressButton.h"
 
-#include "app/AppMessages.h"
+#include "core/AppMessages.h"
 #include "platform/Messages.h"
 #include "platform/gui/Window.h"
 

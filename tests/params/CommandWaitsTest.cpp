@@ -1,10 +1,10 @@
 // The progress waits of drive commands, against a simulated drive whose progress readings are
 // scripted.
 #include "params/CommandWaits.h"
-#include "app/AppMessages.h"
-#include "app/ArbiterFixture.h"
-#include "app/DriveRegisters.h"
-#include "app/MultiConnect.h"
+#include "core/AppMessages.h"
+#include "core/ArbiterFixture.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
 #include "link/LinkFixture.h"
 #include "params/ParamAddress.h"
 

@@ -2,10 +2,10 @@
 // round trip through a file, replacing an existing file, a fixture of malformed files, failures
 // and the file dialogs.
 #include "params/ParameterFile.h"
-#include "app/Database.h"
-#include "app/DriveState.h"
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
+#include "core/Database.h"
+#include "core/DriveState.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
 #include "platform/Dialogs.h"

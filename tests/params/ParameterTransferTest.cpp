@@ -1,11 +1,11 @@
 // Upload and download of all parameter values against a simulated drive, and the drive's own save
 // and restore.
 #include "params/ParameterTransfer.h"
-#include "app/AppMessages.h"
-#include "app/ArbiterFixture.h"
-#include "app/DriveRegisters.h"
-#include "app/MultiConnect.h"
-#include "app/Worker.h"
+#include "core/AppMessages.h"
+#include "core/ArbiterFixture.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
+#include "core/Worker.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 

@@ -1,6 +1,6 @@
 // The simulated main-series drive, seen through the link as the programs see it.
 #include "sim/MainDrive.h"
-#include "app/DriveRegisters.h"
+#include "core/DriveRegisters.h"
 #include "link/LinkFixture.h"
 
 #include <thread>

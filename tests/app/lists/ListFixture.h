@@ -2,8 +2,8 @@
 // What the list tests share: language texts named by their id ("t39141"), message boxes and posts
 // recorded, an owner window that takes messages with a plain widget between it and the list, and
 // mouse and key input on the list.
-#include "app/Database.h"
-#include "app/LanguageManager.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
 #include "platform/Dialogs.h"

@@ -6,8 +6,8 @@
 #include "app/lists/ParaListCtrl.h"
 
 #include "ListFixture.h"
-#include "app/DriveState.h"
-#include "app/ParameterTable.h"
+#include "core/DriveState.h"
+#include "core/ParameterTable.h"
 
 #include <QImage>
 

@@ -2,10 +2,10 @@
 // change with its restart, the two utilities, the platform-information box and the parameter
 // document.
 #include "ProgramFolder.h"
-#include "app/DriveRegisters.h"
-#include "app/DriveState.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveState.h"
 #include "app/MainWindow.h"
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 #include "app/PlatformInfo.h"
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"

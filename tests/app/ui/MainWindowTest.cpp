@@ -2,10 +2,10 @@
 // status bar, the splitter, the keys it keeps to itself.
 #include "app/MainWindow.h"
 #include "ProgramFolder.h"
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
-#include "app/MultiConnect.h"
-#include "app/ParameterTable.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
+#include "core/ParameterTable.h"
 #include "app/widgets/MenuIds.h"
 #include "platform/Messages.h"
 

@@ -1,11 +1,11 @@
 // The page factory: one page per id, the exclusive pairs, the drive's presence registers, the
 // closing protocol, pages that only hide.
 #include "ProgramFolder.h"
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
-#include "app/MultiConnect.h"
-#include "app/TextFormat.h"
+#include "core/MultiConnect.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "platform/Messages.h"
 #include "sim/MainDrive.h"

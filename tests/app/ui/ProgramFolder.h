@@ -1,9 +1,9 @@
 #pragma once
 // A program folder for window tests: the build's database and pictures, a settings file of the
 // test's own, the GUI layer installed, and message boxes answered by script.
-#include "app/Database.h"
-#include "app/DriveState.h"
-#include "app/LanguageManager.h"
+#include "core/Database.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
 #include "common/TempDir.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"

@@ -2,10 +2,10 @@
 // refuses, what it lists, how values that were not read show, and that every compare starts from
 // what its sources hold now.
 #include "params/ParameterCompare.h"
-#include "app/DriveState.h"
-#include "app/LanguageManager.h"
-#include "app/MultiConnect.h"
-#include "app/ParameterTable.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
+#include "core/ParameterTable.h"
 #include "app/ui/ProgramFolder.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"

@@ -1,8 +1,8 @@
-#include "app/LanguageManager.h"
+#include "core/LanguageManager.h"
 
-#include "app/Database.h"
-#include "app/Helpers.h"
-#include "app/Ini.h"
+#include "core/Database.h"
+#include "core/Helpers.h"
+#include "core/Ini.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 

@@ -1,4 +1,4 @@
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 
 #include <algorithm>
 #include <chrono>

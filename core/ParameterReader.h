@@ -2,7 +2,7 @@
 // Reads the connected drive's view of its 512 parameters (value, maximum, minimum, default,
 // attribute word) into g_ParameterTable, in 11 blocks, on a thread of its own. The owner stops
 // and joins it before a new connection or before it goes.
-#include "app/Worker.h"
+#include "core/Worker.h"
 #include "platform/Types.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 // The two waits on the drive, through the program's arbiter, against a simulated drive.
-#include "app/DriveWaits.h"
+#include "core/DriveWaits.h"
 #include "ArbiterFixture.h"
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
 
 #include <gtest/gtest.h>
 

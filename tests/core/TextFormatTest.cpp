@@ -1,5 +1,5 @@
 // Formatting of texts from the database: whatever a text holds, it never reads past its arguments.
-#include "app/TextFormat.h"
+#include "core/TextFormat.h"
 
 #include <gtest/gtest.h>
 

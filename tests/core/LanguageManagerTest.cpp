@@ -1,9 +1,9 @@
 // The language manager: the language of a run from the settings file or the environment, its texts
 // from LanguageTable, the derived names and ids, saving the choice, failures, and a first use from
 // several threads at once.
-#include "app/LanguageManager.h"
-#include "app/Database.h"
-#include "app/Ini.h"
+#include "core/LanguageManager.h"
+#include "core/Database.h"
+#include "core/Ini.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
 #include "platform/Dialogs.h"

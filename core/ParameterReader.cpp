@@ -1,9 +1,9 @@
-#include "app/ParameterReader.h"
+#include "core/ParameterReader.h"
 
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
-#include "app/MultiConnect.h"
-#include "app/ParameterTable.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
+#include "core/ParameterTable.h"
 #include "platform/Messages.h"
 
 #include <cstring>

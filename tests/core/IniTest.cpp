@@ -1,4 +1,4 @@
-#include "app/Ini.h"
+#include "core/Ini.h"
 
 #include "common/TempDir.h"
 #include "platform/Paths.h"

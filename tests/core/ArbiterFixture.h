@@ -1,6 +1,6 @@
 #pragma once
 // An arbiter whose link is open on a simulated drive of the main series.
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 

@@ -1,9 +1,9 @@
 // The parameter table: slots by address, attribute texts, accessors, and the load of the parameter
 // definitions from the database.
-#include "app/ParameterTable.h"
-#include "app/Database.h"
-#include "app/LanguageManager.h"
-#include "app/TableLoaders.h"
+#include "core/ParameterTable.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
+#include "core/TableLoaders.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
 #include "platform/Dialogs.h"

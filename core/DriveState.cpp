@@ -1,6 +1,6 @@
-#include "app/DriveState.h"
+#include "core/DriveState.h"
 
-#include "app/LanguageManager.h"
+#include "core/LanguageManager.h"
 
 std::atomic<std::int16_t> g_DriveType{0};
 std::string g_DriveModel;

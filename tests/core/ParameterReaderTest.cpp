@@ -1,10 +1,10 @@
 // Reading the drive's parameters into the table, and the port lists of the serial reconnect.
-#include "app/ParameterReader.h"
+#include "core/ParameterReader.h"
 #include "ArbiterFixture.h"
-#include "app/AppMessages.h"
-#include "app/DriveRegisters.h"
-#include "app/ParameterTable.h"
-#include "app/SerialPortList.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/ParameterTable.h"
+#include "core/SerialPortList.h"
 
 #include <gtest/gtest.h>
 

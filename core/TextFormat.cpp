@@ -1,4 +1,4 @@
-#include "app/TextFormat.h"
+#include "core/TextFormat.h"
 
 #include <cstdio>
 #include <cstdlib>

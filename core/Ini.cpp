@@ -1,6 +1,6 @@
-#include "app/Ini.h"
+#include "core/Ini.h"
 
-#include "app/Helpers.h"
+#include "core/Helpers.h"
 #include "platform/Profile.h"
 
 #include <cctype>

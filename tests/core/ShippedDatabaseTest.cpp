@@ -1,9 +1,9 @@
 // The database the build puts next to the program: every table the program reads, in both
 // languages, with parameter definitions for every slot of each drive family.
-#include "app/Database.h"
-#include "app/LanguageManager.h"
-#include "app/ParameterTable.h"
-#include "app/TableLoaders.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
+#include "core/ParameterTable.h"
+#include "core/TableLoaders.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/SerialPortList.h"
+#include "core/SerialPortList.h"
 
 #include "link/SerialPort.h"
 #include "platform/SerialPorts.h"

@@ -1,4 +1,4 @@
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 
 CParameterTable g_ParameterTable;
 

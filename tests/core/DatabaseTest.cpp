@@ -1,8 +1,8 @@
 // The database layer: value conversion, read-only connections, the one recordset of a connection,
 // bound parameters, checked table names, and the start-up and alarm-name loading built on them.
-#include "app/Database.h"
-#include "app/LanguageManager.h"
-#include "app/TableLoaders.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
+#include "core/TableLoaders.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
 #include "platform/Dialogs.h"

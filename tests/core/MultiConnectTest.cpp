@@ -1,7 +1,7 @@
 // The drive-link arbiter: first in, first out under contention, the queue's limits, connection
 // types without transport, and the six accesses against a simulated drive.
 #include "ArbiterFixture.h"
-#include "app/DriveRegisters.h"
+#include "core/DriveRegisters.h"
 
 #include <gtest/gtest.h>
 

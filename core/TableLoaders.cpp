@@ -1,9 +1,9 @@
-#include "app/TableLoaders.h"
+#include "core/TableLoaders.h"
 
-#include "app/Database.h"
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
-#include "app/TextFormat.h"
+#include "core/Database.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // Loading of database tables that the main window keeps: the alarm names and the parameter
 // definitions of the connected drive.
-#include "app/ParameterTable.h"
+#include "core/ParameterTable.h"
 #include "platform/Types.h"
 
 #include <map>

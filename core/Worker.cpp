@@ -1,6 +1,6 @@
-#include "app/Worker.h"
+#include "core/Worker.h"
 
-#include "app/MultiConnect.h"
+#include "core/MultiConnect.h"
 
 bool CWorker::Start(std::function<void(const std::atomic<bool>& stop)> work) {
     if (m_busy)

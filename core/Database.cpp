@@ -1,7 +1,7 @@
-#include "app/Database.h"
+#include "core/Database.h"
 
-#include "app/Helpers.h"
-#include "app/LanguageManager.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 
 #include <cstdio>
