@@ -423,7 +423,11 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
                 CutOutValidData(
                     answer, station, static_cast<unsigned char>(how.resyncFunction),
                     static_cast<unsigned short>(how.resyncKeepsAll ? answer.size() : how.expected));
-            if (CByteArrary_CRC_CHECK(answer) && (!how.exactFrame || IsExactFrame(answer, station, how)))
+            // A fixed-size answer is exactly as long as expected: a shorter or longer frame with
+            // a right CRC (after stray bytes, or zero bytes behind it) answers something else.
+            const bool sized = how.resyncKeepsAll || answer.size() == how.expected;
+            if (sized && CByteArrary_CRC_CHECK(answer) &&
+                (!how.exactFrame || IsExactFrame(answer, station, how)))
                 return true;
             Report(COM_ERR_CRC, true);
         }

@@ -1,5 +1,6 @@
 #include "sim/DriveSim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -12,6 +13,20 @@ using Clock = std::chrono::steady_clock;
 namespace {
 // Bytes of a started request that stop coming are dropped after this silence.
 constexpr int kSilenceMs = 20;
+
+// The answer as a well-formed frame `change` bytes longer or shorter: data cut or padded, the
+// byte count of a register read and the CRC made to fit. At least station and function remain.
+void Resize(Bytes& answer, int change) {
+    answer.resize(answer.size() - 2); // the CRC
+    if (change < 0)
+        answer.resize(answer.size() -
+                      std::min<std::size_t>(answer.size() - 2, static_cast<std::size_t>(-change)));
+    else
+        answer.insert(answer.end(), static_cast<std::size_t>(change), 0x5A);
+    if (answer[1] == qvcom::FC_READ_REGISTERS && answer.size() >= 3)
+        answer[2] = static_cast<std::uint8_t>(answer.size() - 3);
+    qvcom::AppendCrc(answer);
+}
 } // namespace
 
 DriveSim::DriveSim(LineFormat format, std::uint8_t station) : m_format(format), m_slave(m_regs, station) {}
@@ -78,6 +93,12 @@ void DriveSim::InjectFault(Fault fault, int times, int param) {
     std::lock_guard<std::mutex> lock(m_lock);
     for (int i = 0; i < times; ++i)
         m_faults.push_back({fault, param});
+}
+
+void DriveSim::InjectStrayFrame(int stray, int change, int times) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (int i = 0; i < times; ++i)
+        m_faults.push_back({Fault::StrayFrame, change, std::max(stray, 0)});
 }
 
 void DriveSim::ClearFaults() {
@@ -174,6 +195,13 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
             break;
         case Fault::StrayByte:
             answer->insert(answer->begin(), static_cast<std::uint8_t>(f.param < 0 ? 0 : f.param));
+            break;
+        case Fault::PacedTail:
+            answer->insert(answer->end(), static_cast<std::size_t>(f.param < 0 ? 2 : f.param), 0xA5);
+            break;
+        case Fault::StrayFrame:
+            Resize(*answer, f.param);
+            answer->insert(answer->begin(), static_cast<std::size_t>(f.stray), 0xFF);
             break;
         case Fault::ExtraBytes:
         case Fault::ZeroTail:

@@ -35,7 +35,9 @@ enum class Fault {
     ExtraBytes,  // param bytes (default 2) of 0xA5 follow the answer at once
     SlowAnswer,  // the answer starts param ms (default 200) late
     ShortAnswer, // the answer lacks its last param bytes (default 1)
-    ZeroTail     // param zero bytes (default 2) follow the answer at once; they keep its CRC valid
+    ZeroTail,    // param zero bytes (default 2) follow the answer at once; they keep its CRC valid
+    PacedTail,   // param bytes (default 2) of 0xA5 follow the answer, each at its own wire time
+    StrayFrame   // stray bytes, then a well-formed frame of another length (InjectStrayFrame)
 };
 
 class DriveSim {
@@ -59,7 +61,8 @@ public:
     // the same across Vanish and Start, as an adapter that is unplugged and plugged back in.
     void SetStablePath(const std::string& path);
     RegisterSpace& Registers() { return m_regs; }
-    // What the drive does beyond plain registers (not owned; set before Start).
+    // What the drive does beyond plain registers (not owned). May change while the drive serves:
+    // once this returns, no answer uses the old hooks any more.
     void SetHooks(RegisterHooks* hooks) { m_slave.SetHooks(hooks); }
     const LineFormat& Format() const { return m_format; }
 
@@ -70,6 +73,10 @@ public:
 
     // The next `times` answers misbehave so.
     void InjectFault(Fault fault, int times = 1, int param = -1);
+    // The next `times` answers come as `stray` bytes of 0xFF followed by a well-formed frame whose
+    // length differs from the answer's by `change` bytes (shorter when negative): its data are cut or
+    // padded, its byte count (function 0x03) and its CRC fit, only its length is not the one asked.
+    void InjectStrayFrame(int stray, int change, int times = 1);
     void ClearFaults();
 
     // Requests for this station that were taken off the line, and the last of them.
@@ -84,6 +91,7 @@ private:
     struct PendingFault {
         Fault fault;
         int param;
+        int stray = 0;
     };
 
     void Serve();

@@ -3,6 +3,9 @@
 #include "LinkFixture.h"
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <string>
 #include <thread>
 
 using qvcom::Bytes;
@@ -111,6 +114,7 @@ TEST_F(QVCOMTransactionIntegration, BadAnswersFailWithTheirErrorOnEveryAttempt) 
         {"short answer", Fault::ShortAnswer, COM_ERR_NO_ANSWER},
         {"wrong CRC", Fault::BadCrc, COM_ERR_CRC},
         {"bytes after the answer", Fault::ExtraBytes, COM_ERR_CRC},
+        {"zero bytes after the answer, CRC still right", Fault::ZeroTail, COM_ERR_CRC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +165,85 @@ TEST_F(QVCOMTransactionIntegration, StrayByteBeforeTheAnswer) {
     EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
     EXPECT_EQ(link.GetLastErrors(), 0);
     EXPECT_TRUE(reports.Take().empty());
+}
+
+// Stray bytes, then a well-formed answer (right CRC) of the expected length or one that is shorter
+// or longer: after resynchronisation only a frame of exactly the expected length is an answer.
+// Anything else fails with a CRC error, never with a value made of other bytes.
+TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
+    link.SetReceiveTimeOut(20);
+    drive.Registers().DefineWide(11, 10);
+    drive.Registers().SetPair(10, 0x0A0B0C0D);
+    drive.Registers().DefineWide(0x400, 0x400);
+    unsigned char data[4] = {1, 2, 3, 4};
+    unsigned char out[4];
+    struct Member {
+        int attempts;
+        std::function<long long()> call;
+    };
+    const std::map<std::string, Member> members = {
+        {"ReadAddressValue", {3, [&] { return link.ReadAddressValue(kStation, 10); }}},
+        {"FindDrive", {1, [&] { return link.FindDrive(kStation, 10); }}},
+        {"ReadAddressValue32Bit", {3, [&] { return link.ReadAddressValue32Bit(kStation, 11); }}},
+        {"WriteAddressValue", {3, [&] { return link.WriteAddressValue(kStation, 12, 77); }}},
+        {"WriteAddressValue32Bit",
+         {3, [&] { return link.WriteAddressValue32Bit(kStation, 0x400, 0x01020304); }}},
+        {"WriteBigData array",
+         {3, [&] { return link.WriteBigData(kStation, 20, 2, CByteVariant(data, 4)); }}},
+        {"WriteBigData buffer", {3, [&] { return link.WriteBigData(kStation, 20, data, 2); }}},
+        {"ReadBigData buffer", {3, [&] { return link.ReadBigData(kStation, 10, 2, out); }}},
+        {"WriteCmdBuffer", {3, [&] { return link.WriteCmdBuffer(kStation, 30, data, 2); }}},
+    };
+    struct Row {
+        const char* member;
+        int stray;  // bytes before the frame
+        int change; // frame length against the expected one
+        long long result;
+        unsigned short code; // of every attempt; 0: the first attempt succeeds
+    } rows[] = {
+        // No resynchronisation: the answer must begin with the first byte and be of its length.
+        {"ReadAddressValue", 0, +2, -1, COM_ERR_CRC},
+        {"ReadAddressValue", 1, 0, -1, COM_ERR_CRC},
+        {"ReadAddressValue", 2, -2, -1, COM_ERR_CRC},
+        {"WriteCmdBuffer", 0, +2, -1, COM_ERR_CRC},
+        {"WriteCmdBuffer", 2, 0, -1, COM_ERR_CRC},
+        // Expected length 7.
+        {"FindDrive", 2, 0, 0x0A0B, 0},
+        {"FindDrive", 2, -1, -1, COM_ERR_CRC},
+        {"FindDrive", 2, +2, -1, COM_ERR_CRC},
+        // Expected length 9: a 7-byte answer of a 16-bit read is no 32-bit value.
+        {"ReadAddressValue32Bit", 2, 0, 0x0A0B0C0D, 0},
+        {"ReadAddressValue32Bit", 2, -2, -1, COM_ERR_CRC},
+        {"ReadAddressValue32Bit", 1, -1, -1, COM_ERR_CRC},
+        {"ReadAddressValue32Bit", 2, +2, -1, COM_ERR_CRC},
+        {"ReadBigData buffer", 2, 0, 4, 0},
+        {"ReadBigData buffer", 2, -2, -1, COM_ERR_CRC},
+        {"ReadBigData buffer", 0, +2, -1, COM_ERR_CRC},
+        // Expected length 8.
+        {"WriteAddressValue", 2, 0, 77, 0},
+        {"WriteAddressValue", 1, -1, -1, COM_ERR_CRC},
+        {"WriteAddressValue", 2, +1, -1, COM_ERR_CRC},
+        {"WriteBigData array", 2, 0, 2, 0},
+        {"WriteBigData array", 2, -1, -1, COM_ERR_CRC},
+        {"WriteBigData array", 0, +2, -1, COM_ERR_CRC},
+        {"WriteBigData buffer", 2, 0, 2, 0},
+        {"WriteBigData buffer", 1, -1, -1, COM_ERR_CRC},
+        // Expected length 10: the 16-bit echo, and a 7-byte frame whose value would lie past its end.
+        {"WriteAddressValue32Bit", 2, 0, 0x01020304, 0},
+        {"WriteAddressValue32Bit", 2, -2, -1, COM_ERR_CRC},
+        {"WriteAddressValue32Bit", 3, -3, -1, COM_ERR_CRC},
+        {"WriteAddressValue32Bit", 2, +2, -1, COM_ERR_CRC},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << r.member << ", " << r.stray << " stray, length " << std::showpos << r.change);
+        const Member& m = members.at(r.member);
+        drive.InjectStrayFrame(r.stray, r.change, m.attempts);
+        EXPECT_EQ(m.call(), r.result);
+        EXPECT_EQ(link.GetLastErrors(), r.code);
+        EXPECT_EQ(reports.Take(), r.code ? Codes(static_cast<std::size_t>(m.attempts), r.code) : Codes{});
+        drive.ClearFaults();
+    }
 }
 
 TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndKeepsTheEarlierError) {
