@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,11 +20,36 @@
 
 namespace qvcom {
 
+// One exchange on the port at a time; a transaction waits a bounded time for its turn. A mutex and
+// a condition variable rather than a timed mutex, whose timed wait thread checkers cannot see.
+class TransactionLock {
+public:
+    bool TryLockFor(std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_free.wait_for(lock, wait, [this] { return !m_busy; }))
+            return false;
+        m_busy = true;
+        return true;
+    }
+    void Unlock() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_busy = false;
+        }
+        m_free.notify_one();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_free;
+    bool m_busy = false;
+};
+
 // What copies of one link object share.
 struct LinkShared {
     SerialPort port;
     std::atomic<int> connected{0};
-    std::timed_mutex transaction;           // one exchange on the port at a time
+    TransactionLock transaction;            // one exchange on the port at a time
     std::mutex lifecycle;                   // open and close
     platform::ManualResetEvent receiveDone; // a receive is over
     platform::ManualResetEvent dataReady;   // input is queued
@@ -374,7 +400,7 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         Report(COM_ERR_NOT_OPEN, recordNotOpen);
         return Prologue::NotConnected;
     }
-    if (!m_shared->transaction.try_lock_for(std::chrono::milliseconds(mutexWaitMs))) {
+    if (!m_shared->transaction.TryLockFor(std::chrono::milliseconds(mutexWaitMs))) {
         // Another transaction kept the port for the whole wait: fail without traffic.
         Report(COM_ERR_NO_ANSWER, true);
         return Prologue::Busy;
@@ -383,7 +409,7 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
 }
 
 void CQVCOM::End() {
-    m_shared->transaction.unlock();
+    m_shared->transaction.Unlock();
 }
 
 // A block answer whose CRC is right can still be of another size (zero bytes after a frame keep

@@ -52,8 +52,11 @@ void MainDrive::FillDefaults() {
 }
 
 void MainDrive::SetIdentity(const DriveIdentity& id) {
-    m_identity = id;
-    m_identity.idText.resize(std::min<std::size_t>(id.idText.size(), 2 * REG_ID_TEXT_REGISTERS));
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_identity = id;
+        m_identity.idText.resize(std::min<std::size_t>(id.idText.size(), 2 * REG_ID_TEXT_REGISTERS));
+    }
     m_regs.Set(REG_DRIVE_TYPE, static_cast<std::uint16_t>(id.driveType));
     m_regs.Set(REG_IO_COUNT, static_cast<std::uint16_t>(id.inputs | (id.outputs << 8)));
     m_regs.Set(REG_DB_EXT_CODE, id.dbExtCode);
@@ -70,6 +73,11 @@ void MainDrive::SetParameter(int index, const ParameterPlanes& p) {
         static_cast<std::uint32_t>(p.minimum), static_cast<std::uint32_t>(p.defaultValue), p.attribute};
     for (std::size_t k = 0; k < 5; ++k)
         m_regs.SetPair(PairOf(ParameterRegister(index, REG_PLANE_OFFSETS[k])), values[k]);
+}
+
+DriveIdentity MainDrive::Identity() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_identity;
 }
 
 ParameterPlanes MainDrive::Parameter(int index) const {
@@ -132,7 +140,10 @@ std::vector<std::uint16_t> MainDrive::Commands() const {
 
 bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
     // The identification text is a block of its own at the last address.
-    if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS || !m_identity.answersIdText)
+    if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS)
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_identity.answersIdText)
         return false;
     out.assign(count, 0);
     const std::string& text = m_identity.idText;

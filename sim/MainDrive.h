@@ -38,12 +38,14 @@ struct ParameterPlanes {
 
 class MainDrive : public RegisterHooks {
 public:
-    // Fills the drive's registers and takes over its hooks.
+    // Fills the drive's registers and takes over its hooks. The drive may go on serving after
+    // this object is gone: it gives the hooks back first, waiting for an answer in progress.
     MainDrive(DriveSim& sim, const DriveIdentity& identity = {});
     ~MainDrive() override;
 
+    // May be called while the drive serves.
     void SetIdentity(const DriveIdentity& identity);
-    const DriveIdentity& Identity() const { return m_identity; }
+    DriveIdentity Identity() const;
 
     // Parameter 0..511 (Pr g.nn is 64·g + nn), all five planes.
     void SetParameter(int index, const ParameterPlanes& planes);
@@ -80,9 +82,9 @@ private:
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;
-    DriveIdentity m_identity;
 
     mutable std::mutex m_lock;
+    DriveIdentity m_identity;
     std::vector<std::uint16_t> m_commands;
     std::vector<std::int32_t> m_saved = std::vector<std::int32_t>(512, 0);
     std::chrono::steady_clock::time_point m_commandStart{};

@@ -65,7 +65,13 @@ Bytes ModbusSlave::Exception(std::uint8_t function, std::uint8_t code) const {
     return f;
 }
 
+void ModbusSlave::SetHooks(RegisterHooks* hooks) {
+    std::lock_guard<std::mutex> lock(m_hooksLock);
+    m_hooks = hooks;
+}
+
 std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
+    std::lock_guard<std::mutex> lock(m_hooksLock);
     if (req.size() < 4 || req[0] != m_station || (m_hooks && m_hooks->Silent()))
         return std::nullopt;
     switch (req[1]) {

@@ -4,6 +4,7 @@
 #include "link/ModbusFrame.h"
 #include "sim/RegisterSpace.h"
 
+#include <mutex>
 #include <optional>
 
 namespace sim {
@@ -37,8 +38,10 @@ class ModbusSlave {
 public:
     ModbusSlave(RegisterSpace& regs, std::uint8_t station) : m_regs(regs), m_station(station) {}
 
-    // Hooks of the drive (not owned); null for plain registers.
-    void SetHooks(RegisterHooks* hooks) { m_hooks = hooks; }
+    // Hooks of the drive (not owned); null for plain registers. They may change while another
+    // thread answers: an answer that is being built keeps its hooks until it is done, and once
+    // SetHooks returns no answer calls the old ones any more.
+    void SetHooks(RegisterHooks* hooks);
 
     // Length of the request frame at the start of `data`: > 0 a whole frame with a valid CRC,
     // 0 when more bytes are needed, -1 when no frame can start at the first byte.
@@ -61,6 +64,7 @@ private:
 
     RegisterSpace& m_regs;
     std::uint8_t m_station;
+    std::mutex m_hooksLock; // held while an answer is built, so the hooks cannot go under it
     RegisterHooks* m_hooks = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include "core/DriveRegisters.h"
 #include "link/LinkFixture.h"
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -90,6 +92,46 @@ TEST_F(MainDriveIntegration, CommandProgressRampsToHundred) {
     EXPECT_LT(link.ReadAddressValue(kStation, REG_COMMAND_PROGRESS), 100);
     EXPECT_EQ(main.Commands(), (std::vector<std::uint16_t>{CMD_SAVE_ALL_PARAMETERS, CMD_CLEAR_CURRENT_ALARM,
                                                            CMD_RESTORE_PARAMETERS}));
+}
+
+// The identity changes, and finally the drive's model goes, while the link reads the identification
+// text from another thread and the drive goes on serving: every text read is one whole identity,
+// and once the model is gone its block is no longer answered.
+using DriveModelIntegration = testutil::SimLinkTest;
+
+TEST_F(DriveModelIntegration, IdentityAndModelChangeWhileTheDriveServes) {
+    sim::DriveIdentity a, b;
+    a.idText = std::string(50, 'A');
+    b.idText = std::string(50, 'B');
+    auto model = std::make_unique<sim::MainDrive>(drive, a);
+    std::atomic<bool> gone{false}, stop{false};
+    std::atomic<int> whole{0}, mixed{0}, answeredWhenGone{0};
+    std::thread reader([&] {
+        unsigned char text[50];
+        while (!stop) {
+            const bool wasGone = gone;
+            if (link.ReadBigData(kStation, REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text) != 50)
+                continue;
+            const std::string s(reinterpret_cast<char*>(text), 50);
+            if (wasGone)
+                ++answeredWhenGone;
+            else if (s == a.idText || s == b.idText)
+                ++whole;
+            else
+                ++mixed;
+        }
+    });
+    for (auto end = std::chrono::steady_clock::now() + 150ms; std::chrono::steady_clock::now() < end;)
+        for (const sim::DriveIdentity* id : {&a, &b})
+            model->SetIdentity(*id);
+    model.reset();
+    gone = true;
+    std::this_thread::sleep_for(60ms);
+    stop = true;
+    reader.join();
+    EXPECT_GT(whole.load(), 0);
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(answeredWhenGone.load(), 0);
 }
 
 } // namespace
