@@ -50,6 +50,7 @@ struct LinkShared {
     SerialPort port;
     std::atomic<int> connected{0};
     TransactionLock transaction;            // one exchange on the port at a time
+    std::atomic<int> quietMs{5};            // silence after which the line counts as quiet
     std::mutex lifecycle;                   // open and close
     platform::ManualResetEvent receiveDone; // a receive is over
     platform::ManualResetEvent dataReady;   // input is queued
@@ -72,6 +73,15 @@ constexpr int kDefaultBaudIndex = 6; // 38400
 constexpr int kNoBaudIndex = -1;     // never configured: the port opens at 9600
 constexpr std::size_t kReceiveBufferSize = 1024;
 constexpr int kRetryPauseMs = 10;
+
+// The silence after which the line is taken to be quiet: 3.5 characters, and at least 5 ms, since
+// serial adapters and the system's scheduling can hold received bytes back for a few milliseconds.
+int QuietMs(const qvcom::LineSettings& s) {
+    const int bits = 1 + s.dataBits + (s.parity == qvcom::Parity::None ? 0 : 1) +
+                     (s.stopBits == qvcom::StopBits::Two ? 2 : 1);
+    const long us = std::max(5000L, 3'500'000L * bits / std::max(s.baudRate, 1));
+    return static_cast<int>((us + 999) / 1000);
+}
 
 int BaudIndexOfRate(long rate) {
     // The text "128000" chooses the 500000 entry.
@@ -247,6 +257,7 @@ int CQVCOM::OpenCom() {
         link.port.Close();
         return 0;
     }
+    link.quietMs = QuietMs(StoredLineSettings());
     link.receiveDone.Reset();
     link.dataReady.Reset();
     link.connected = 1;
@@ -341,6 +352,8 @@ unsigned short CQVCOM::ReadComThread(CByteArray& out, unsigned short expected) {
 }
 
 // Appends to `out` until it holds `expected` bytes or the window that began at `start` is over.
+// It does not wait for the line to fall quiet after the answer: bytes that still follow it stay on
+// the line and are cleared before the next request goes out (ClearLine).
 std::size_t CQVCOM::Receive(CByteArray& out, std::size_t expected,
                             std::chrono::steady_clock::time_point start) {
     qvcom::LinkShared& link = *m_shared;
@@ -412,6 +425,29 @@ void CQVCOM::End() {
     m_shared->transaction.Unlock();
 }
 
+// Clears what an earlier exchange left on the line before a request goes out: the rest of an
+// answer that came too late, bytes that kept coming after a frame. When nothing is queued the
+// request goes out at once. Otherwise more may still be coming, so the queued bytes are dropped
+// and the request waits until the line has been quiet for 3.5 characters, dropping whatever still
+// arrives, for at most one receive window: a tail is never read as the start of the next answer.
+void CQVCOM::ClearLine() {
+    qvcom::SerialPort& port = m_shared->port;
+    const bool pending = port.QueuedInput() > 0;
+    port.PurgeInput();
+    if (!pending)
+        return;
+    const int quiet = m_shared->quietMs;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReceiveTimeOut.load());
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || port.WaitForInput(std::min<int>(quiet, static_cast<int>(left.count()))) !=
+                                     qvcom::SerialPort::Wait::Input)
+            return;
+        port.PurgeInput();
+    }
+}
+
 // A block answer whose CRC is right can still be of another size (zero bytes after a frame keep
 // its CRC valid): a caller's buffer takes only a frame of exactly the size it asked for.
 bool CQVCOM::IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how) {
@@ -427,7 +463,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
     const unsigned char station = request[0];
     for (int attempt = 0; attempt < how.attempts; ++attempt) {
         // Each attempt starts afresh: bytes left over from an earlier answer are dropped.
-        link.port.PurgeInput();
+        ClearLine();
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),
                   static_cast<unsigned long>(request.size()));
         auto start = std::chrono::steady_clock::now();

@@ -132,6 +132,7 @@ private:
     void Report(unsigned short code, bool record);
     Prologue Begin(bool recordNotOpen, int mutexWaitMs);
     void End();
+    void ClearLine();
     static bool IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how);
     bool Transact(const CByteArray& request, const Exchange& how, CByteArray& answer);
     void CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer);

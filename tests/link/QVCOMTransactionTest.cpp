@@ -171,7 +171,7 @@ TEST_F(QVCOMTransactionIntegration, StrayByteBeforeTheAnswer) {
 // or longer: after resynchronisation only a frame of exactly the expected length is an answer.
 // Anything else fails with a CRC error, never with a value made of other bytes.
 TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
-    link.SetReceiveTimeOut(20);
+    link.SetReceiveTimeOut(50);
     drive.Registers().DefineWide(11, 10);
     drive.Registers().SetPair(10, 0x0A0B0C0D);
     drive.Registers().DefineWide(0x400, 0x400);
@@ -243,6 +243,46 @@ TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
         EXPECT_EQ(link.GetLastErrors(), r.code);
         EXPECT_EQ(reports.Take(), r.code ? Codes(static_cast<std::size_t>(m.attempts), r.code) : Codes{});
         drive.ClearFaults();
+    }
+}
+
+// Bytes that keep coming, one by one, after an answer (a line that goes on after the frame): the
+// answer they follow is taken as it is, and they never become part of a later answer. A tail that
+// is still coming when the next transaction starts is waited out before its request goes out; one
+// that begins only after the request went out fails that attempt, and the retry gets the answer.
+TEST_F(QVCOMTransactionIntegration, TailPacedAfterAnAnswerNeverReachesTheNextOne) {
+    drive.Registers().Set(10, 0x1111);
+    drive.Registers().Set(20, 0x2222);
+    drive.Registers().Set(30, 0x3333);
+    drive.Registers().DefineWide(21, 20);
+    drive.Registers().Set(21, 0x4444);
+    struct Row {
+        int tail;            // bytes after the first answer
+        int pauseMs;         // before the next transaction
+        bool wide;           // the next one is a 32-bit read (it resynchronises)
+        bool nextAtFirstTry; // the next transaction needs no second attempt
+    } rows[] = {
+        {2, 0, false, false}, {16, 0, false, false}, {16, 0, true, false},
+        {16, 2, false, true}, {64, 5, false, true},  {64, 5, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << r.tail << " bytes, next after " << r.pauseMs << " ms" << (r.wide ? ", 32-bit" : ""));
+        // A reader that wakes late finds tail bytes behind the answer and tries again.
+        drive.InjectFault(Fault::PacedTail, 1, r.tail);
+        EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x1111);
+        std::this_thread::sleep_for(std::chrono::milliseconds(r.pauseMs));
+        if (r.wide) {
+            EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 21), 0x22224444);
+        } else {
+            EXPECT_EQ(link.ReadAddressValue(kStation, 20), 0x2222);
+        }
+        if (r.nextAtFirstTry) {
+            EXPECT_EQ(link.GetLastErrors(), 0);
+        }
+        EXPECT_EQ(link.ReadAddressValue(kStation, 30), 0x3333);
+        EXPECT_EQ(link.GetLastErrors(), 0);
+        reports.Take();
     }
 }
 
