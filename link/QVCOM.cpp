@@ -428,8 +428,10 @@ void CQVCOM::End() {
 // Clears what an earlier exchange left on the line before a request goes out: the rest of an
 // answer that came too late, bytes that kept coming after a frame. When nothing is queued the
 // request goes out at once. Otherwise more may still be coming, so the queued bytes are dropped
-// and the request waits until the line has been quiet for 3.5 characters, dropping whatever still
-// arrives, for at most one receive window: a tail is never read as the start of the next answer.
+// and the request waits until the line has been quiet (QuietMs), dropping whatever still arrives,
+// for at most one receive window: bytes still coming are not read as the start of the answer.
+// Bytes that begin only after the request went out cannot be told apart by their timing; they
+// fail the answer's length or CRC check, and the next attempt clears them.
 void CQVCOM::ClearLine() {
     qvcom::SerialPort& port = m_shared->port;
     const bool pending = port.QueuedInput() > 0;
