@@ -3,9 +3,35 @@
 #include "app/Connect.h"
 #include "core/Database.h"
 #include "app/MainWindow.h"
+#include "core/LanguageManager.h"
 #include "params/ParameterManage.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
 CVrmPrjApp theApp;
+
+bool InstallQtTranslations(int language) {
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (language != LANGUAGE_CHINESE)
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    installed = translator.release();
+    return true;
+}
 
 void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
@@ -14,6 +40,8 @@ void RegisterTarnwellPages() {
 
 BOOL CVrmPrjApp::InitInstance() {
     RegisterTarnwellPages();
+    // Before the first box: the standard buttons of every box and dialog follow the language.
+    InstallQtTranslations(CLanguageManager::ReadLanguageSetting());
     OpenDatabase();
     CVrmPrjDlg dlg;
     g_pMainWnd = &dlg;

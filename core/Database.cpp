@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 
 #include <cstdio>
@@ -179,15 +180,31 @@ void ShowDbWarning(HWND owner, const std::string& text, const std::string& capti
     MessageBoxExW(owner, text, caption, MB_ICONWARNING, GetLangId());
 }
 
+std::string DatabaseOpenFailedText(const std::string& path, std::string reason) {
+    // The reason of an open names the path at its end; the text names it once.
+    const std::string suffix = " (" + path + ")";
+    if (reason.size() >= suffix.size() &&
+        reason.compare(reason.size() - suffix.size(), suffix.size(), suffix) == 0)
+        reason.erase(reason.size() - suffix.size());
+    // Built in: the database that failed cannot supply this text.
+    const bool chinese = CLanguageManager::GetInstance()->GetLanguage() == LANGUAGE_CHINESE;
+    return Format(chinese ? "无法打开数据库文件：\n%s\n（%s）\n程序将在没有界面文字和数据表的情况下继续运行。"
+                          : "Cannot open the database file:\n%s\n(%s)\nThe program goes on without its texts "
+                            "and tables.",
+                  path, reason.empty() ? std::string("?") : reason);
+}
+
 void OpenDatabase(HWND owner) {
     const std::string path = GetDatabasePath();
     for (CADO* ado : {&g_Ado, &g_Ado2}) {
+        std::string reason;
         try {
             ado->OpenConnection(path);
-        } catch (const CDbError&) {
+        } catch (const CDbError& e) {
             // The connection stays closed; the warning below says so.
+            reason = e.Description();
         }
         if (!ado->IsConnected())
-            ShowDbWarning(owner, GetLangText(39003), GetLangText(39004));
+            ShowDbWarning(owner, DatabaseOpenFailedText(path, reason), GetLangText(39004));
     }
 }

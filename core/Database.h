@@ -113,9 +113,13 @@ extern CADO g_Ado2;
 // <program folder>/DATA.db
 std::string GetDatabasePath();
 
-// Opens DATA.db on both connections; a connection that stays closed shows a warning (texts 39003,
-// 39004) and start-up goes on.
+// Opens DATA.db on both connections; a connection that stays closed shows a warning (caption
+// 39004, the text DatabaseOpenFailedText) and start-up goes on.
 void OpenDatabase(HWND owner = nullptr);
+
+// The warning of a database file that cannot be opened, naming the file and the reason, in the
+// language of this run. Built into the program: the texts of the database are not at hand then.
+std::string DatabaseOpenFailedText(const std::string& path, std::string reason);
 
 // Shows a warning box with language texts: text id and caption id (0: empty caption).
 void ShowDbWarning(HWND owner, const std::string& text, const std::string& caption);

@@ -7,35 +7,55 @@
 #include "platform/Locale.h"
 
 #include <cstdlib>
-#include <memory>
 
 std::atomic<CLanguageManager*> g_pLanguageManager{nullptr};
 std::mutex g_LanguageLock;
 
 namespace {
-// Owns the manager until the program ends.
-std::unique_ptr<CLanguageManager>& Holder() {
-    static std::unique_ptr<CLanguageManager> holder;
-    return holder;
-}
 
 const char* kLoadFailed = "CLanguageManager::LoadLanguageTable failed";
+
+// The texts that report a database that cannot be read: they must not depend on that database.
+struct BuiltInText {
+    unsigned id;
+    const char* chinese;
+    const char* english;
+};
+constexpr BuiltInText kBuiltInTexts[] = {
+    {39000, "无法从数据库读取数据：记录集未能打开。",
+     "Cannot read from the database: the record set did not open."},
+    {39001, "数据库错误", "Database error"},
+    {39002, "（已读取 %d 行）", " (rows read: %d)"},
+    {39003, "数据库访问错误", "Database access error"},
+    {39004, "打开数据库", "Open database"},
+    {39005, "读取 %s 出错", "Error reading %s"},
+};
+
 } // namespace
 
 CLanguageManager* CLanguageManager::GetInstance() {
     if (CLanguageManager* m = g_pLanguageManager.load(std::memory_order_acquire))
         return m;
-    std::lock_guard<std::mutex> lock(g_LanguageLock);
-    if (!g_pLanguageManager.load())
-        SetInstance(new CLanguageManager);
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(g_LanguageLock);
+        if (!g_pLanguageManager.load()) {
+            auto* created = new CLanguageManager;
+            failure = std::move(created->m_loadFailure);
+            created->m_loadFailure.clear();
+            SetInstance(created);
+        }
+    }
+    // Shown outside the lock: the box's event loop may ask for texts (of this or another thread).
+    if (!failure.empty())
+        MessageBoxExW(nullptr, failure, kLoadFailed, MB_ICONWARNING, 0);
     return g_pLanguageManager.load();
 }
 
 void CLanguageManager::SetInstance(CLanguageManager* manager) {
-    if (Holder().get() == manager)
-        return;
-    g_pLanguageManager.store(manager, std::memory_order_release);
-    Holder().reset(manager);
+    CLanguageManager* previous = g_pLanguageManager.exchange(manager, std::memory_order_acq_rel);
+    if (previous != manager)
+        delete previous;
 }
 
 CLanguageManager::CLanguageManager() {
@@ -43,12 +63,16 @@ CLanguageManager::CLanguageManager() {
     LoadLanguageTable();
 }
 
-void CLanguageManager::ReadSetting() {
+int CLanguageManager::ReadLanguageSetting() {
     const int fallback =
         (GetSystemDefaultLangID() & 0x3FF) == LANGUAGE_CHINESE ? LANGUAGE_CHINESE : LANGUAGE_ENGLISH;
     CIni ini;
     ini.SetPathName(CIni::DefaultPath().c_str());
-    m_language = ini.GetInt("Language", "LangCode", fallback);
+    return ini.GetInt("Language", "LangCode", fallback);
+}
+
+void CLanguageManager::ReadSetting() {
+    m_language = ReadLanguageSetting();
 }
 
 void CLanguageManager::LoadLanguageTable() {
@@ -57,7 +81,7 @@ void CLanguageManager::LoadLanguageTable() {
     try {
         CADORecordset& rs = g_Ado.OpenRecordset("Select * from LanguageTable");
         if (!g_Ado.IsOpenSet()) {
-            MessageBoxExW(nullptr, "g_Ado.IsOpenSet error!", kLoadFailed, MB_ICONWARNING, 0);
+            m_loadFailure = "g_Ado.IsOpenSet error!";
             return;
         }
         while (!rs.IsEOF()) {
@@ -70,13 +94,18 @@ void CLanguageManager::LoadLanguageTable() {
         }
         rs.Close();
     } catch (const CDbError&) {
-        MessageBoxExW(nullptr, "Exception!", kLoadFailed, MB_ICONWARNING, 0);
+        m_loadFailure = "Exception!";
     }
 }
 
 std::string CLanguageManager::GetText(unsigned id) const {
     auto it = m_texts.find(id);
-    return it == m_texts.end() ? std::string() : it->second;
+    if (it != m_texts.end())
+        return it->second;
+    for (const BuiltInText& t : kBuiltInTexts)
+        if (t.id == id)
+            return m_language == LANGUAGE_CHINESE ? t.chinese : t.english;
+    return std::string();
 }
 
 std::string CLanguageManager::GetLanguageName(bool shortForm) const {

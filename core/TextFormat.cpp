@@ -1,17 +1,33 @@
 #include "core/TextFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
+
+// A real as an integer: towards zero, the nearest 64-bit integer beyond the range, 0 for NaN.
+std::int64_t RealToInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    // 2^63 is exact in a double; every double below it converts without overflow.
+    constexpr double limit = 9223372036854775808.0;
+    if (v >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (v < -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
 
 std::int64_t AsInt(const FormatArg& a) {
     if (auto v = std::get_if<std::int64_t>(&a))
         return *v;
     if (auto v = std::get_if<double>(&a))
-        return static_cast<std::int64_t>(*v);
-    return std::atoll(std::get<std::string>(a).c_str());
+        return RealToInt(*v);
+    // strtoll saturates out of range where atoll is undefined.
+    return std::strtoll(std::get<std::string>(a).c_str(), nullptr, 10);
 }
 
 double AsReal(const FormatArg& a) {
@@ -63,6 +79,12 @@ std::string FormatText(const std::string& format, const std::vector<FormatArg>& 
             break;
         }
         const char conv = format[j];
+        if (conv == '\0') {
+            // A 0 byte ends the directive unfinished: copied as it stands, no argument taken.
+            out.append(format, i, j - i);
+            i = j;
+            continue;
+        }
         const std::size_t end = j + 1;
         if (conv == '%') {
             out += '%';

@@ -3,10 +3,8 @@
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
-#include "params/ParameterTransfer.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -51,10 +49,9 @@ ParameterFileContent ParseCompareFile(std::string_view bytes) {
 
 CParameterCompare::CParameterCompare(QWidget* parent)
     : CDialogBase(kDialogId, 471, 288, parent), m_pFileTable1(std::make_unique<CParameterTable>()),
-      m_pFileTable2(std::make_unique<CParameterTable>()), m_pDriveTable(std::make_unique<CParameterTable>()) {
+      m_pFileTable2(std::make_unique<CParameterTable>()) {
     m_pFileTable1->Allocate(PARAMETER_TABLE_SLOTS);
     m_pFileTable2->Allocate(PARAMETER_TABLE_SLOTS);
-    m_pDriveTable->Allocate(PARAMETER_TABLE_SLOTS);
 }
 
 CParameterCompare::~CParameterCompare() = default;
@@ -195,7 +192,7 @@ std::optional<std::int32_t> CParameterCompare::SideValue(int side, unsigned addr
     const CParameterRecord* r = nullptr;
     switch (Source(side)) {
     case COMPARE_SOURCE_DRIVE:
-        r = m_pDriveTable->RecordOf(address);
+        r = g_ParameterTable.RecordOf(address);
         break;
     case COMPARE_SOURCE_FILE:
         r = FileTable(side).RecordOf(address);
@@ -214,15 +211,8 @@ void CParameterCompare::OnCompare() {
     if (!CheckSources())
         return;
     m_ResultList->setRowCount(0);
-    const int s1 = Source(0), s2 = Source(1);
 
-    // Every compare reads its sources afresh into cleared tables.
-    if (s1 == COMPARE_SOURCE_DRIVE || s2 == COMPARE_SOURCE_DRIVE) {
-        m_pDriveTable->ClearRecords();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        UploadParameterValues(*m_pDriveTable, nullptr, nullptr);
-        QApplication::restoreOverrideCursor();
-    }
+    // A file side is read afresh: the file as it is now, nothing of an earlier one.
     for (int side = 0; side < 2; ++side)
         if (Source(side) == COMPARE_SOURCE_FILE)
             ReadSideFile(side, false);

@@ -3,11 +3,12 @@
 // taking its values from the drive, a parameter file or the default values, and a list of the
 // named, visible parameters in which the two sides differ.
 //
-// Every compare starts from cleared tables: the drive side reads the drive afresh (through the
-// arbiter, on the user-interface thread) and a file side reads its file afresh, so nothing of an
-// earlier compare or an earlier file is left in them. A value that was not read (a drive block that
-// failed, an address the file does not list or lists in a bad line) is shown as COMPARE_UNREAD_TEXT
-// and never taken for a number; a parameter is listed unless both sides hold the same known value.
+// The drive side is the program's parameter table as it stands: the values uploaded from the drive,
+// edited in the list or read from a file (no drive traffic, so it works offline too). A file side
+// reads its file afresh into a cleared table at every compare, so nothing of an earlier file is
+// left in it. A value that is not known (never read, its read failed, an address the file does not
+// list or lists in a bad line) is shown as COMPARE_UNREAD_TEXT and never taken for a number; a
+// parameter is listed unless both sides hold the same known value.
 #include "core/ParameterTable.h"
 #include "params/ParameterFile.h"
 #include "platform/gui/Dialog.h"
@@ -20,7 +21,7 @@
 class QTableWidget;
 
 // Items of the two source boxes.
-constexpr int COMPARE_SOURCE_DRIVE = 0;   // text 40536: the drive's current values
+constexpr int COMPARE_SOURCE_DRIVE = 0;   // text 40536: the values of g_ParameterTable
 constexpr int COMPARE_SOURCE_FILE = 1;    // text 40535: the side's parameter file
 constexpr int COMPARE_SOURCE_DEFAULT = 2; // text 40517: DefaultValue of g_ParameterTable
 
@@ -48,7 +49,7 @@ public:
     void OnSelchangeSource2() { OnSelchangeSource(1); }
     void OnBrowseFile1() { OnBrowseFile(0); }
     void OnBrowseFile2() { OnBrowseFile(1); }
-    // Button 1123: checks the sources, reads them and lists the differences.
+    // Button 1123: checks the sources, reads the file sides again and lists the differences.
     void OnCompare();
     // 1 when the two sides may be compared; 0 after the warning box that says why not.
     int CheckSources();
@@ -57,8 +58,6 @@ public:
     // The values read from the files of the two sides (Value and ValueKnown only).
     std::unique_ptr<CParameterTable> m_pFileTable1;
     std::unique_ptr<CParameterTable> m_pFileTable2;
-    // The values read from the drive for the compare under way.
-    std::unique_ptr<CParameterTable> m_pDriveTable;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;

@@ -3,6 +3,7 @@
 #include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 
 #include <cerrno>
@@ -141,15 +142,15 @@ int CreateReplacement(const std::filesystem::path& folder, std::string& name) {
 
 } // namespace
 
-std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
-    std::vector<std::string> lines;
+void ForEachTextFileLine(std::string_view bytes, const std::function<bool(std::string_view)>& take) {
     std::string line;
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char b = bytes[i];
         if (b == '\r') {
             if (i + 1 < n && bytes[i + 1] == '\n') {
-                lines.push_back(std::move(line));
+                if (!take(line))
+                    return;
                 line.clear();
                 ++i;
             }
@@ -159,6 +160,14 @@ std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
             continue;
         line += b;
     }
+}
+
+std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    ForEachTextFileLine(bytes, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -201,18 +210,18 @@ bool ParseParameterFileLine(std::string_view line, int index, ParameterFileConte
 
 ParameterFileContent ParseParameterFile(std::string_view bytes) {
     ParameterFileContent content;
-    const std::vector<std::string> lines = SplitTextFileLines(bytes);
-    content.entries.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& raw = lines[i];
-        const int index = static_cast<int>(i);
-        const bool ok =
-            raw.size() <= TEXT_LINE_MAX_BYTES && ParseParameterFileLine(AnsiToWide(raw), index, content);
+    content.entries.reserve(PARAMETER_TABLE_SLOTS);
+    int index = 0;
+    ForEachTextFileLine(bytes, [&](std::string_view raw) {
+        const bool ok = raw.size() <= TEXT_LINE_MAX_BYTES &&
+                        ParseParameterFileLine(AnsiToWide(std::string(raw)), index, content);
         if (!ok) {
             content.rejectedLine = index;
-            break;
+            return false;
         }
-    }
+        content.linesTaken = ++index;
+        return true;
+    });
     return content;
 }
 
@@ -259,8 +268,13 @@ TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes) {
         return TextFileRead::NotOpened;
     std::string data;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (static_cast<std::uint64_t>(st.st_size) > TEXT_FILE_MAX_BYTES) {
+            ::close(fd);
+            return TextFileRead::TooLarge;
+        }
         data.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buffer[16384];
     bool failed = false;
     for (;;) {
@@ -274,6 +288,11 @@ TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes) {
         if (n == 0)
             break;
         data.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read, or a device that never ends.
+        if (data.size() > TEXT_FILE_MAX_BYTES) {
+            ::close(fd);
+            return TextFileRead::TooLarge;
+        }
     }
     ::close(fd);
     if (failed) {
@@ -290,13 +309,20 @@ TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view b
     std::error_code ec;
     fs::path target(path);
     if (fs::is_symlink(target, ec)) {
+        // Through a link the file it points to is replaced; a link to nothing is left alone (the
+        // file would take the link's place).
         fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
+        if (ec)
+            return TextFileWrite::NotOpened;
+        target = resolved;
     }
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
+        return TextFileWrite::NotOpened;
+    // A write-protected file is not replaced: not for this user, and not when nobody may write it
+    // (the latter also for a user whom the system lets write anything).
+    if (exists && (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0))
         return TextFileWrite::NotOpened;
     fs::path folder = target.parent_path();
     if (folder.empty())
@@ -327,6 +353,7 @@ ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTab
     const ParameterFileContent content = ParseParameterFile(bytes);
     ApplyParameterFile(content, table);
     result.rejectedLine = content.rejectedLine;
+    result.linesTaken = content.linesTaken;
     return result;
 }
 
@@ -336,11 +363,24 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table) {
     const ParameterFileReadResult result = ReadParameterFile(path, table);
-    if (result.status != TextFileRead::Read)
+    auto warn = [&](const std::string& text) {
+        MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
+    };
+    switch (result.status) {
+    case TextFileRead::Read:
+        break;
+    case TextFileRead::NotOpened:
+    case TextFileRead::Failed:
+        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
         return false;
-    if (result.rejectedLine >= 0)
-        MessageBoxExW(owner, GetLangText(39125), GetLangText(39124), MB_ICONWARNING, GetLangId());
-    return true;
+    case TextFileRead::TooLarge:
+        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
+        return false;
+    }
+    if (result.rejectedLine >= 0 || result.linesTaken == 0)
+        warn(GetLangText(39125));
+    // Without a line (no line at all, or the first one bad) nothing changed.
+    return result.linesTaken > 0;
 }
 
 bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {

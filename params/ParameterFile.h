@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +45,19 @@ constexpr int TEXT_LINE_MAX_CHARS = 127;
 constexpr std::size_t TEXT_LINE_MAX_BYTES = 255;
 // A written line with CR LF and its 0 byte fits 256 bytes.
 constexpr std::size_t TEXT_LINE_MAX_WRITTEN_BYTES = 253;
+// Far beyond any text file of the program (a parameter file is about 8 KB): a larger file is not
+// read at all.
+constexpr std::size_t TEXT_FILE_MAX_BYTES = std::size_t{4} << 20;
+
+// Text ids of the parameter file's own warnings.
+constexpr int TEXT_FILE_NOT_READ = 97100;  // "%s" the path: the file could not be opened or read
+constexpr int TEXT_FILE_TOO_LARGE = 97101; // "%d" the limit in MB: the file is too large to be one
 
 // ---- Text file cores ----
 
+// Hands the lines of a text file's bytes in turn to `take` (as they are on disk: code page 936,
+// without CR LF) until it returns false.
+void ForEachTextFileLine(std::string_view bytes, const std::function<bool(std::string_view)>& take);
 // The lines of a text file's bytes, as they are on disk (code page 936, without CR LF).
 std::vector<std::string> SplitTextFileLines(std::string_view bytes);
 // Appends one line (UTF-8) to `bytes`: converted to code page 936, then CR LF and a 0 byte.
@@ -67,6 +78,7 @@ struct ParameterFileContent {
     std::optional<std::string> deviceType;   // line 1 (UTF-8)
     std::vector<ParameterFileEntry> entries; // lines 3 and later, in file order
     int rejectedLine = -1;                   // index of the bad line that ended the reading; -1 none
+    int linesTaken = 0;                      // good lines before the end or the bad line
 };
 
 // Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`. False when the
@@ -78,7 +90,8 @@ struct ParameterFileContent {
 // conversion: blanks and a sign first, up to the first other character, 0 without digits.
 bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content);
 
-// The content of a whole file's bytes: its lines in turn until the first bad one.
+// The content of a whole file's bytes: its lines in turn until the first bad one (the lines after it
+// are not looked at).
 ParameterFileContent ParseParameterFile(std::string_view bytes);
 
 // The bytes of a parameter file with the values and attributes of `table` (an address outside the
@@ -97,22 +110,27 @@ enum class TextFileRead {
     Read,
     NotOpened, // nothing was shown
     Failed,    // opened but not read: "ReadFile error.\n" went to standard output
+    TooLarge,  // more than TEXT_FILE_MAX_BYTES: not read
 };
 // The whole file.
 TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes);
 
 enum class TextFileWrite {
     Written,
-    NotOpened, // the file could not be created in its folder (or the path is no file)
-    Failed,    // writing or replacing failed; the file on disk is as it was
+    NotOpened, // the file may not be written: write-protected, no file, a link to nothing, or
+               // nothing can be created in its folder
+    Failed,    // writing or replacing failed (a full disk); the file on disk is as it was
 };
 // Replaces the file (the target of a symbolic link) whole with `bytes`: they go to a new file in the
-// same folder, which then takes the file's name. An existing file keeps its permissions.
+// same folder, which then takes the file's name. An existing file keeps its permissions; one that
+// may not be written (no write permission for anyone, or not for this user) is left alone, and so is
+// a symbolic link that points to nothing.
 TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view bytes);
 
 struct ParameterFileReadResult {
     TextFileRead status = TextFileRead::NotOpened;
     int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
+    int linesTaken = 0;    // good lines applied
 };
 // Reads the file into `table` (ApplyParameterFile); a file that was not read changes nothing.
 ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table);
@@ -122,11 +140,14 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 
 // ---- With the user ----
 
-// Reads the file; a bad line gives the warning box 39125 (caption 39124), owned by `owner`. True
-// when the file was read (the parameter list is then refilled), also after a bad line.
+// Reads the file, with warning boxes (caption 39124) owned by `owner`: a bad line, or no line at all
+// (the file is no parameter file), gives 39125; a file that cannot be opened or read names it
+// (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True when lines
+// of the file were applied (the parameter list is then refilled), also before a bad line; false
+// when nothing changed.
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
-// Writes the file; failures give the warning box 39148 (not created) or 39149 (not written) with an
-// empty caption. True when written.
+// Writes the file; failures give the warning box 39148 (may not be written) or 39149 (writing
+// failed, the old file is kept) with an empty caption. True when written.
 bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table);
 
 // The file-open dialog (title 40537), then ReadParameterFileReporting. False when cancelled or not

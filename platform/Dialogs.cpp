@@ -3,11 +3,14 @@
 #include "platform/Hook.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 platform::Hook<platform::MessageBoxHandler> g_messageBox;
 platform::Hook<platform::FileDialogHandler> g_fileDialog;
 platform::Hook<platform::ColourDialogHandler> g_colourDialog;
+// The folder of the file chosen last in this run: the next file dialog starts there.
+platform::Hook<std::string> g_lastFolder;
 } // namespace
 
 namespace platform {
@@ -24,7 +27,16 @@ ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler) {
 
 std::string ShowFileDialog(const platform::FileDialogRequest& request) {
     auto handler = g_fileDialog.Get();
-    return handler ? handler(request) : std::string();
+    if (!handler)
+        return std::string();
+    platform::FileDialogRequest r = request;
+    if (r.folder.empty())
+        r.folder = g_lastFolder.Get();
+    std::string path = handler(r);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty())
+        g_lastFolder.Set(folder);
+    return path;
 }
 
 bool ShowColourDialog(HWND owner, std::uint32_t& colour) {

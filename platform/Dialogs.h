@@ -29,7 +29,7 @@ struct FileDialogRequest {
     HWND owner = nullptr;
     bool save = false;
     std::string title;
-    std::string folder;   // start folder
+    std::string folder;   // start folder; empty: where the last file was chosen
     std::string fileName; // proposed name
     std::string filter;   // "Parameter files (*.qvr)"; several separated by ";;"
 };
@@ -48,7 +48,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 } // namespace platform
 
-// Without a handler: no file, no colour.
+// Without a handler: no file, no colour. A request without a start folder starts in the folder of
+// the file chosen last in this run (open or save).
 std::string ShowFileDialog(const platform::FileDialogRequest& request);
 bool ShowColourDialog(HWND owner, std::uint32_t& colour);
 

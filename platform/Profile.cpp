@@ -1,16 +1,17 @@
 #include "platform/Profile.h"
 
-#include <algorithm>
-
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ enum class Kind { Blank, Comment, Section, Key, Other };
 // are written back as they were.
 struct Line {
     std::string text;
-    std::string eol; // "\r\n", "\n" or "" for a last line without an end
+    std::string eol; // "\r\n", "\n", "\r" (a CR alone) or "" for a last line without an end
     Kind kind = Kind::Other;
     std::string name;    // section or key name, trimmed
     size_t valuePos = 0; // for keys: where the value starts in 'text' (after '=' and blanks)
@@ -88,10 +89,10 @@ struct Document {
     bool bom = false;
     std::vector<Line> lines;
 
-    // Line end for new lines: that of the file's first line, CR LF for a file without one.
+    // Line end for new lines: that of the file's first line ending in LF, CR LF for a file without.
     std::string Eol() const {
         for (const Line& l : lines)
-            if (!l.eol.empty())
+            if (!l.eol.empty() && l.eol != "\r")
                 return l.eol;
         return "\r\n";
     }
@@ -104,16 +105,15 @@ Document Parse(const std::string& bytes) {
         doc.bom = true;
         pos = kBom.size();
     }
+    // Lines end in LF, CR LF or a CR alone (also a CR that is the file's last byte).
     while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        size_t end = nl == std::string::npos ? bytes.size() : nl;
-        size_t next = nl == std::string::npos ? bytes.size() : nl + 1;
-        std::string eol = bytes.substr(end, next - end);
-        if (end > pos && bytes[end - 1] == '\r') {
-            --end;
-            eol.insert(0, "\r");
-        }
-        doc.lines.push_back(Classify(bytes.substr(pos, end - pos), eol));
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        size_t next = end;
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        doc.lines.push_back(Classify(bytes.substr(pos, end - pos), bytes.substr(end, next - end)));
         pos = next;
     }
     return doc;
@@ -126,13 +126,32 @@ std::string Serialise(const Document& doc) {
     return out;
 }
 
-enum class Load { Ok, Missing, Error };
+enum class Load { Ok, Missing, Error, TooLarge };
+
+// Says once per file and run that a file is too large to be read.
+void ReportTooLarge(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (reported.insert(path).second)
+        std::fprintf(stderr,
+                     "Settings file %s is larger than %zu bytes: it is neither read nor written; "
+                     "its settings take their defaults.\n",
+                     path.c_str(), platform::kProfileMaxBytes);
+}
 
 Load ReadFile(const std::string& path, std::string* bytes) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Load::Missing : Load::Error;
     bytes->clear();
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) > platform::kProfileMaxBytes) {
+        close(fd);
+        ReportTooLarge(path);
+        return Load::TooLarge;
+    }
     char buf[8192];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -145,6 +164,13 @@ Load ReadFile(const std::string& path, std::string* bytes) {
         if (n == 0)
             break;
         bytes->append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read, or no regular file at all.
+        if (bytes->size() > platform::kProfileMaxBytes) {
+            close(fd);
+            bytes->clear();
+            ReportTooLarge(path);
+            return Load::TooLarge;
+        }
     }
     close(fd);
     return Load::Ok;
@@ -178,11 +204,23 @@ size_t FindKey(const Document& doc, const std::vector<Range>& sections, const st
     return std::string::npos;
 }
 
+bool Quoted(const std::string& v) {
+    return v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0];
+}
+
 std::string ValueOf(const Line& line) {
     std::string v = Trim(line.text.substr(line.valuePos));
-    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+    if (Quoted(v))
         v = v.substr(1, v.size() - 2);
     return v;
+}
+
+// The value as it stands in the file so that ValueOf reads it back unchanged: in double quotes when
+// blanks around it or quotes around it would otherwise be lost.
+std::string Encoded(const std::string& value) {
+    if (Trim(value) != value || Quoted(value))
+        return '"' + value + '"';
+    return value;
 }
 
 // Looks the key up; false when the file, section or key is missing.
@@ -251,6 +289,12 @@ bool ValidName(const std::string& name) {
     return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
 }
 
+// A key that reads back as a key: not taken for a section or a comment, no '=' in it.
+bool ValidKey(const std::string& name) {
+    return ValidName(name) && name.find('=') == std::string::npos && name[0] != '[' && name[0] != ';' &&
+           name[0] != '#';
+}
+
 // Runs one change on the parsed file and writes the result when the change asks for it. The
 // change returns false when nothing needs writing.
 template <typename Change> bool Modify(const std::string& path, bool createIfMissing, Change change) {
@@ -263,7 +307,7 @@ template <typename Change> bool Modify(const std::string& path, bool createIfMis
     }
     std::string bytes;
     Load load = ReadFile(target, &bytes);
-    if (load == Load::Error)
+    if (load == Load::Error || load == Load::TooLarge)
         return false;
     if (load == Load::Missing && !createIfMissing)
         return true;
@@ -290,14 +334,16 @@ std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::st
     if (ReadFile(path, &bytes) != Load::Ok)
         return entries;
     Document doc = Parse(bytes);
+    std::unordered_set<std::string> seen; // names in lower case
     for (const Range& r : FindSections(doc, Trim(section)))
         for (size_t i = r.header + 1; i < r.end; ++i) {
             const Line& line = doc.lines[i];
             if (line.kind != Kind::Key)
                 continue;
-            bool seen = std::any_of(entries.begin(), entries.end(),
-                                    [&](const auto& e) { return SameName(e.first, line.name); });
-            if (!seen)
+            std::string lower = line.name;
+            for (char& c : lower)
+                c = Lower(c);
+            if (seen.insert(std::move(lower)).second)
                 entries.emplace_back(line.name, ValueOf(line));
         }
     return entries;
@@ -337,20 +383,21 @@ int GetProfileInt(const std::string& section, const std::string& key, int def, c
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path) {
     const std::string sec = Trim(section), name = Trim(key);
-    if (!ValidName(sec) || sec.find(']') != std::string::npos || !ValidName(name) ||
-        name.find('=') != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+    if (!ValidName(sec) || sec.find(']') != std::string::npos || !ValidKey(name) ||
+        value.find_first_of("\r\n") != std::string::npos)
         return false;
+    const std::string text = Encoded(value);
     return Modify(path, true, [&](Document& doc) {
         const std::string eol = doc.Eol();
         std::vector<Range> sections = FindSections(doc, sec);
         if (size_t at = FindKey(doc, sections, name); at != std::string::npos) {
             Line& line = doc.lines[at];
-            if (line.text.substr(line.valuePos) == value)
+            if (line.text.substr(line.valuePos) == text)
                 return false;
-            line.text = line.text.substr(0, line.valuePos) + value;
+            line.text = line.text.substr(0, line.valuePos) + text;
             return true;
         }
-        Line added = Classify(name + "=" + value, eol);
+        Line added = Classify(name + "=" + text, eol);
         if (!sections.empty()) {
             const Range& r = sections.front();
             size_t after = r.header;

@@ -2,23 +2,30 @@
 // Profile files (INI): "[Section]" lines followed by "key=value" lines. Read or write one key of
 // one section without losing the rest of the file.
 //
-// Reading: section and key names compare without regard to case; blanks around names and values
-// are ignored; a value enclosed in a matching pair of double or single quotes loses the quotes.
-// A missing file, section or key gives the default. Lines that are neither a section, a key, a
-// comment (';' or '#') nor blank are skipped. A section that appears more than once is read as
-// one (a new key goes into its first part); of a key that appears twice, the first counts.
+// Reading: lines end in LF, CR LF or a CR alone. Section and key names compare without regard to
+// case; blanks around names and values are ignored; a value enclosed in a matching pair of double
+// or single quotes loses the quotes. A missing file, section or key gives the default. Lines that
+// are neither a section, a key, a comment (';' or '#') nor blank are skipped. A section that
+// appears more than once is read as one (a new key goes into its first part); of a key that
+// appears twice, the first counts. A file larger than kProfileMaxBytes is no settings file: it
+// reads as missing (said once on standard error) and is never written.
 //
 // Writing: the file is replaced whole (written beside it, then renamed over it), so a failed
 // write leaves the old file as it was. An existing key keeps its place and its name's spelling;
-// a new key goes after the section's last key; a new section goes at the end of the file. The
-// file's line ends (CR LF or LF) are kept; a new file uses CR LF. Missing folders are not
+// a new key goes after the section's last key; a new section goes at the end of the file. A value
+// with blanks or quotes around it is written in double quotes, so that it reads back as written.
+// The file's line ends (CR LF or LF) are kept; a new file uses CR LF. Missing folders are not
 // created. The file keeps its permissions; through a symbolic link the file it points at is
 // replaced. Calls from several threads of the process are serialised.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+// Far beyond any settings file (a few KB).
+constexpr std::size_t kProfileMaxBytes = 1 << 20;
 
 std::string GetProfileString(const std::string& section, const std::string& key, const std::string& def,
                              const std::string& path);
@@ -33,8 +40,8 @@ std::vector<std::pair<std::string, std::string>> GetProfileSection(const std::st
 int GetProfileInt(const std::string& section, const std::string& key, int def, const std::string& path);
 
 // Sets the key to the value, creating section and key as needed. False when the file cannot be
-// written, and for what the file cannot hold: an empty name, a line break, '=' in the key or ']'
-// in the section.
+// written, and for what the file cannot hold: an empty name, a line break, '=' in the key, a key
+// beginning with '[', ';' or '#' (it would read as a section or a comment), ']' in the section.
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path);
 

@@ -141,9 +141,11 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43005, '参数号', 
 
 -- parameter file
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39124, '参数文件错误', 'Parameter file error');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39125, '参数文件中有无效的行，读取已停止。', 'The parameter file holds an invalid line; reading stopped.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39148, '无法打开文件进行写入。', 'Cannot open the file for writing.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39149, '无法定位到文件末尾，未写入任何内容。', 'Cannot move to the end of the file; nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39125, '文件中有无效的行，或根本没有行；读取已在该处停止。', 'The file holds an invalid line, or no line at all; reading stopped there.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39148, '无法打开文件进行写入（文件可能是只读的），未写入任何内容。', 'Cannot open the file for writing (it may be write-protected); nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39149, '无法写入文件（例如磁盘已满），原文件保持不变。', 'The file could not be written (the disk may be full); the file on disk was left as it was.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97100, '无法读取文件 %s。', 'The file %s cannot be read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97101, '文件大于 %d MB，不是参数文件，未读取任何内容。', 'The file is larger than %d MB: it is no parameter file, and nothing was read.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40537, '打开参数文件', 'Open parameter file');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43983, '保存参数文件', 'Save parameter file');
 

@@ -1,14 +1,16 @@
 // The database layer: value conversion, read-only connections, the one recordset of a connection,
 // bound parameters, checked table names, and the start-up and alarm-name loading built on them.
 #include "core/Database.h"
-#include "core/LanguageManager.h"
-#include "core/TableLoaders.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
+#include "core/LanguageManager.h"
+#include "core/TableLoaders.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <map>
 #include <mutex>
@@ -368,14 +370,53 @@ protected:
     platform::MessageBoxHandler m_previous;
 };
 
-TEST_F(DatabaseStartup, OpenDatabaseWithoutTheFileWarnsForEachConnection) {
-    OpenDatabase();
-    EXPECT_FALSE(g_Ado.IsConnected());
-    EXPECT_FALSE(g_Ado2.IsConnected());
-    EXPECT_EQ(Warnings(GetLangText(39004)).size(), 2u);
+TEST_F(DatabaseStartup, AMissingOrBrokenDatabaseIsNamedInBuiltInTextsOfTheLanguage) {
+    // The texts of a database that cannot be opened are not at hand: the warning is built in.
+    struct Case {
+        const char* label;
+        std::optional<std::string> bytes; // none: no DATA.db
+        int code;
+        const char* words;   // in the text
+        const char* reason;  // in the text
+        const char* caption; // 39004, built in as well
+        LANGID lang;
+    };
+    const Case cases[] = {
+        {"missing, English", std::nullopt, LANGUAGE_ENGLISH, "Cannot open the database file",
+         "unable to open", "Open database", 0x0409},
+        {"missing, Chinese", std::nullopt, LANGUAGE_CHINESE, "无法打开数据库文件", "unable to open",
+         "打开数据库", 0x0804},
+        {"not a database", std::string(4096, 'x'), LANGUAGE_ENGLISH, "Cannot open the database file",
+         "not a database", "Open database", 0x0409},
+    };
+    const std::string path = m_dir / "DATA.db";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(path);
+        if (c.bytes)
+            WriteBytes(path, *c.bytes);
+        WriteLangCode(c.code);
+        CLanguageManager::SetInstance(nullptr);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_boxes.clear();
+        }
+        OpenDatabase();
+        EXPECT_FALSE(g_Ado.IsConnected());
+        EXPECT_FALSE(g_Ado2.IsConnected());
+        const auto boxes = Warnings(c.caption);
+        ASSERT_EQ(boxes.size(), 2u) << "one for each connection";
+        for (const Box& b : boxes) {
+            EXPECT_NE(b.text.find(c.words), std::string::npos) << b.text;
+            EXPECT_NE(b.text.find(path), std::string::npos) << b.text;
+            EXPECT_EQ(b.text.find(path), b.text.rfind(path)) << "named once: " << b.text;
+            EXPECT_NE(b.text.find(c.reason), std::string::npos) << b.text;
+            EXPECT_EQ(b.lang, c.lang);
+        }
+    }
 }
 
-TEST_F(DatabaseStartup, OpenDatabaseWarningsCarryTheLanguageTexts) {
+TEST_F(DatabaseStartup, OpenDatabaseWarningTakesItsCaptionFromTheLanguageTexts) {
     // The texts come from a database the manager read before start-up looked for DATA.db.
     TempDir other;
     const std::string texts = other / "texts.db";
@@ -391,7 +432,8 @@ TEST_F(DatabaseStartup, OpenDatabaseWarningsCarryTheLanguageTexts) {
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     for (const Box& b : boxes) {
-        EXPECT_EQ(b.text, "数据库打开失败");
+        EXPECT_NE(b.text.find(m_dir / "DATA.db"), std::string::npos) << b.text;
+        EXPECT_NE(b.text.find("无法打开数据库文件"), std::string::npos) << b.text;
         EXPECT_EQ(b.caption, "警告");
         EXPECT_EQ(b.type & MB_ICONWARNING, MB_ICONWARNING);
         EXPECT_EQ(b.lang, 0x0804);

@@ -2,16 +2,20 @@
 // from LanguageTable, the derived names and ids, saving the choice, failures, and a first use from
 // several threads at once.
 #include "core/LanguageManager.h"
-#include "core/Database.h"
-#include "core/Ini.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
+#include "core/Database.h"
+#include "core/Ini.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <latch>
 #include <mutex>
 #include <optional>
@@ -228,7 +232,7 @@ TEST_F(Language, UnreadableTableWarnsOnceAndEveryTextIsEmpty) {
         WriteLangCode(LANGUAGE_ENGLISH);
         if (c.sql)
             OpenTexts(*c.sql);
-        for (int id : {0, 100, 101, 39004})
+        for (int id : {0, 100, 101})
             EXPECT_EQ(GetLangText(id), "") << c.label << ", id " << id;
         EXPECT_EQ(GetLangId(), 0x0409) << "the language is still known";
         const auto boxes = Boxes();
@@ -239,6 +243,81 @@ TEST_F(Language, UnreadableTableWarnsOnceAndEveryTextIsEmpty) {
         EXPECT_EQ(boxes[0].type & MB_ICONWARNING, MB_ICONWARNING);
         g_Ado.CloseConnection();
     }
+}
+
+TEST_F(Language, DatabaseTextsHaveBuiltInWordingsWhenTheDatabaseFails) {
+    // The boxes that report a database that cannot be read must not be empty.
+    struct Case {
+        int code;
+        const char* error; // 39001
+        const char* rows;  // 39002
+    };
+    for (const Case& c : {Case{LANGUAGE_CHINESE, "数据库错误", "（已读取 %d 行）"},
+                          Case{LANGUAGE_ENGLISH, "Database error", " (rows read: %d)"}}) {
+        CLanguageManager::SetInstance(nullptr);
+        WriteLangCode(c.code);
+        EXPECT_EQ(GetLangText(39001), c.error) << c.code;
+        EXPECT_EQ(GetLangText(39002), c.rows) << c.code;
+        for (int id = 39000; id <= 39005; ++id)
+            EXPECT_FALSE(GetLangText(id).empty()) << c.code << ", id " << id;
+        EXPECT_EQ(GetLangText(39006), "");
+    }
+    // The database's own wording wins where it has one.
+    CLanguageManager::SetInstance(nullptr);
+    OpenTexts();
+    WriteLangCode(LANGUAGE_ENGLISH);
+    EXPECT_EQ(GetLangText(39004), "Warning");
+    EXPECT_EQ(GetLangText(39001), "Database error");
+}
+
+TEST_F(Language, ABoxOfTheFailedLoadMayAskForTextsWhileItIsOpen) {
+    // A real box runs an event loop, whose painting and timers ask for texts: on the creating thread
+    // and on others. Neither may wait for the box to close.
+    WriteLangCode(LANGUAGE_ENGLISH);
+    std::atomic<CLanguageManager*> seenInBox{nullptr};
+    std::string textInBox = "unset";
+    platform::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT, LANGID) {
+        textInBox = GetLangText(100) + GetLangText(39001);
+        EXPECT_EQ(GetLangId(), 0x0409);
+        std::thread other([&] { seenInBox = CLanguageManager::GetInstance(); });
+        other.join();
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_boxes.push_back({text, "", 0});
+        return IDOK;
+    });
+    std::promise<CLanguageManager*> created;
+    std::future<CLanguageManager*> result = created.get_future();
+    std::thread first([&] { created.set_value(CLanguageManager::GetInstance()); });
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        first.detach(); // stuck for good: report instead of hanging the test run
+        FAIL() << "the first text request never returned while its box asked for a text";
+    }
+    first.join();
+    EXPECT_EQ(seenInBox.load(), result.get());
+    EXPECT_EQ(textInBox, "Database error");
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// Asks for a text while the program's globals are destroyed at exit, after the manager was made.
+struct ExitUser {
+    bool armed = false;
+    ~ExitUser() {
+        if (armed)
+            std::fprintf(stderr, "at exit: [%s]\n", GetLangText(100).c_str());
+    }
+} g_exitUser; // built before main, so destroyed after anything made later
+
+TEST_F(Language, TheManagerOutlivesTheGlobalsThatUseIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    OpenTexts();
+    WriteLangCode(LANGUAGE_ENGLISH);
+    EXPECT_EXIT(
+        {
+            ASSERT_EQ(GetLangText(100), "Open");
+            g_exitUser.armed = true;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "at exit: \\[Open\\]");
 }
 
 // ---- First use from several threads ----

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TEST(TextFormat, ConversionsTakeTheNextArgument) {
@@ -24,6 +27,45 @@ TEST(TextFormat, MismatchedOrMissingArgumentsAreSafe) {
     EXPECT_EQ(Format("%n%p%q", 1), "%n%p%q");
     EXPECT_EQ(Format("trailing %", 1), "trailing %");
     EXPECT_EQ(Format("%99999999d", 1).size() < 3000, true);
+}
+
+TEST(TextFormat, RealsOutsideTheIntegerRangeGiveTheNearestInteger) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%d", 1e300, "9223372036854775807"},
+        {"%d", -1e300, "-9223372036854775808"},
+        {"%d", inf, "9223372036854775807"},
+        {"%d", -inf, "-9223372036854775808"},
+        {"%d", nan, "0"},
+        {"%d", 9.3e18, "9223372036854775807"},
+        {"%d", -2.5, "-2"},
+        {"%X", nan, "0"},
+        {"%x", 1e300, "ffffffff"},
+        {"%X", -1e300, "0"},
+        {"%u", 4294967296.0, "0"},
+        {"[%c]", nan, "[]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(c.format, c.value), c.text) << c.format << " " << c.value;
+    EXPECT_EQ(Format("%c", 65.0), "A");
+    // A text that holds a large number reads as the nearest 64-bit integer, too.
+    EXPECT_EQ(Format("%d", "99999999999999999999999"), "9223372036854775807");
+}
+
+TEST(TextFormat, ADirectiveEndsAtTheTextsEndOrAZeroByte) {
+    using namespace std::string_literals;
+    // The directive is incomplete: copied as it stands, and no argument is taken.
+    EXPECT_EQ(FormatText("a%5\0d%d"s, {std::int64_t{7}}), "a%5\0d7"s);
+    EXPECT_EQ(FormatText("%\0"s, {std::int64_t{7}}), "%\0"s);
+    EXPECT_EQ(FormatText("%-08.3\0s"s, {std::string("x")}), "%-08.3\0s"s);
+    EXPECT_EQ(Format("end %-5.2", 1), "end %-5.2");
+    EXPECT_EQ(Format("end %5l", 1), "end %5l");
 }
 
 } // namespace

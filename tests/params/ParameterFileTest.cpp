@@ -2,21 +2,24 @@
 // round trip through a file, replacing an existing file, a fixture of malformed files, failures
 // and the file dialogs.
 #include "params/ParameterFile.h"
+#include "common/TempDir.h"
+#include "common/TestDatabase.h"
 #include "core/Database.h"
 #include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
-#include "common/TempDir.h"
-#include "common/TestDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -280,6 +283,7 @@ protected:
         for (int id : {39124, 39125, 39148, 39149, 40537, 43983})
             sql += "INSERT INTO LanguageTable VALUES (" + std::to_string(id) + ", 'c', 't" +
                    std::to_string(id) + "');";
+        sql += "INSERT INTO LanguageTable VALUES (97100, 'c', 't97100 %s'), (97101, 'c', 't97101 %d');";
         testutil::MakeDatabase(dir / "DATA.db", sql);
         g_Ado.OpenConnection(dir / "DATA.db");
         CLanguageManager::SetInstance(nullptr);
@@ -416,8 +420,6 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
     }
     const std::string header = Header(5, "QV");
     const Case cases[] = {
-        {"empty file", "", false, 31, {}},
-        {"LF line ends only", "DriverCode=5\nDeviceType=QV\nParameterClass=1000\n3=6:41\n", false, 31, {}},
         {"last line without CR LF", header + Line("3=6:41") + "5=7:41", false, 5, {{3, 6, 0x41}}},
         // The names of the first three lines are not checked: a data line stands in for each.
         {"without header lines",
@@ -475,7 +477,41 @@ TEST_F(MalformedParameterFiles, WrongClassTakesTheFirstTwoLinesOnly) {
     EXPECT_EQ(table.GetValue(3), 100003);
 }
 
-TEST_F(MalformedParameterFiles, FilesThatCannotBeReadChangeNothing) {
+TEST_F(MalformedParameterFiles, FilesWithoutAnyLineAreNoParameterFilesAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string noise;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        x = x * 1103515245u + 12345u;
+        const char c = static_cast<char>(x >> 24);
+        noise += c == '\r' ? 'r' : c; // no CR LF pair: no line
+    }
+    const Case cases[] = {
+        {"empty file", ""},
+        {"LF line ends only", "DriverCode=5\nDeviceType=QV\nParameterClass=1000\n3=6:41\n"},
+        {"plain text without CR LF", "This is a letter, not a parameter file.\nRegards"},
+        {"0 bytes only", std::string(64, '\0')},
+        {"random bytes", noise},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        FillMarked(table);
+        const std::string path = files + "/none.qvr";
+        testutil::WriteBytes(path, c.bytes);
+        EXPECT_FALSE(ReadParameterFileReporting(Owner(), path, table)) << "the list is not refilled";
+        EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t39125"});
+        EXPECT_EQ(g_DriverCode, 31);
+        EXPECT_EQ(g_DriveModel, "QV-400");
+        for (unsigned a = 1; a < 1024; a += 2)
+            ASSERT_EQ(table.GetValue(a), 100000 + static_cast<int>(a)) << a;
+    }
+}
+
+TEST_F(MalformedParameterFiles, FilesThatCannotBeReadAreNamedAndChangeNothing) {
     FillMarked(table);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ReadParameterFileReporting(Owner(), files + "/missing.qvr", table));
@@ -483,10 +519,49 @@ TEST_F(MalformedParameterFiles, FilesThatCannotBeReadChangeNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ReadParameterFileReporting(Owner(), files, table)); // a folder opens but does not read
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ReadFile error.\n");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(boxes, (std::vector<std::string>{"t39124|t97100 " + files + "/missing.qvr",
+                                               "t39124|t97100 " + files}));
     EXPECT_EQ(g_DriverCode, 31);
     EXPECT_EQ(g_DriveModel, "QV-400");
     EXPECT_EQ(table.GetValue(1), 100001);
+}
+
+TEST_F(MalformedParameterFiles, AFileFarBeyondAnyParameterFileIsNotRead) {
+    // A good parameter file followed by more than the limit holds: not even its first lines count.
+    FillMarked(table);
+    CParameterTable other;
+    other.Allocate(PARAMETER_TABLE_SLOTS);
+    std::string bytes = FormatParameterFile(other, 5, "QV");
+    const std::string path = files + "/huge.qvr";
+    testutil::WriteBytes(path, bytes + std::string(TEXT_FILE_MAX_BYTES + 1 - bytes.size(), 'x'));
+    EXPECT_FALSE(ReadParameterFileReporting(Owner(), path, table));
+    EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t97101 4"});
+    EXPECT_EQ(g_DriverCode, 31);
+    EXPECT_EQ(table.GetValue(1), 100001);
+
+    // Up to the limit the file is read.
+    boxes.clear();
+    testutil::WriteBytes(path, bytes + std::string(TEXT_FILE_MAX_BYTES - bytes.size(), 'x'));
+    EXPECT_TRUE(ReadParameterFileReporting(Owner(), path, table));
+    EXPECT_TRUE(boxes.empty()) << "the tail has no CR LF: no line";
+    EXPECT_EQ(g_DriverCode, 5);
+    EXPECT_EQ(table.GetValue(1), 0);
+}
+
+TEST(ParameterFileParse, StopsLookingAtTheFirstBadLine) {
+    // Reading ends at the bad line; what follows it is never scanned into lines.
+    std::string bytes = Header(1, "QV") + Line("3=5:41") + Line("bad");
+    const std::size_t tail = 64u << 20;
+    bytes.append(tail / 8, '\0');
+    for (int i = 0; i < 7; ++i)
+        bytes.append(tail / 8, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    const ParameterFileContent content = ParseParameterFile(bytes);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(content.rejectedLine, 4);
+    EXPECT_EQ(content.linesTaken, 4);
+    EXPECT_EQ(content.entries, (std::vector<ParameterFileEntry>{{3, 5, 0x41}}));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(200)) << "the tail was scanned";
 }
 
 TEST_F(MalformedParameterFiles, WriterFailuresAreReportedAndLeaveNoFile) {
@@ -496,6 +571,56 @@ TEST_F(MalformedParameterFiles, WriterFailuresAreReportedAndLeaveNoFile) {
     EXPECT_EQ(boxes, (std::vector<std::string>{"|t39148", "|t39148"}));
     EXPECT_TRUE(fs::is_directory(files + "/dir.qvr"));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"dir.qvr"});
+}
+
+TEST_F(MalformedParameterFiles, WriteProtectedFilesAndLinksToNothingAreNotReplaced) {
+    FillMarked(table);
+    const std::string old = FormatParameterFile(table, 1, "OLD");
+    for (mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        boxes.clear();
+        const std::string path = files + "/locked.qvr";
+        testutil::WriteBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_FALSE(WriteParameterFileReporting(Owner(), path, table));
+        EXPECT_EQ(boxes, std::vector<std::string>{"|t39148"});
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(testutil::ReadBytes(path), old);
+        fs::remove(path);
+    }
+
+    // A link whose file is gone: nothing is written and the link stays as it is.
+    boxes.clear();
+    fs::create_symlink("gone.qvr", files + "/link.qvr");
+    EXPECT_FALSE(WriteParameterFileReporting(Owner(), files + "/link.qvr", table));
+    EXPECT_EQ(boxes, std::vector<std::string>{"|t39148"});
+    EXPECT_TRUE(fs::is_symlink(files + "/link.qvr"));
+    EXPECT_EQ(fs::read_symlink(files + "/link.qvr"), "gone.qvr");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"link.qvr"});
+}
+
+TEST_F(MalformedParameterFiles, AWriteThatFailsPartWayKeepsTheOldFileAndSaysSo) {
+    // The disk fills while the file is written (a file size limit stands in for it).
+    FillMarked(table);
+    const std::string path = files + "/set.qvr";
+    const std::string old = "old contents\r\n";
+    testutil::WriteBytes(path, old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteParameterFileReporting(Owner(), path, table);
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(boxes, std::vector<std::string>{"|t39149"});
+    EXPECT_EQ(testutil::ReadBytes(path), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"set.qvr"});
 }
 
 // ---- With the file dialogs ----

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -87,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"CrLf", "[S]\r\nKey=Value\r\nNext=2\r\n", "S", "Key", "Value"},
                     ReadCase{"BomBeforeFirstSection", "\xEF\xBB\xBF[S]\r\nKey=V\r\n", "S", "Key", "V"},
                     ReadCase{"NoFinalLineEnd", "[S]\nKey=last", "S", "Key", "last"},
+                    ReadCase{"FinalLoneCrEndsTheLine", "[S]\r\nKey=last\r", "S", "Key", "last"},
+                    ReadCase{"LoneCrEndsALine", "[S]\rA=1\rKey=2\r\n", "S", "Key", "2"},
                     ReadCase{"EmptyFile", "", "S", "Key", kDefault}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
 
@@ -173,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "e",
                   "\xE6\x9D\xB1",
                   "[A]\nStra\xC3\x9F"
-                  "e=\xE6\x9D\xB1\n"}),
+                  "e=\xE6\x9D\xB1\n"},
+        WriteCase{"BlanksAroundTheValueQuoted", "[A]\n", "A", "k", " padded ", "[A]\nk=\" padded \"\n"},
+        WriteCase{"QuotesAroundTheValueQuoted", "[A]\nk=1\n", "A", "k", "'x'", "[A]\nk=\"'x'\"\n"},
+        WriteCase{"LoneQuoteAsItIs", "[A]\n", "A", "k", "\"", "[A]\nk=\"\n"},
+        WriteCase{"NewKeyAfterAFinalLoneCr", "[A]\r\nx=1\r", "A", "y", "2", "[A]\r\nx=1\ry=2\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.what); });
 
 TEST(ProfileWriteFile, NewFileUsesCrLf) {
@@ -198,7 +205,52 @@ TEST(ProfileWriteFile, RejectsNamesAndValuesThatWouldBreakTheFile) {
     EXPECT_FALSE(WriteProfileString("S]", "K", "1", dir / "a.ini"));
     EXPECT_FALSE(WriteProfileString("", "K", "1", dir / "a.ini"));
     EXPECT_FALSE(WriteProfileString("S", " ", "1", dir / "a.ini"));
+    // Keys that would read back as a section or a comment.
+    for (const char* key : {"[K]", "[K", " [K", ";K", "#K"})
+        EXPECT_FALSE(WriteProfileString("S", key, "1", dir / "a.ini")) << key;
     EXPECT_EQ(ReadBytes(dir / "a.ini"), before);
+    EXPECT_TRUE(WriteProfileString("S", "K[1];#", "1", dir / "a.ini")) << "inside a key they are plain";
+    EXPECT_EQ(GetProfileString("S", "K[1];#", kDefault, dir / "a.ini"), "1");
+}
+
+TEST(ProfileWriteFile, WhatIsWrittenReadsBackTheSame) {
+    TempDir dir;
+    const std::string path = dir / "a.ini";
+    WriteBytes(path, "[S]\r\nK=1\r\n");
+    const std::string values[] = {"",      " ",   "  a  ",    "\"quoted\"",  "'single'",
+                                  "\"",    "'",   "\"mixed'", "\" inner \"", "a=b",
+                                  "a ; b", "[x]", "#x",       "\ttab",       "\xE4\xBD\xA0\xE5\xA5\xBD"};
+    for (const std::string& value : values) {
+        ASSERT_TRUE(WriteProfileString("S", "K", value, path)) << value;
+        EXPECT_EQ(GetProfileString("S", "K", kDefault, path), value);
+        ASSERT_TRUE(WriteProfileString("S", "New" + std::to_string(&value - values), value, path));
+    }
+    for (const std::string& value : values)
+        EXPECT_EQ(GetProfileString("S", "New" + std::to_string(&value - values), kDefault, path), value);
+}
+
+// A settings file is a few KB: a file far beyond that is not read (nothing of it could be meant),
+// and never written over.
+TEST(ProfileFileSize, AFileBeyondTheLimitReadsAsMissingAndIsNotWritten) {
+    TempDir dir;
+    const std::string path = dir / "a.ini";
+    std::string big = "[S]\r\nK=1\r\n";
+    big += std::string(platform::kProfileMaxBytes - big.size() - 2, ';') + "\r\n";
+    ASSERT_EQ(big.size(), platform::kProfileMaxBytes);
+    WriteBytes(path, big);
+    EXPECT_EQ(GetProfileInt("S", "K", -1, path), 1) << "at the limit the file is read";
+
+    big += "x";
+    WriteBytes(path, big);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetProfileInt("S", "K", -1, path), -1);
+    EXPECT_TRUE(platform::GetProfileSection("S", path).empty());
+    EXPECT_FALSE(WriteProfileString("S", "K", "2", path));
+    EXPECT_FALSE(DeleteProfileKey("S", "K", path));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_EQ(said.find(path), said.rfind(path)) << "said once: " << said;
+    EXPECT_EQ(ReadBytes(path), big);
 }
 
 // Writing fails part way (file size limit) after the new file was started: the old file must be
@@ -313,4 +365,22 @@ TEST(ProfileSection, ListsKeysInFileOrderFirstDuplicateWins) {
               (Entries{{"COM2", "/dev/b"}, {"COM1", "/dev/a"}, {"COM3", ""}}));
     EXPECT_TRUE(platform::GetProfileSection("None", dir / "a.ini").empty());
     EXPECT_TRUE(platform::GetProfileSection("SerialPorts", dir / "missing.ini").empty());
+}
+
+TEST(ProfileSection, ManyKeysAreListedInTimeProportionalToTheirNumber) {
+    TempDir dir;
+    constexpr int kKeys = 50000;
+    std::string text = "[S]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "key0=duplicate\n";
+    WriteBytes(dir / "a.ini", text);
+    const auto start = std::chrono::steady_clock::now();
+    const auto entries = platform::GetProfileSection("S", dir / "a.ini");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"Key0", "0"}));
+    EXPECT_EQ(entries.back().second, std::to_string(kKeys - 1));
+    // A check of every key against every earlier one takes seconds here.
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
 }

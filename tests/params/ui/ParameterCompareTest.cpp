@@ -1,12 +1,12 @@
-// The parameter compare dialog on a simulated drive and on parameter files: which sources it
-// refuses, what it lists, how values that were not read show, and that every compare starts from
-// what its sources hold now.
+// The parameter compare dialog on the program's parameter table and on parameter files: which
+// sources it refuses, what it lists, how values that are not known show, that the table side is the
+// table as it stands (no drive traffic), and that every compare reads its files as they are now.
 #include "params/ParameterCompare.h"
+#include "app/ui/ProgramFolder.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
-#include "app/ui/ProgramFolder.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 
@@ -42,7 +42,8 @@ protected:
         g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
         ASSERT_EQ(g_MultiConnect.m_pLink->OpenCom(), 1);
 
-        // Parameter index i has the address 2i + 1; the drive holds every value at its default.
+        // Parameter index i has the address 2i + 1; the drive and the table hold every value at its
+        // default.
         g_ParameterTable.Allocate(PARAMETER_TABLE_SLOTS);
         Define(0, "Pr0.00", "Mode", PARA_ATTR_VISIBLE, 0);
         Define(1, "Pr0.01", "Gain", PARA_ATTR_VISIBLE, 1);
@@ -80,7 +81,14 @@ protected:
         g_ParameterTable.SetName(address, name);
         g_ParameterTable.SetAttribute(address, static_cast<int>(attribute));
         g_ParameterTable.RecordOf(address)->DefaultValue = defaultValue;
+        SetTableValue(index, defaultValue);
         main.SetParameter(index, {defaultValue, 100000, -100000, defaultValue, attribute});
+    }
+    // A value of the table as an upload, an edit or a file read leaves it.
+    void SetTableValue(int index, std::int32_t value) {
+        CParameterRecord* r = g_ParameterTable.RecordOf(static_cast<unsigned>(2 * index + 1));
+        r->Value = value;
+        r->ValueKnown = 1;
     }
     void SetDriveValue(int index, std::int32_t value) {
         sim::ParameterPlanes p = main.Parameter(index);
@@ -202,8 +210,8 @@ TEST_F(ParameterCompareTest, RefusesAMissingFileAndTheSameSourceTwice) {
         dialog->m_ResultList->setRowCount(0);
     }
 
-    // The drive on both sides (allowed once the path fields differ) finds no difference.
-    SetDriveValue(1, 55);
+    // The table on both sides (allowed once the path fields differ) finds no difference.
+    SetTableValue(1, 55);
     ChooseSource(0, COMPARE_SOURCE_DRIVE);
     ChooseSource(1, COMPARE_SOURCE_DRIVE);
     dialog->SetDlgItemText(1119, "a.qvr");
@@ -212,14 +220,14 @@ TEST_F(ParameterCompareTest, RefusesAMissingFileAndTheSameSourceTwice) {
     EXPECT_EQ(Result(), Rows{});
 }
 
-TEST_F(ParameterCompareTest, DriveAgainstDefaultsListsNamedVisibleDifferencesInAddressOrder) {
-    SetDriveValue(1, 7);
-    SetDriveValue(2, -2); // hexadecimal: both columns in %X
-    SetDriveValue(3, 99); // not visible: never listed, also in hidden mode
-    SetDriveValue(4, 99); // no name
-    SetDriveValue(100, 5);
-    SetDriveValue(510, 11);
-    SetDriveValue(511, 77); // 1023 is not compared
+TEST_F(ParameterCompareTest, TableAgainstDefaultsListsNamedVisibleDifferencesInAddressOrder) {
+    SetTableValue(1, 7);
+    SetTableValue(2, -2); // hexadecimal: both columns in %X
+    SetTableValue(3, 99); // not visible: never listed, also in hidden mode
+    SetTableValue(4, 99); // no name
+    SetTableValue(100, 5);
+    SetTableValue(510, 11);
+    SetTableValue(511, 77); // 1023 is not compared
     g_HiddenParameterMode = -1;
     ChooseSource(1, COMPARE_SOURCE_DEFAULT);
     Compare();
@@ -231,8 +239,8 @@ TEST_F(ParameterCompareTest, DriveAgainstDefaultsListsNamedVisibleDifferencesInA
                             {"1021", "Pr7.62", "Last listed", "11", "10"},
                         }));
 
-    // The sides swapped swap the value columns; the drive is read again for the new compare.
-    SetDriveValue(1, 1);
+    // The sides swapped swap the value columns; a value changed since is compared as it is now.
+    SetTableValue(1, 1);
     ChooseSource(0, COMPARE_SOURCE_DEFAULT);
     ChooseSource(1, COMPARE_SOURCE_DRIVE);
     Compare();
@@ -243,33 +251,40 @@ TEST_F(ParameterCompareTest, DriveAgainstDefaultsListsNamedVisibleDifferencesInA
                         }));
 }
 
-TEST_F(ParameterCompareTest, ADriveBlockThatFailsShowsUnreadAndNothingCarriesOverToTheNextCompare) {
-    SetDriveValue(100, 5);
+TEST_F(ParameterCompareTest, TheTableSideIsTheTableAsEditedWithoutAskingTheDrive) {
+    // The drive holds other values than the table: an edit not yet written, a file just read.
+    SetDriveValue(1, 40);
+    SetDriveValue(100, 41);
+    SetTableValue(1, 7);
+    SetTableValue(100, 5);
+    ChooseSource(1, COMPARE_SOURCE_DEFAULT);
+    const std::size_t requests = drive.RequestCount();
+    Compare();
+    EXPECT_EQ(drive.RequestCount(), requests) << "the compare sent nothing to the drive";
+    EXPECT_EQ(Result(), (Rows{{"3", "Pr0.01", "Gain", "7", "1"}, {"201", "Pr1.36", "Filter", "5", "0"}}));
+
+    // Offline the table's values are compared all the same.
+    g_MultiConnect.m_pLink->CloseCom();
+    g_MultiConnect.m_ConnectType = 0;
+    Compare();
+    EXPECT_EQ(Result(), (Rows{{"3", "Pr0.01", "Gain", "7", "1"}, {"201", "Pr1.36", "Filter", "5", "0"}}));
+}
+
+TEST_F(ParameterCompareTest, ValuesOfTheTableThatAreNotKnownShowUnread) {
+    // A value never read (or whose read failed) is not a number, even where it equals the default.
+    g_ParameterTable.RecordOf(1)->ValueKnown = 0; // Pr0.00, value 0 = its default
+    g_ParameterTable.RecordOf(5)->ValueKnown = 0; // Pr0.02, hexadecimal
+    g_ParameterTable.RecordOf(7)->ValueKnown = 0; // not visible: still never listed
     ChooseSource(1, COMPARE_SOURCE_DEFAULT);
     Compare();
-    ASSERT_EQ(Result(), (Rows{{"201", "Pr1.36", "Filter", "5", "0"}}));
+    EXPECT_EQ(Result(),
+              (Rows{{"1", "Pr0.00", "Mode", kUnread, "0"}, {"5", "Pr0.02", "Mask", kUnread, "10"}}));
 
-    // The first block (addresses 1..99) goes unanswered: its values are not known, even those the
-    // previous compare read and those that a failed read would leave as 0 like their default.
-    drive.InjectFault(sim::Fault::ShortAnswer, 3);
-    Compare();
-    EXPECT_EQ(Result(), (Rows{
-                            {"1", "Pr0.00", "Mode", kUnread, "0"},
-                            {"3", "Pr0.01", "Gain", kUnread, "1"},
-                            {"5", "Pr0.02", "Mask", kUnread, "10"},
-                            {"201", "Pr1.36", "Filter", "5", "0"},
-                        }));
-
-    SetDriveValue(100, 0);
+    // Once known, the value counts.
+    SetTableValue(0, 0);
+    SetTableValue(2, 0x10);
     Compare();
     EXPECT_EQ(Result(), Rows{});
-
-    // Without a drive nothing is known on the drive's side.
-    g_MultiConnect.m_ConnectType = CONNECT_USB;
-    Compare();
-    EXPECT_EQ(Result().size(), 5u);
-    for (const auto& row : Result())
-        EXPECT_EQ(row[3], kUnread) << row[0];
 }
 
 TEST_F(ParameterCompareTest, TwoFilesAreComparedAndTheirMissingOrBadLinesShowUnread) {
