@@ -131,6 +131,7 @@ private:
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
+    std::string m_portIdentity;     // the adapter of the connection (see platform::ComPortIdentity)
     CParameterReader m_reader;
 
     QWidget* m_client = nullptr; // the client area: everything below the menu bar

@@ -8,7 +8,18 @@
 #include "core/MultiConnect.h"
 #include "core/SerialPortList.h"
 #include "platform/Dialogs.h"
+#include "platform/SerialPorts.h"
 #include "platform/Time.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Holds(const std::vector<int>& ports, int n) {
+    return std::find(ports.begin(), ports.end(), n) != ports.end();
+}
+
+} // namespace
 
 LRESULT CVrmPrjDlg::OnDriveConnected() {
     // A reading of an earlier connection stops before the definitions change under it.
@@ -16,9 +27,14 @@ LRESULT CVrmPrjDlg::OnDriveConnected() {
     LoadParameterTable();
     m_reader.Start(GetSafeHwnd());
     RebuildNavigateTree();
+    // This connection replaces a lost one that was still awaited, whose reconnect would drop the
+    // new connection's requests from the queue.
+    KillTimer(TIMER_RECONNECT);
     KillTimer(TIMER_STATUS_POLL);
     SetTimer(TIMER_STATUS_POLL, 200);
     EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+    // The adapter of this connection, by what stays the same when it is plugged back in.
+    m_portIdentity = platform::ComPortIdentity(g_MultiConnect.m_pLink->GetPortName());
     return 0;
 }
 
@@ -53,7 +69,10 @@ void CVrmPrjDlg::PollDriveStatus() {
 void CVrmPrjDlg::OnConnectionLost() {
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
     EnumSerialPorts(m_lossPorts, m_freePorts, m_busyPorts);
-    if (FindChangedPort(m_lossPorts, m_connectPorts) == 0)
+    // The port is still ours while the adapter is there and our link holds it; when it opens
+    // freely, the adapter was unplugged and is back under a device our link no longer has open.
+    const int port = platform::ComPortOfIdentity(m_portIdentity);
+    if (port != 0 && Holds(m_lossPorts, port) && !Holds(m_freePorts, port))
         return;
     g_MultiConnect.CloseCom();
     KillTimer(TIMER_STATUS_POLL);
@@ -62,9 +81,11 @@ void CVrmPrjDlg::OnConnectionLost() {
 }
 
 void CVrmPrjDlg::ReconnectSerialPort() {
+    // Only the adapter of the lost connection is tried, under whatever number it has now; other
+    // devices are never probed.
     EnumSerialPorts(m_currentPorts, m_freePorts, m_busyPorts);
-    const int port = FindChangedPort(m_currentPorts, m_lossPorts);
-    if (port == 0)
+    const int port = platform::ComPortOfIdentity(m_portIdentity);
+    if (port == 0 || !Holds(m_currentPorts, port))
         return;
     CQVCOM& link = *g_MultiConnect.m_pLink;
     link.ConfigCom(static_cast<unsigned char>(port), static_cast<short>(38400));

@@ -10,12 +10,15 @@
 #include "core/ParameterTable.h"
 #include "common/EventLoop.h"
 #include "link/LinkFixture.h"
+#include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTreeWidget>
+
+#include <filesystem>
 
 namespace {
 
@@ -37,6 +40,7 @@ protected:
     void TearDown() override {
         window.reset();
         g_MultiConnect.m_pLink->CloseCom();
+        platform::detail::SetSerialScanRoots("/dev", "/sys");
     }
     CConnect* OpenConnectWindow() {
         window->OpenPage(CConnect::kPageId);
@@ -189,6 +193,44 @@ TEST_F(Connecting, SoftwareResetWritesTheGuardAndReopensThePort) {
     EXPECT_EQ(main.Resets(), 1);
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+}
+
+// Adapters in a made-up /dev: the drive's adapter is unplugged, a stranger's takes its device node,
+// and the drive's comes back behind it. Only the drive's adapter is tried, under its own number.
+TEST_F(Connecting, ReconnectFindsTheDrivesAdapterByItsIdentity) {
+    const std::string dev = folder.dir / "dev", byId = dev + "/serial/by-id";
+    std::filesystem::create_directories(byId);
+    platform::detail::SetSerialScanRoots(dev, folder.dir / "sys");
+    auto plug = [&](sim::DriveSim& sim, const std::string& adapter, const std::string& node) {
+        sim.SetStablePath(dev + "/" + node);
+        ASSERT_TRUE(sim.Start());
+        std::filesystem::create_symlink("../../" + node, byId + "/usb-" + adapter);
+    };
+    sim::DriveSim other, ours, stranger;
+    sim::MainDrive oursMain{ours};
+    plug(other, "Other", "ttyUSB0");
+    plug(ours, "Ours", "ttyUSB1");
+
+    CConnect* page = OpenConnectWindow();
+    Connect(page, "COM2"); // COM1 the other adapter, COM3 the settings file's
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+
+    ours.Vanish();
+    std::filesystem::remove(byId + "/usb-Ours");
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+    plug(stranger, "Stranger", "ttyUSB1");
+    WaitFor([] { return false; }, 1500);
+    EXPECT_TRUE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_EQ(stranger.RequestCount(), 0u);
+    EXPECT_EQ(other.RequestCount(), 0u);
+
+    const std::size_t before = ours.RequestCount();
+    plug(ours, "Ours", "ttyUSB2");
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetPortName(), "COM2");
+    EXPECT_GT(ours.RequestCount(), before);
+    EXPECT_EQ(stranger.RequestCount() + other.RequestCount(), 0u);
 }
 
 } // namespace
