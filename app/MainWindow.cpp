@@ -479,6 +479,8 @@ LRESULT CVrmPrjDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DRIVE_CONNECTED:
         return OnDriveConnected();
+    case WM_DRIVE_DISCONNECTED:
+        return OnDriveDisconnected();
     default:
         return 0; // the link's reports among them
     }

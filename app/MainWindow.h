@@ -104,6 +104,7 @@ public:
 
     // The connected drive: reading its parameters, the status poll, the serial reconnect.
     LRESULT OnDriveConnected();
+    LRESULT OnDriveDisconnected();
     void PollDriveStatus();
     void OnConnectionLost();
     void ReconnectSerialPort();

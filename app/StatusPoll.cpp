@@ -38,18 +38,37 @@ LRESULT CVrmPrjDlg::OnDriveConnected() {
     return 0;
 }
 
+LRESULT CVrmPrjDlg::OnDriveDisconnected() {
+    // The user ended the connection: back to the state before any connection, not a loss.
+    KillTimer(TIMER_STATUS_POLL);
+    KillTimer(TIMER_RECONNECT);
+    InitStatusItems();
+    g_DriveModel = GetLangText(40208);
+    RebuildNavigateTree();
+    DrawStatusBar();
+    return 0;
+}
+
 void CVrmPrjDlg::PollDriveStatus() {
+    // A read that failed shows no value in its field.
     const short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_POLL, REG_STATUS_WORD);
     g_StatusWord = static_cast<std::uint16_t>(status);
-    if (status != -1 && (status & STATUS_SERVO_ENABLED))
+    if (status == -1)
+        m_ServoItem = {"", 1};
+    else if (status & STATUS_SERVO_ENABLED)
         m_ServoItem = {GetLangText(39510), 0};
     else
         m_ServoItem = {GetLangText(39511), 1};
 
     const int alarm = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, REG_ALARM_CODE);
     g_AlarmCode = static_cast<std::int16_t>(alarm & 0xFFFF);
-    const std::string alarmText = GetAlarmText(g_AlarmCode);
-    m_AlarmItem = {GetLangText(40105) + ":" + alarmText, (g_AlarmCode & 0xFFF) && !alarmText.empty() ? 1 : 0};
+    if (g_AlarmCode == -1) {
+        m_AlarmItem = {"", 0};
+    } else {
+        const std::string alarmText = GetAlarmText(g_AlarmCode);
+        m_AlarmItem = {GetLangText(40105) + ":" + alarmText,
+                       (g_AlarmCode & 0xFFF) && !alarmText.empty() ? 1 : 0};
+    }
 
     if (status == -1 || g_AlarmCode == -1) {
         ++m_nPollFailures;

@@ -195,6 +195,61 @@ TEST_F(Connecting, SoftwareResetWritesTheGuardAndReopensThePort) {
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
 }
 
+// A user's Disconnect goes back to the state before any connection; it is no lost connection.
+TEST_F(Connecting, DisconnectShowsNoDriveAndNoLoss) {
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    ASSERT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+
+    page->OnConnect(); // Disconnect
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39045));
+    for (int id : {1030, 1031, 1032, 1029, 1033})
+        EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(id), "") << id;
+    WaitFor([] { return false; }, 600); // several poll periods
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
+    EXPECT_EQ(window->m_ConnectionItem.state, 1);
+    EXPECT_EQ(window->m_ServoItem.text, GetLangText(39511));
+    EXPECT_EQ(window->m_AlarmItem.text, GetLangText(39604));
+    EXPECT_EQ(window->m_AlarmItem.state, 0);
+    EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_EQ(g_DriveModel, GetLangText(40208));
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), GetLangText(40208));
+
+    // Opened again, the window shows no drive either, and connects as before.
+    window->OnPageClosed(page);
+    page = OpenConnectWindow();
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1031), "");
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+}
+
+// A drive that stops answering: the servo and alarm fields show nothing rather than the failure
+// value as an alarm, and the port, still there and held, is not closed.
+TEST_F(Connecting, FailedReadsShowNoValue) {
+    main.SetAlarmCode(0x10A1);
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_AlarmItem.state == 1; }, 3000));
+
+    drive.InjectFault(sim::Fault::NoAnswer, 1000);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39502); }, 8000));
+    EXPECT_EQ(window->m_ServoItem.text, "");
+    EXPECT_EQ(window->m_AlarmItem.text, "");
+    EXPECT_EQ(window->m_AlarmItem.state, 0);
+    EXPECT_EQ(g_AlarmCode, -1);
+    EXPECT_EQ(g_StatusWord, 0xFFFF);
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+
+    drive.ClearFaults();
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 4000));
+    EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
+    EXPECT_EQ(window->m_AlarmItem.state, 1);
+}
+
 // Adapters in a made-up /dev: the drive's adapter is unplugged, a stranger's takes its device node,
 // and the drive's comes back behind it. Only the drive's adapter is tried, under its own number.
 TEST_F(Connecting, ReconnectFindsTheDrivesAdapterByItsIdentity) {
