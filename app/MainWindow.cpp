@@ -461,6 +461,9 @@ void CVrmPrjDlg::OnTimer(int id) {
     case TIMER_RECONNECT:
         ReconnectSerialPort();
         break;
+    case TIMER_RESET_REOPEN:
+        ReopenAfterReset();
+        break;
     default:
         break;
     }
@@ -503,6 +506,7 @@ void CVrmPrjDlg::OnExit() {
 }
 
 void CVrmPrjDlg::OnClose() {
+    KillTimer(TIMER_RESET_REOPEN); // a reset's port stays closed when the program ends during it
     CloseAllPages();
     Sleep(500);
     done(IDCANCEL);

@@ -36,6 +36,7 @@ void RegisterPageClass(int pageId, PageMaker maker);
 constexpr int TIMER_STATUS_POLL = 1;
 constexpr int TIMER_SPLITTER = 2;
 constexpr int TIMER_RECONNECT = 3;
+constexpr int TIMER_RESET_REOPEN = 4; // the software reset's wait before the port is opened again
 
 class CVrmPrjDlg : public platform::gui::CDialogBase {
 public:
@@ -109,6 +110,7 @@ public:
     void OnConnectionLost();
     void ReconnectSerialPort();
     void OnSoftwareReset();
+    void ReopenAfterReset();
     const CParameterReader& ParameterReader() const { return m_reader; }
     unsigned PollFailures() const { return m_nPollFailures; }
 
@@ -133,6 +135,7 @@ private:
     unsigned m_nPollFailures = 0;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
     std::string m_portIdentity;     // the adapter of the connection (see platform::ComPortIdentity)
+    bool m_bPollBeforeReset = false; // whether the status poll ran when a software reset began
     CParameterReader m_reader;
 
     QWidget* m_client = nullptr; // the client area: everything below the menu bar

@@ -27,9 +27,10 @@ LRESULT CVrmPrjDlg::OnDriveConnected() {
     LoadParameterTable();
     m_reader.Start(GetSafeHwnd());
     RebuildNavigateTree();
-    // This connection replaces a lost one that was still awaited, whose reconnect would drop the
-    // new connection's requests from the queue.
+    // This connection replaces a lost one that was still awaited, and a reset's pending reopen:
+    // either would drop the new connection's requests from the queue.
     KillTimer(TIMER_RECONNECT);
+    KillTimer(TIMER_RESET_REOPEN);
     KillTimer(TIMER_STATUS_POLL);
     SetTimer(TIMER_STATUS_POLL, 200);
     EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
@@ -124,6 +125,8 @@ void CVrmPrjDlg::ReconnectSerialPort() {
 }
 
 void CVrmPrjDlg::OnSoftwareReset() {
+    if (HasTimer(TIMER_RESET_REOPEN))
+        return; // a reset is under way
     if (MessageBoxExW(GetSafeHwnd(), GetLangText(39114), GetLangText(39113), MB_YESNO | MB_ICONEXCLAMATION,
                       GetLangId()) != IDYES)
         return;
@@ -131,11 +134,20 @@ void CVrmPrjDlg::OnSoftwareReset() {
     ini.SetPathName(CIni::DefaultPath().c_str());
     const int timeout = ini.GetInt("ConnectType", "ResetReconnectionTimeout", 5000);
     g_MultiConnect.WriteAddressValue(REG_SOFTWARE_RESET, static_cast<short>(SOFTWARE_RESET_GUARD));
-    const bool serial = g_MultiConnect.m_ConnectType == CONNECT_RS232;
-    if (serial)
+    if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->CloseCom();
-    Sleep(static_cast<std::uint32_t>(std::max(0, timeout)));
+    // The window stays responsive while the drive restarts; the status poll rests meanwhile, so
+    // that the closed port is not taken for a lost connection.
+    m_bPollBeforeReset = HasTimer(TIMER_STATUS_POLL);
+    KillTimer(TIMER_STATUS_POLL);
+    SetTimer(TIMER_RESET_REOPEN, std::max(0, timeout));
+}
+
+void CVrmPrjDlg::ReopenAfterReset() {
+    KillTimer(TIMER_RESET_REOPEN);
     g_MultiConnect.ResetQueue();
-    if (serial)
+    if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->OpenCom();
+    if (m_bPollBeforeReset)
+        SetTimer(TIMER_STATUS_POLL, 200);
 }

@@ -180,19 +180,55 @@ TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
 }
 
-TEST_F(Connecting, SoftwareResetWritesTheGuardAndReopensThePort) {
-    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "400",
+// The window keeps running its events while the drive restarts; the status poll does not take the
+// closed port for a lost connection, and resumes on the reopened port.
+TEST_F(Connecting, SoftwareResetWaitsWithoutBlockingTheWindow) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "1500",
                                  platform::GetSettingsFilePath());
     CConnect* page = OpenConnectWindow();
     Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
     folder.answer = IDNO;
     window->OnSoftwareReset();
     EXPECT_EQ(main.Resets(), 0);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+
+    folder.answer = IDYES;
+    folder.boxes.clear();
+    QElapsedTimer took;
+    took.start();
+    window->OnSoftwareReset();
+    EXPECT_LT(took.elapsed(), 700);
+    EXPECT_EQ(main.Resets(), 1);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    window->OnSoftwareReset(); // a second request while the first waits asks nothing
+    EXPECT_EQ(folder.boxes.size(), 1u);
+
+    bool lostShown = false;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            lostShown |= window->m_ConnectionItem.text == GetLangText(39502);
+            return g_MultiConnect.m_pLink->GetConnectStatus() == 1;
+        },
+        4000));
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_FALSE(lostShown);
+    EXPECT_EQ(main.Resets(), 1);
+    const std::size_t before = drive.RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return drive.RequestCount() > before + 2; }, 3000)); // polled again
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39500));
+}
+
+TEST_F(Connecting, WindowClosedDuringAResetLeavesThePortClosed) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "300",
+                                 platform::GetSettingsFilePath());
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
     folder.answer = IDYES;
     window->OnSoftwareReset();
-    EXPECT_EQ(main.Resets(), 1);
-    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
-    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    window.reset();
+    WaitFor([] { return false; }, 600);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
 }
 
 // A user's Disconnect goes back to the state before any connection; it is no lost connection.
