@@ -134,6 +134,10 @@ void CVrmPrjDlg::OnSoftwareReset() {
     ini.SetPathName(CIni::DefaultPath().c_str());
     const int timeout = ini.GetInt("ConnectType", "ResetReconnectionTimeout", 5000);
     g_MultiConnect.WriteAddressValue(REG_SOFTWARE_RESET, static_cast<short>(SOFTWARE_RESET_GUARD));
+    // Only a port the reset closed is opened again: without a connection there is nothing to
+    // reopen, and a lost connection is the reconnect's to mend.
+    m_bReopenAfterReset =
+        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
     if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->CloseCom();
     // The window stays responsive while the drive restarts; the status poll rests meanwhile, so
@@ -146,7 +150,7 @@ void CVrmPrjDlg::OnSoftwareReset() {
 void CVrmPrjDlg::ReopenAfterReset() {
     KillTimer(TIMER_RESET_REOPEN);
     g_MultiConnect.ResetQueue();
-    if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
+    if (m_bReopenAfterReset && g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->OpenCom();
     if (m_bPollBeforeReset)
         SetTimer(TIMER_STATUS_POLL, 200);

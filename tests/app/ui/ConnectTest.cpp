@@ -219,12 +219,19 @@ TEST_F(Connecting, SoftwareResetWaitsWithoutBlockingTheWindow) {
     EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39500));
 }
 
-TEST_F(Connecting, WindowClosedDuringAResetLeavesThePortClosed) {
+// A reset opens only the port it closed; a window closed during the reset's wait leaves it closed.
+TEST_F(Connecting, ResetReopensOnlyThePortItClosed) {
     platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "300",
                                  platform::GetSettingsFilePath());
-    CConnect* page = OpenConnectWindow();
-    Connect(page);
     folder.answer = IDYES;
+    CConnect* page = OpenConnectWindow();
+    window->OnSoftwareReset(); // not connected: nothing to reopen
+    WaitFor([] { return false; }, 600);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    EXPECT_EQ(drive.RequestCount(), 0u);
+
+    Connect(page);
+    ASSERT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
     window->OnSoftwareReset();
     window.reset();
     WaitFor([] { return false; }, 600);
