@@ -134,7 +134,7 @@ private:
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
-    std::string m_portIdentity;     // the adapter of the connection (see platform::ComPortIdentity)
+    std::string m_portIdentity;       // the adapter of the connection (see platform::ComPortIdentity)
     bool m_bPollBeforeReset = false;  // whether the status poll ran when a software reset began
     bool m_bReopenAfterReset = false; // whether that reset closed an open port
     CParameterReader m_reader;
