@@ -99,6 +99,8 @@ void CConnect::OnCommand(int id, int code) {
 void CConnect::OnConnect() {
     if (!m_OnlinePage.isVisibleTo(this))
         return;
+    const bool wasConnected =
+        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
     if (m_OnlinePage.Connect() == 1) {
         SetDlgItemText(1007, GetLangText(39046));
         GetDlgItem(1008)->setEnabled(false);
@@ -109,6 +111,8 @@ void CConnect::OnConnect() {
         KillTimer(1);
         SetDlgItemText(1007, GetLangText(39045));
         GetDlgItem(1008)->setEnabled(true);
+        if (wasConnected)
+            PostMessage(OwnerWindow(), WM_DRIVE_DISCONNECTED, 0, 0);
     }
 }
 
@@ -288,6 +292,9 @@ int COnlineMode::Connect() {
         }
     } else {
         link.CloseCom();
+        // No drive is connected any more: its identity goes with it.
+        for (int id : {1030, 1031, 1032, 1029, 1033})
+            SetDlgItemText(id, "");
     }
     return serial ? link.GetConnectStatus() : 0;
 }

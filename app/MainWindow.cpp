@@ -461,6 +461,9 @@ void CVrmPrjDlg::OnTimer(int id) {
     case TIMER_RECONNECT:
         ReconnectSerialPort();
         break;
+    case TIMER_RESET_REOPEN:
+        ReopenAfterReset();
+        break;
     default:
         break;
     }
@@ -479,6 +482,8 @@ LRESULT CVrmPrjDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DRIVE_CONNECTED:
         return OnDriveConnected();
+    case WM_DRIVE_DISCONNECTED:
+        return OnDriveDisconnected();
     default:
         return 0; // the link's reports among them
     }
@@ -501,6 +506,7 @@ void CVrmPrjDlg::OnExit() {
 }
 
 void CVrmPrjDlg::OnClose() {
+    KillTimer(TIMER_RESET_REOPEN); // a reset's port stays closed when the program ends during it
     CloseAllPages();
     Sleep(500);
     done(IDCANCEL);

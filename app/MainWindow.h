@@ -36,6 +36,7 @@ void RegisterPageClass(int pageId, PageMaker maker);
 constexpr int TIMER_STATUS_POLL = 1;
 constexpr int TIMER_SPLITTER = 2;
 constexpr int TIMER_RECONNECT = 3;
+constexpr int TIMER_RESET_REOPEN = 4; // the software reset's wait before the port is opened again
 
 class CVrmPrjDlg : public platform::gui::CDialogBase {
 public:
@@ -104,10 +105,12 @@ public:
 
     // The connected drive: reading its parameters, the status poll, the serial reconnect.
     LRESULT OnDriveConnected();
+    LRESULT OnDriveDisconnected();
     void PollDriveStatus();
     void OnConnectionLost();
     void ReconnectSerialPort();
     void OnSoftwareReset();
+    void ReopenAfterReset();
     const CParameterReader& ParameterReader() const { return m_reader; }
     unsigned PollFailures() const { return m_nPollFailures; }
 
@@ -131,6 +134,9 @@ private:
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
+    std::string m_portIdentity;       // the adapter of the connection (see platform::ComPortIdentity)
+    bool m_bPollBeforeReset = false;  // whether the status poll ran when a software reset began
+    bool m_bReopenAfterReset = false; // whether that reset closed an open port
     CParameterReader m_reader;
 
     QWidget* m_client = nullptr; // the client area: everything below the menu bar

@@ -8,7 +8,18 @@
 #include "core/MultiConnect.h"
 #include "core/SerialPortList.h"
 #include "platform/Dialogs.h"
+#include "platform/SerialPorts.h"
 #include "platform/Time.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Holds(const std::vector<int>& ports, int n) {
+    return std::find(ports.begin(), ports.end(), n) != ports.end();
+}
+
+} // namespace
 
 LRESULT CVrmPrjDlg::OnDriveConnected() {
     // A reading of an earlier connection stops before the definitions change under it.
@@ -16,24 +27,49 @@ LRESULT CVrmPrjDlg::OnDriveConnected() {
     LoadParameterTable();
     m_reader.Start(GetSafeHwnd());
     RebuildNavigateTree();
+    // This connection replaces a lost one that was still awaited, and a reset's pending reopen:
+    // either would drop the new connection's requests from the queue.
+    KillTimer(TIMER_RECONNECT);
+    KillTimer(TIMER_RESET_REOPEN);
     KillTimer(TIMER_STATUS_POLL);
     SetTimer(TIMER_STATUS_POLL, 200);
     EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+    // The adapter of this connection, by what stays the same when it is plugged back in.
+    m_portIdentity = platform::ComPortIdentity(g_MultiConnect.m_pLink->GetPortName());
+    return 0;
+}
+
+LRESULT CVrmPrjDlg::OnDriveDisconnected() {
+    // The user ended the connection: back to the state before any connection, not a loss.
+    KillTimer(TIMER_STATUS_POLL);
+    KillTimer(TIMER_RECONNECT);
+    InitStatusItems();
+    g_DriveModel = GetLangText(40208);
+    RebuildNavigateTree();
+    DrawStatusBar();
     return 0;
 }
 
 void CVrmPrjDlg::PollDriveStatus() {
+    // A read that failed shows no value in its field.
     const short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_POLL, REG_STATUS_WORD);
     g_StatusWord = static_cast<std::uint16_t>(status);
-    if (status != -1 && (status & STATUS_SERVO_ENABLED))
+    if (status == -1)
+        m_ServoItem = {"", 1};
+    else if (status & STATUS_SERVO_ENABLED)
         m_ServoItem = {GetLangText(39510), 0};
     else
         m_ServoItem = {GetLangText(39511), 1};
 
     const int alarm = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, REG_ALARM_CODE);
     g_AlarmCode = static_cast<std::int16_t>(alarm & 0xFFFF);
-    const std::string alarmText = GetAlarmText(g_AlarmCode);
-    m_AlarmItem = {GetLangText(40105) + ":" + alarmText, (g_AlarmCode & 0xFFF) && !alarmText.empty() ? 1 : 0};
+    if (g_AlarmCode == -1) {
+        m_AlarmItem = {"", 0};
+    } else {
+        const std::string alarmText = GetAlarmText(g_AlarmCode);
+        m_AlarmItem = {GetLangText(40105) + ":" + alarmText,
+                       (g_AlarmCode & 0xFFF) && !alarmText.empty() ? 1 : 0};
+    }
 
     if (status == -1 || g_AlarmCode == -1) {
         ++m_nPollFailures;
@@ -53,7 +89,10 @@ void CVrmPrjDlg::PollDriveStatus() {
 void CVrmPrjDlg::OnConnectionLost() {
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
     EnumSerialPorts(m_lossPorts, m_freePorts, m_busyPorts);
-    if (FindChangedPort(m_lossPorts, m_connectPorts) == 0)
+    // The port is still ours while the adapter is there and our link holds it; when it opens
+    // freely, the adapter was unplugged and is back under a device our link no longer has open.
+    const int port = platform::ComPortOfIdentity(m_portIdentity);
+    if (port != 0 && Holds(m_lossPorts, port) && !Holds(m_freePorts, port))
         return;
     g_MultiConnect.CloseCom();
     KillTimer(TIMER_STATUS_POLL);
@@ -62,9 +101,11 @@ void CVrmPrjDlg::OnConnectionLost() {
 }
 
 void CVrmPrjDlg::ReconnectSerialPort() {
+    // Only the adapter of the lost connection is tried, under whatever number it has now; other
+    // devices are never probed.
     EnumSerialPorts(m_currentPorts, m_freePorts, m_busyPorts);
-    const int port = FindChangedPort(m_currentPorts, m_lossPorts);
-    if (port == 0)
+    const int port = platform::ComPortOfIdentity(m_portIdentity);
+    if (port == 0 || !Holds(m_currentPorts, port))
         return;
     CQVCOM& link = *g_MultiConnect.m_pLink;
     link.ConfigCom(static_cast<unsigned char>(port), static_cast<short>(38400));
@@ -84,6 +125,8 @@ void CVrmPrjDlg::ReconnectSerialPort() {
 }
 
 void CVrmPrjDlg::OnSoftwareReset() {
+    if (HasTimer(TIMER_RESET_REOPEN))
+        return; // a reset is under way
     if (MessageBoxExW(GetSafeHwnd(), GetLangText(39114), GetLangText(39113), MB_YESNO | MB_ICONEXCLAMATION,
                       GetLangId()) != IDYES)
         return;
@@ -91,11 +134,24 @@ void CVrmPrjDlg::OnSoftwareReset() {
     ini.SetPathName(CIni::DefaultPath().c_str());
     const int timeout = ini.GetInt("ConnectType", "ResetReconnectionTimeout", 5000);
     g_MultiConnect.WriteAddressValue(REG_SOFTWARE_RESET, static_cast<short>(SOFTWARE_RESET_GUARD));
-    const bool serial = g_MultiConnect.m_ConnectType == CONNECT_RS232;
-    if (serial)
+    // Only a port the reset closed is opened again: without a connection there is nothing to
+    // reopen, and a lost connection is the reconnect's to mend.
+    m_bReopenAfterReset =
+        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
+    if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->CloseCom();
-    Sleep(static_cast<std::uint32_t>(std::max(0, timeout)));
+    // The window stays responsive while the drive restarts; the status poll rests meanwhile, so
+    // that the closed port is not taken for a lost connection.
+    m_bPollBeforeReset = HasTimer(TIMER_STATUS_POLL);
+    KillTimer(TIMER_STATUS_POLL);
+    SetTimer(TIMER_RESET_REOPEN, std::max(0, timeout));
+}
+
+void CVrmPrjDlg::ReopenAfterReset() {
+    KillTimer(TIMER_RESET_REOPEN);
     g_MultiConnect.ResetQueue();
-    if (serial)
+    if (m_bReopenAfterReset && g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->OpenCom();
+    if (m_bPollBeforeReset)
+        SetTimer(TIMER_STATUS_POLL, 200);
 }

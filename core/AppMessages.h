@@ -10,5 +10,6 @@ constexpr UINT WM_PAGE_AREA_MOVED = 0x7EE; // wParam, lParam the page area's lef
 constexpr UINT WM_LONG_PRESS_DOWN = 0x7F0; // wParam the button's control id
 constexpr UINT WM_LONG_PRESS_UP = 0x7F1;   // wParam the button's control id
 constexpr UINT WM_DRIVE_CONNECTED = 0x7F3;
+constexpr UINT WM_DRIVE_DISCONNECTED = WM_USER + 970; // the user ended the connection
 constexpr UINT WM_PAGE_CLOSED = 0x7FC; // wParam the page
 constexpr UINT WM_OPEN_IO_SETTING = 0x7FD;

@@ -3,8 +3,6 @@
 #include "link/SerialPort.h"
 #include "platform/SerialPorts.h"
 
-#include <algorithm>
-
 void EnumSerialPorts(std::vector<int>& all, std::vector<int>& free, std::vector<int>& busy) {
     all.clear();
     free.clear();
@@ -26,16 +24,4 @@ void EnumSerialPorts(std::vector<int>& all, std::vector<int>& free, std::vector<
             break; // gone
         }
     }
-}
-
-int FindChangedPort(const std::vector<int>& a, const std::vector<int>& b) {
-    auto lacking = [](const std::vector<int>& from, const std::vector<int>& in) {
-        for (int n : from)
-            if (std::find(in.begin(), in.end(), n) == in.end())
-                return n;
-        return 0;
-    };
-    if (int n = lacking(a, b))
-        return n;
-    return lacking(b, a);
 }

@@ -6,6 +6,3 @@
 // with those in use (by another program or this one's own link). Only the machine's serial
 // devices and the settings file's ports are tried.
 void EnumSerialPorts(std::vector<int>& all, std::vector<int>& free, std::vector<int>& busy);
-
-// The first port of `a` that `b` lacks; else the first of `b` that `a` lacks; else 0.
-int FindChangedPort(const std::vector<int>& a, const std::vector<int>& b);

@@ -78,6 +78,8 @@ public:
     int OpenCom();  // 1 opened; 0 already open or failed
     int CloseCom(); // 1 closed or already closed; 0 when closing failed
     int GetConnectStatus();
+    // The port of the last ConfigCom, such as "COM3" ("COM1" before any).
+    const std::string& GetPortName() const { return m_strPortName; }
 
     int SetReceiveTimeOut(unsigned short ms); // 5..3000 → 1; otherwise 50 ms and 0
     unsigned short GetReceiveTimeOut();

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <linux/serial.h>
+#include <mutex>
+#include <set>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,12 +82,114 @@ int ComNumber(const std::string& name) {
     return n <= kMaxPort ? n : 0;
 }
 
-std::string ComKey(int n) {
-    return "COM" + std::to_string(n);
+// The settings file's ports by number.
+std::map<int, std::string> ConfiguredPorts() {
+    std::map<int, std::string> ports;
+    for (const auto& [key, path] :
+         platform::GetProfileSection("SerialPorts", platform::GetSettingsFilePath())) {
+        int n = ComNumber(key);
+        if (n > 0 && !path.empty())
+            ports.emplace(n, path);
+    }
+    return ports;
 }
 
-std::string ConfiguredPort(int n) {
-    return platform::GetProfileString("SerialPorts", ComKey(n), "", platform::GetSettingsFilePath());
+// The canonical path of p; "" when it cannot be resolved (a dangling link, a missing file).
+std::string Canonical(const std::string& p) {
+    std::error_code ec;
+    std::filesystem::path c = std::filesystem::canonical(p, ec);
+    return ec ? std::string() : c.string();
+}
+
+// For every device a link of the folder points at, the first such link by name.
+std::map<std::string, std::string> LinksByTarget(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::map<std::string, std::string> links;
+    for (const std::string& name : names) {
+        std::string target = Canonical(dir + "/" + name);
+        if (!target.empty())
+            links.emplace(target, dir + "/" + name);
+    }
+    return links;
+}
+
+struct ComPort {
+    std::string path, identity;
+};
+
+// The COM numbers given in this run. The link library resolves ports on whatever thread opens
+// them, so every use holds the lock.
+struct Numbering {
+    std::mutex lock;
+    std::string devRoot = "/dev", sysRoot = "/sys";
+    std::map<std::string, int> numbers; // identity -> COM number
+};
+
+Numbering& TheNumbering() {
+    static auto* numbering = new Numbering; // never destroyed: a port may be resolved during exit
+    return *numbering;
+}
+
+// The lowest number neither configured nor held; when all are taken, the number of a device that
+// is not present now (it loses its number). 0 when there is none.
+int FreeNumber(Numbering& s, const std::map<int, std::string>& configured,
+               const std::set<std::string>& present) {
+    std::vector<bool> held(kMaxPort + 1, false);
+    for (const auto& entry : configured)
+        held[static_cast<std::size_t>(entry.first)] = true;
+    for (const auto& entry : s.numbers)
+        held[static_cast<std::size_t>(entry.second)] = true;
+    for (int n = 1; n <= kMaxPort; ++n)
+        if (!held[static_cast<std::size_t>(n)])
+            return n;
+    auto absent = s.numbers.end();
+    for (auto it = s.numbers.begin(); it != s.numbers.end(); ++it)
+        if (!present.count(it->first) && (absent == s.numbers.end() || it->second < absent->second))
+            absent = it;
+    if (absent == s.numbers.end())
+        return 0;
+    int n = absent->second;
+    s.numbers.erase(absent);
+    return n;
+}
+
+// Scans the devices, numbers those seen for the first time and returns the ports present now,
+// the configured ones always among them.
+std::map<int, ComPort> CurrentPorts(const std::map<int, std::string>& configured) {
+    Numbering& s = TheNumbering();
+    std::lock_guard<std::mutex> hold(s.lock);
+    const std::vector<platform::detail::SerialDevice> devices =
+        platform::detail::ScanSerialDevices(s.devRoot, s.sysRoot);
+    std::set<std::string> configuredPaths, present;
+    for (const auto& entry : configured)
+        configuredPaths.insert(entry.second);
+    for (const auto& d : devices)
+        present.insert(d.identity);
+    // A number the settings file gives now is no device's any more.
+    std::erase_if(s.numbers, [&](const auto& entry) { return configured.count(entry.second) > 0; });
+
+    std::map<int, ComPort> ports;
+    for (const auto& d : devices) {
+        // A configured device is listed under its configured number only.
+        if (configuredPaths.count(d.path) || configuredPaths.count(d.identity))
+            continue;
+        auto known = s.numbers.find(d.identity);
+        int n = known != s.numbers.end() ? known->second : FreeNumber(s, configured, present);
+        if (n == 0 || ports.count(n))
+            continue;
+        s.numbers[d.identity] = n;
+        ports[n] = {d.path, d.identity};
+    }
+    for (const auto& [n, path] : configured)
+        ports[n] = {path, path};
+    return ports;
 }
 
 } // namespace
@@ -91,17 +198,40 @@ namespace platform {
 
 namespace detail {
 
-std::vector<std::string> ScanSerialDevices(const std::string& devRoot, const std::string& sysRoot) {
-    std::vector<std::string> devices;
+std::vector<SerialDevice> ScanSerialDevices(const std::string& devRoot, const std::string& sysRoot) {
+    std::vector<std::string> paths;
     for (const std::string& name : NumberedEntries(devRoot, "ttyS")) {
         std::string device = devRoot + "/" + name;
         if (HasHardware(device, sysRoot + "/class/tty/" + name + "/type"))
-            devices.push_back(device);
+            paths.push_back(device);
     }
     for (const char* prefix : {"ttyUSB", "ttyACM"})
         for (const std::string& name : NumberedEntries(devRoot, prefix))
-            devices.push_back(devRoot + "/" + name);
+            paths.push_back(devRoot + "/" + name);
+
+    std::vector<SerialDevice> devices;
+    if (paths.empty())
+        return devices;
+    const std::map<std::string, std::string> byId = LinksByTarget(devRoot + "/serial/by-id");
+    const std::map<std::string, std::string> byPath = LinksByTarget(devRoot + "/serial/by-path");
+    for (std::string& path : paths) {
+        std::string identity = path;
+        const std::string target = Canonical(path);
+        if (auto it = byId.find(target); !target.empty() && it != byId.end())
+            identity = it->second;
+        else if (auto it2 = byPath.find(target); !target.empty() && it2 != byPath.end())
+            identity = it2->second;
+        devices.push_back({std::move(path), std::move(identity)});
+    }
     return devices;
+}
+
+void SetSerialScanRoots(const std::string& devRoot, const std::string& sysRoot) {
+    Numbering& s = TheNumbering();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.devRoot = devRoot;
+    s.sysRoot = sysRoot;
+    s.numbers.clear();
 }
 
 } // namespace detail
@@ -109,11 +239,12 @@ std::vector<std::string> ScanSerialDevices(const std::string& devRoot, const std
 std::string ResolveComPort(int n) {
     if (n < 1 || n > kMaxPort)
         return {};
-    std::string configured = ConfiguredPort(n);
-    if (!configured.empty())
-        return configured;
-    std::vector<std::string> devices = detail::ScanSerialDevices("/dev", "/sys");
-    return static_cast<size_t>(n) <= devices.size() ? devices[static_cast<size_t>(n) - 1] : std::string();
+    const std::map<int, std::string> configured = ConfiguredPorts();
+    if (auto it = configured.find(n); it != configured.end())
+        return it->second;
+    const std::map<int, ComPort> ports = CurrentPorts(configured);
+    auto it = ports.find(n);
+    return it == ports.end() ? std::string() : it->second.path;
 }
 
 std::string ResolveComPortName(const std::string& name) {
@@ -122,16 +253,40 @@ std::string ResolveComPortName(const std::string& name) {
 }
 
 std::map<int, std::string> ListComPorts() {
-    std::map<int, std::string> ports;
-    std::vector<std::string> devices = detail::ScanSerialDevices("/dev", "/sys");
-    for (size_t i = 0; i < devices.size() && i < kMaxPort; ++i)
-        ports[static_cast<int>(i) + 1] = devices[i];
-    for (const auto& [key, path] : GetProfileSection("SerialPorts", GetSettingsFilePath())) {
-        int n = ComNumber(key);
-        if (n > 0 && !path.empty())
-            ports[n] = path;
-    }
-    return ports;
+    std::map<int, std::string> list;
+    for (auto& [n, port] : CurrentPorts(ConfiguredPorts()))
+        list[n] = std::move(port.path);
+    return list;
+}
+
+std::string ComPortIdentity(const std::string& name) {
+    const int n = ComNumber(name);
+    if (n == 0)
+        return {};
+    const std::map<int, std::string> configured = ConfiguredPorts();
+    if (auto it = configured.find(n); it != configured.end())
+        return it->second;
+    CurrentPorts(configured); // numbers a device plugged in since the last scan
+    Numbering& s = TheNumbering();
+    std::lock_guard<std::mutex> hold(s.lock);
+    for (const auto& [identity, number] : s.numbers)
+        if (number == n)
+            return identity;
+    return {};
+}
+
+int ComPortOfIdentity(const std::string& identity) {
+    if (identity.empty())
+        return 0;
+    const std::map<int, std::string> configured = ConfiguredPorts();
+    for (const auto& [n, path] : configured)
+        if (path == identity)
+            return n;
+    CurrentPorts(configured);
+    Numbering& s = TheNumbering();
+    std::lock_guard<std::mutex> hold(s.lock);
+    auto it = s.numbers.find(identity);
+    return it == s.numbers.end() ? 0 : it->second;
 }
 
 } // namespace platform

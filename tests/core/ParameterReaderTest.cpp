@@ -100,18 +100,6 @@ TEST_F(ParameterReaderIntegration, StoppingEndsAReadingAtOnce) {
     EXPECT_LT(progress.size(), 11u);
 }
 
-TEST(SerialPortList, ChangedPorts) {
-    struct Case {
-        std::vector<int> a, b;
-        int changed;
-    } cases[] = {
-        {{1, 3}, {1, 3}, 0}, {{1}, {1, 3}, 3}, {{1, 4}, {1}, 4},
-        {{1, 4}, {1, 3}, 4}, {{}, {2}, 2},     {{5}, {}, 5},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindChangedPort(c.a, c.b), c.changed);
-}
-
 TEST(SerialPortList, PortsFreeBusyOrGone) {
     testutil::TempDir dir;
     sim::DriveSim one, two;

@@ -10,12 +10,15 @@
 #include "core/ParameterTable.h"
 #include "common/EventLoop.h"
 #include "link/LinkFixture.h"
+#include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTreeWidget>
+
+#include <filesystem>
 
 namespace {
 
@@ -37,6 +40,7 @@ protected:
     void TearDown() override {
         window.reset();
         g_MultiConnect.m_pLink->CloseCom();
+        platform::detail::SetSerialScanRoots("/dev", "/sys");
     }
     CConnect* OpenConnectWindow() {
         window->OpenPage(CConnect::kPageId);
@@ -176,19 +180,155 @@ TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
 }
 
-TEST_F(Connecting, SoftwareResetWritesTheGuardAndReopensThePort) {
-    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "400",
+// The window keeps running its events while the drive restarts; the status poll does not take the
+// closed port for a lost connection, and resumes on the reopened port.
+TEST_F(Connecting, SoftwareResetWaitsWithoutBlockingTheWindow) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "1500",
                                  platform::GetSettingsFilePath());
     CConnect* page = OpenConnectWindow();
     Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
     folder.answer = IDNO;
     window->OnSoftwareReset();
     EXPECT_EQ(main.Resets(), 0);
-    folder.answer = IDYES;
-    window->OnSoftwareReset();
-    EXPECT_EQ(main.Resets(), 1);
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+
+    folder.answer = IDYES;
+    folder.boxes.clear();
+    QElapsedTimer took;
+    took.start();
+    window->OnSoftwareReset();
+    EXPECT_LT(took.elapsed(), 700);
+    EXPECT_EQ(main.Resets(), 1);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    window->OnSoftwareReset(); // a second request while the first waits asks nothing
+    EXPECT_EQ(folder.boxes.size(), 1u);
+
+    bool lostShown = false;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            lostShown |= window->m_ConnectionItem.text == GetLangText(39502);
+            return g_MultiConnect.m_pLink->GetConnectStatus() == 1;
+        },
+        4000));
+    EXPECT_GE(took.elapsed(), 1400);
+    EXPECT_FALSE(lostShown);
+    EXPECT_EQ(main.Resets(), 1);
+    const std::size_t before = drive.RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return drive.RequestCount() > before + 2; }, 3000)); // polled again
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39500));
+}
+
+// A reset opens only the port it closed; a window closed during the reset's wait leaves it closed.
+TEST_F(Connecting, ResetReopensOnlyThePortItClosed) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "300",
+                                 platform::GetSettingsFilePath());
+    folder.answer = IDYES;
+    CConnect* page = OpenConnectWindow();
+    window->OnSoftwareReset(); // not connected: nothing to reopen
+    WaitFor([] { return false; }, 600);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    EXPECT_EQ(drive.RequestCount(), 0u);
+
+    Connect(page);
+    ASSERT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+    window->OnSoftwareReset();
+    window.reset();
+    WaitFor([] { return false; }, 600);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+}
+
+// A user's Disconnect goes back to the state before any connection; it is no lost connection.
+TEST_F(Connecting, DisconnectShowsNoDriveAndNoLoss) {
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    ASSERT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+
+    page->OnConnect(); // Disconnect
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39045));
+    for (int id : {1030, 1031, 1032, 1029, 1033})
+        EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(id), "") << id;
+    WaitFor([] { return false; }, 600); // several poll periods
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
+    EXPECT_EQ(window->m_ConnectionItem.state, 1);
+    EXPECT_EQ(window->m_ServoItem.text, GetLangText(39511));
+    EXPECT_EQ(window->m_AlarmItem.text, GetLangText(39604));
+    EXPECT_EQ(window->m_AlarmItem.state, 0);
+    EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_EQ(g_DriveModel, GetLangText(40208));
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), GetLangText(40208));
+
+    // Opened again, the window shows no drive either, and connects as before.
+    window->OnPageClosed(page);
+    page = OpenConnectWindow();
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1031), "");
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+}
+
+// A drive that stops answering: the servo and alarm fields show nothing rather than the failure
+// value as an alarm, and the port, still there and held, is not closed.
+TEST_F(Connecting, FailedReadsShowNoValue) {
+    main.SetAlarmCode(0x10A1);
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_AlarmItem.state == 1; }, 3000));
+
+    drive.InjectFault(sim::Fault::NoAnswer, 1000);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39502); }, 8000));
+    EXPECT_EQ(window->m_ServoItem.text, "");
+    EXPECT_EQ(window->m_AlarmItem.text, "");
+    EXPECT_EQ(window->m_AlarmItem.state, 0);
+    EXPECT_EQ(g_AlarmCode, -1);
+    EXPECT_EQ(g_StatusWord, 0xFFFF);
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+
+    drive.ClearFaults();
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 4000));
+    EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
+    EXPECT_EQ(window->m_AlarmItem.state, 1);
+}
+
+// Adapters in a made-up /dev: the drive's adapter is unplugged, a stranger's takes its device node,
+// and the drive's comes back behind it. Only the drive's adapter is tried, under its own number.
+TEST_F(Connecting, ReconnectFindsTheDrivesAdapterByItsIdentity) {
+    const std::string dev = folder.dir / "dev", byId = dev + "/serial/by-id";
+    std::filesystem::create_directories(byId);
+    platform::detail::SetSerialScanRoots(dev, folder.dir / "sys");
+    auto plug = [&](sim::DriveSim& sim, const std::string& adapter, const std::string& node) {
+        sim.SetStablePath(dev + "/" + node);
+        ASSERT_TRUE(sim.Start());
+        std::filesystem::create_symlink("../../" + node, byId + "/usb-" + adapter);
+    };
+    sim::DriveSim other, ours, stranger;
+    sim::MainDrive oursMain{ours};
+    plug(other, "Other", "ttyUSB0");
+    plug(ours, "Ours", "ttyUSB1");
+
+    CConnect* page = OpenConnectWindow();
+    Connect(page, "COM2"); // COM1 the other adapter, COM3 the settings file's
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+
+    ours.Vanish();
+    std::filesystem::remove(byId + "/usb-Ours");
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+    plug(stranger, "Stranger", "ttyUSB1");
+    WaitFor([] { return false; }, 1500);
+    EXPECT_TRUE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_EQ(stranger.RequestCount(), 0u);
+    EXPECT_EQ(other.RequestCount(), 0u);
+
+    const std::size_t before = ours.RequestCount();
+    plug(ours, "Ours", "ttyUSB2");
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetPortName(), "COM2");
+    EXPECT_GT(ours.RequestCount(), before);
+    EXPECT_EQ(stranger.RequestCount() + other.RequestCount(), 0u);
 }
 
 } // namespace
