@@ -1,5 +1,6 @@
 #pragma once
 // Reaches the link object's private helpers from the tests.
+#include "link/LinkShared.h"
 #include "link/QVCOM.h"
 #include "link/SerialPort.h"
 
@@ -11,5 +12,7 @@ struct CQVCOMTestAccess {
     static int StringToHex(CQVCOM& link, const std::string& text, CByteArray& out) {
         return link.StringToHex(text, out);
     }
+    // Bytes the port has received and nobody has read yet.
+    static std::size_t QueuedInput(const CQVCOM& link) { return link.m_shared->port.QueuedInput(); }
     static const unsigned char* HexBuffer(const CQVCOM& link) { return link.m_pHexBuffer; }
 };

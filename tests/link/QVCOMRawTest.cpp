@@ -125,18 +125,24 @@ TEST_F(QVCOMRawIntegration, SecondFrameFormat) {
 
     unsigned char out[1024];
     Bytes frame = qvcom::BuildArmFrame(4, 0x10, 0x55AA);
-    peer.Send(frame);
+    // The receive takes what arrives within its short window: hand it each frame whole.
+    auto deliver = [&](const Bytes& bytes) {
+        peer.Send(bytes);
+        for (int i = 0; i < 500 && CQVCOMTestAccess::QueuedInput(link) < bytes.size(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    deliver(frame);
     EXPECT_EQ(link.RecvFromRoboticArm(out), 13u);
     EXPECT_EQ(Bytes(out, out + 13), frame);
 
     Bytes bad = frame;
     bad.back() ^= 0xFF;
-    peer.Send(bad);
+    deliver(bad);
     EXPECT_EQ(link.RecvFromRoboticArm(out), 0u);
     EXPECT_EQ(reports.Take(), std::vector<unsigned short>{COM_ERR_CRC});
     EXPECT_EQ(link.GetLastErrors(), 0); // reported, not recorded
 
-    peer.Send(Text("no preamble"));
+    deliver(Text("no preamble"));
     EXPECT_EQ(link.RecvFromRoboticArm(out), 0u);
     EXPECT_TRUE(reports.Take().empty());
 }
