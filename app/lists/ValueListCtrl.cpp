@@ -1,10 +1,9 @@
 #include "app/lists/ValueListCtrl.h"
 
+#include "app/lists/ListSupport.h"
 #include "core/AppMessages.h"
-#include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/ParameterTable.h"
-#include "app/lists/ListSupport.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -92,7 +91,7 @@ void CValueListCtrl::OnSecondClick(int row) {
     const CParameterTable* table = Table();
     if (!table)
         return;
-    if (table->GetAccessText(address) == "RW" || g_HiddenParameterMode.load() == -1)
+    if (MayWriteParameter(table->GetAttribute(address), ParameterWrite::Edit))
         BeginLabelEdit(row);
     else
         ListWarning(this, 39143, 39142);
