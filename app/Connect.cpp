@@ -17,16 +17,12 @@
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionComboBox>
-
-#include <algorithm>
 
 bool g_ShowStationField = false;
 
@@ -41,19 +37,17 @@ std::string SettingsPath() {
     return CIni::DefaultPath();
 }
 
-// The five series of the offline page: radio, picture frame, picture, list, the radio's text and
-// the series as DriveModelTable names it.
+// The five series of the offline page: radio, picture frame, picture, list.
 struct OfflineSeries {
     int radio, frame;
     const char* picture;
     int list, text;
-    const char* series;
 };
-constexpr OfflineSeries kOffline[] = {{1014, 1016, "/PQV.PNG", 1015, 40610, "PQV"},
-                                      {1017, 1018, "/ZEL.PNG", 1019, 40611, "ZEL"},
-                                      {1020, 1021, "/XKQ.PNG", 1200, 40612, "XK"},
-                                      {1023, 1024, "/GLYD.PNG", 1025, 40613, "GLYD"},
-                                      {1026, 1027, "/NVQ.PNG", 1028, 40614, "NVQ"}};
+constexpr OfflineSeries kOffline[] = {{1014, 1016, "/PQV.PNG", 1015, 40610},
+                                      {1017, 1018, "/ZEL.PNG", 1019, 40611},
+                                      {1020, 1021, "/XKQ.PNG", 1200, 40612},
+                                      {1023, 1024, "/GLYD.PNG", 1025, 40613},
+                                      {1026, 1027, "/NVQ.PNG", 1028, 40614}};
 
 } // namespace
 
@@ -91,7 +85,6 @@ void CConnect::CreatePages() {
     }
     m_OnlinePage.show();
     m_OfflinePage.hide();
-    m_OfflinePage.m_onChoiceChanged = [this] { UpdateConnectButton(); };
 }
 
 void CConnect::OnCommand(int id, int code) {
@@ -104,14 +97,8 @@ void CConnect::OnCommand(int id, int code) {
 }
 
 void CConnect::OnConnect() {
-    if (!m_OnlinePage.isVisibleTo(this)) {
-        // The offline page: the chosen model without a drive, and the window's work is done.
-        if (m_OfflinePage.isVisibleTo(this) && m_OfflinePage.Connect() == 1) {
-            PostMessage(OwnerWindow(), WM_DRIVE_CONNECTED, 0, 0);
-            OnClose();
-        }
+    if (!m_OnlinePage.isVisibleTo(this))
         return;
-    }
     if (m_OnlinePage.Connect() == 1) {
         SetDlgItemText(1007, GetLangText(39046));
         GetDlgItem(1008)->setEnabled(false);
@@ -130,11 +117,7 @@ void CConnect::OnOfflineMode() {
     SetDlgItemText(1008, GetLangText(toOffline ? 39047 : 39048));
     m_OnlinePage.setVisible(!toOffline);
     m_OfflinePage.setVisible(toOffline);
-    UpdateConnectButton();
-}
-
-void CConnect::UpdateConnectButton() {
-    GetDlgItem(1007)->setEnabled(!m_OfflinePage.isVisibleTo(this) || m_OfflinePage.ChosenModel());
+    GetDlgItem(1007)->setEnabled(!toOffline);
 }
 
 void CConnect::OnTimer(int id) {
@@ -365,10 +348,9 @@ COfflineMode::COfflineMode() : CDialogBase(kOfflineId, 290, 165) {}
 
 std::vector<ControlDef> COfflineMode::ControlTable() {
     std::vector<ControlDef> controls{{1466, ControlKind::GroupBox, "", 4, 2, 282, 160}};
-    // Five columns 55 units apart; a radio's text may use its column's whole width.
     int x = 10;
     for (const OfflineSeries& s : kOffline) {
-        controls.push_back({s.radio, ControlKind::RadioButton, "", x, 14, 55, 12});
+        controls.push_back({s.radio, ControlKind::RadioButton, "", x, 14, 52, 12});
         controls.push_back({s.frame, ControlKind::Static, "", x, 30, 52, 90});
         controls.push_back({s.list, ControlKind::ComboBox, "", x, 126, 52, 60});
         x += 55;
@@ -380,94 +362,22 @@ BOOL COfflineMode::OnInitDialog() {
     SetDlgItemText(1466, GetLangText(39048));
     for (const OfflineSeries& s : kOffline)
         SetDlgItemText(s.radio, GetLangText(s.text));
-    FillModelLists();
     OnSelectSeries(1014);
     return TRUE;
 }
 
-void COfflineMode::FillModelLists() {
-    m_models = ListDriveModels();
-    for (const OfflineSeries& s : kOffline) {
-        auto* list = Item<QComboBox>(s.list);
-        list->clear();
-        for (std::size_t i = 0; i < m_models.size(); ++i)
-            if (m_models[i].series == s.series)
-                list->addItem(QString::fromStdString(m_models[i].model), static_cast<int>(i));
-        list->setCurrentIndex(list->count() ? 0 : -1);
-        FitModelNames(list);
-        list->setToolTip(list->currentText());
-    }
-}
-
-// The lists are no wider than the series pictures: their font shrinks, within reason, until the
-// longest name fits the closed list; the open list shows every name whole in any case.
-void COfflineMode::FitModelNames(QComboBox* list) {
-    int widest = 0;
-    for (int i = 0; i < list->count(); ++i)
-        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
-    QStyleOptionComboBox option;
-    option.initFrom(list);
-    const int room = list->style()
-                         ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
-                         .width() -
-                     4;
-    QFont font = list->font();
-    const qreal smallest = std::max<qreal>(7.0, 0.75 * font.pointSizeF());
-    while (widest > room && font.pointSizeF() - 0.5 >= smallest) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        widest = 0;
-        for (int i = 0; i < list->count(); ++i)
-            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(list->itemText(i)));
-    }
-    list->setFont(font);
-    list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
-}
-
-const DriveModel* COfflineMode::ChosenModel() const {
-    for (const OfflineSeries& s : kOffline) {
-        if (s.radio != m_nSeriesRadio)
-            continue;
-        const QVariant index = Item<QComboBox>(s.list)->currentData();
-        const int i = index.isValid() ? index.toInt() : -1;
-        return i >= 0 && i < static_cast<int>(m_models.size()) ? &m_models[static_cast<std::size_t>(i)]
-                                                               : nullptr;
-    }
-    return nullptr;
-}
-
-int COfflineMode::Connect() {
-    const DriveModel* model = ChosenModel();
-    CQVCOM& link = *g_MultiConnect.m_pLink;
-    if (!model || link.GetConnectStatus())
-        return 0;
-    link.SetCurrentUseMode(USE_MODE_OFFLINE);
-    g_DriveType = model->driveType;
-    g_DriveModel = model->model;
-    g_ParamTableExtName = GetParamTableExtName(model->dbExtCode);
-    g_HelpBookPath = GetHelpBookPath(model->dbExtCode);
-    return 1;
-}
-
 void COfflineMode::OnCommand(int id, int code) {
-    for (const OfflineSeries& s : kOffline) {
-        if (code == platform::gui::BN_CLICKED && s.radio == id)
-            OnSelectSeries(id);
-        if (code == platform::gui::CBN_SELCHANGE && s.list == id) {
-            Item<QComboBox>(id)->setToolTip(Item<QComboBox>(id)->currentText());
-            if (m_onChoiceChanged)
-                m_onChoiceChanged();
-        }
-    }
+    if (code == platform::gui::BN_CLICKED)
+        for (const OfflineSeries& s : kOffline)
+            if (s.radio == id)
+                OnSelectSeries(id);
 }
 
 void COfflineMode::OnSelectSeries(int radio) {
-    m_nSeriesRadio = radio;
     for (const OfflineSeries& s : kOffline) {
         Item<QRadioButton>(s.radio)->setChecked(s.radio == radio);
         GetDlgItem(s.list)->setEnabled(s.radio == radio);
     }
-    if (m_onChoiceChanged)
-        m_onChoiceChanged();
 }
 
 void COfflineMode::paintEvent(QPaintEvent* e) {

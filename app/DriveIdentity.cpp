@@ -5,7 +5,6 @@
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -92,29 +91,4 @@ std::string GetHelpBookPath(std::int16_t code) {
         }))
         return {};
     return GetExeDir() + (path.empty() ? "" : "/" + path);
-}
-
-std::vector<DriveModel> ListDriveModels() {
-    std::vector<DriveModel> models;
-    const std::string table = "DriveModelTable";
-    try {
-        CADORecordset& rs = g_Ado.OpenRecordset("Select Series, Model, DriveType, DBExtCode From " +
-                                                g_Ado.CheckedTable(table) + " Order By Series, ShowOrder");
-        if (!g_Ado.IsOpenSet()) {
-            ShowDbWarning(nullptr, GetLangText(39000), GetLangText(39001));
-            return {};
-        }
-        while (!rs.IsEOF()) {
-            models.push_back(
-                {Trim(VariantToString(rs.Collect("Series"))), Trim(VariantToString(rs.Collect("Model"))),
-                 static_cast<std::int16_t>(std::atoi(VariantToString(rs.Collect("DriveType")).c_str())),
-                 static_cast<std::int16_t>(std::atoi(VariantToString(rs.Collect("DBExtCode")).c_str()))});
-            rs.MoveNext();
-        }
-        rs.Close();
-    } catch (const CDbError& e) {
-        ShowDbWarning(nullptr, FormatConnectError(e.Description()), Format(GetLangText(39005), table));
-        return {};
-    }
-    return models;
 }

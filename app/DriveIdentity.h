@@ -3,7 +3,6 @@
 // follow from its motor and its database-extension code.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Model and variant from the identification text: fields separated by '_'; the model is the
 // second field, the variant the third when there are four or more fields.
@@ -22,15 +21,3 @@ std::string GetMotorTypeName(int motorNumber, int encoderResolution);
 std::string GetParamTableExtName(std::int16_t code);
 // The program folder followed by the first non-empty HelpBookPath of the code.
 std::string GetHelpBookPath(std::int16_t code);
-
-// A drive model that can be chosen without a drive (the connection window's offline page): the
-// series it is listed under, the model, and what a drive of that model identifies with.
-struct DriveModel {
-    std::string series;
-    std::string model;
-    std::int16_t driveType = 0;
-    std::int16_t dbExtCode = 0;
-};
-// DriveModelTable's models in the order they are shown; empty after its message when the table
-// cannot be read.
-std::vector<DriveModel> ListDriveModels();

@@ -65,14 +65,3 @@ CREATE TABLE ParameterClassTable (
     EndAddress    INTEGER NOT NULL
 );
 CREATE TABLE ParameterClassTable_EN AS SELECT * FROM ParameterClassTable WHERE 0;
-
--- Drive models the connection window's offline page offers under its five series. Choosing one
--- works without a drive as with a drive of that model: its type code (REG_DRIVE_TYPE) and its
--- database code (REG_DB_EXT_CODE, DBExtNameTable) choose the tree and the parameter definitions.
-CREATE TABLE DriveModelTable (
-    Series    TEXT NOT NULL,     -- PQV, ZEL, XK, GLYD or NVQ: the offline page's series
-    Model     TEXT NOT NULL,     -- as the drive's identification names it
-    DriveType INTEGER NOT NULL,
-    DBExtCode INTEGER NOT NULL,
-    ShowOrder INTEGER NOT NULL
-);
