@@ -1,13 +1,13 @@
 #include "app/Connect.h"
 
-#include "core/AppMessages.h"
 #include "app/DriveIdentity.h"
+#include "app/MainWindow.h"
+#include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
 #include "core/TextFormat.h"
 #include "params/ParamAddress.h"
@@ -357,7 +357,8 @@ std::vector<ControlDef> COfflineMode::ControlTable() {
     std::vector<ControlDef> controls{{1466, ControlKind::GroupBox, "", 4, 2, 282, 160}};
     int x = 10;
     for (const OfflineSeries& s : kOffline) {
-        controls.push_back({s.radio, ControlKind::RadioButton, "", x, 14, 52, 12});
+        controls.push_back(
+            {s.radio, ControlKind::RadioButton, "", x, 14, 55, 12}); // the column's whole width
         controls.push_back({s.frame, ControlKind::Static, "", x, 30, 52, 90});
         controls.push_back({s.list, ControlKind::ComboBox, "", x, 126, 52, 60});
         x += 55;

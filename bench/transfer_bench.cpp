@@ -33,6 +33,10 @@ int main() {
         return 1;
     CParameterTable table;
     table.Allocate(PARAMETER_TABLE_SLOTS);
+    // The attributes as the parameter reading brings them from the drive: the download leaves
+    // out the read-only parameters.
+    for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i)
+        table.SetAttribute(static_cast<unsigned>(2 * i + 1), static_cast<int>(main.Parameter(i).attribute));
 
     auto run = [&](const char* what, auto transfer) {
         std::vector<double> ratios, times;

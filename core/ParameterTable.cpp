@@ -1,5 +1,7 @@
 #include "core/ParameterTable.h"
 
+#include "core/DriveState.h"
+
 CParameterTable g_ParameterTable;
 
 int GetParameterSlot(unsigned address) {
@@ -34,6 +36,12 @@ std::string PdoText(std::uint32_t attribute) {
     default:
         return "NO";
     }
+}
+
+bool MayWriteParameter(std::uint32_t attribute, ParameterWrite how) {
+    if ((attribute & PARA_ACCESS_MASK) == PARA_ACCESS_RW)
+        return true;
+    return how == ParameterWrite::Edit && g_HiddenParameterMode.load() == -1;
 }
 
 void CParameterTable::Allocate(short count) {

@@ -146,5 +146,19 @@ private:
 std::string AccessText(std::uint32_t attribute);
 std::string PdoText(std::uint32_t attribute);
 
+// Who asks to write a parameter's value to the drive.
+enum class ParameterWrite {
+    Edit,    // the user typed one value into a list
+    Download // the whole table goes to the drive
+};
+// Whether a parameter with these attribute bits may be written to the drive: the one rule that
+// the lists' edits and the download share. A parameter whose access is read and write may be
+// written. In hidden mode an edit may also write one that is not, since the user chose that very
+// value; a download never does, since it would copy the ratings, versions and serial number of
+// whatever drive the table's values came from (a parameter file of another drive, say).
+// The attribute is the record's: the drive's own attribute plane once the parameter reading
+// brought it in, the database's definition before that or when the drive has no planes.
+bool MayWriteParameter(std::uint32_t attribute, ParameterWrite how);
+
 // The program's parameter table (512 slots once the main window allocated it).
 extern CParameterTable g_ParameterTable;

@@ -266,8 +266,12 @@ void CParameterManage::LoadClassList() {
         }
         const std::string series = GetSeriesName();
         while (!rs.IsEOF()) {
-            if (VariantToString(rs.Collect("SupportSeries")).find(series) != std::string::npos)
-                m_ClassList->addItem(QString::fromStdString(VariantToString(rs.Collect("ClassName"))));
+            if (VariantToString(rs.Collect("SupportSeries")).find(series) != std::string::npos) {
+                // Names wider than the list show whole in their tooltips.
+                const QString name = QString::fromStdString(VariantToString(rs.Collect("ClassName")));
+                m_ClassList->addItem(name);
+                m_ClassList->item(m_ClassList->count() - 1)->setToolTip(name);
+            }
             ++rows;
             rs.MoveNext();
         }

@@ -13,6 +13,11 @@ int BlockSize(int block) {
     return 50 * (block + 1) > 512 ? 512 - 50 * block : 50;
 }
 
+// A value goes to the drive when it is known and the parameter may be written at all.
+bool Writable(const CParameterRecord* r) {
+    return r && r->ValueKnown && MayWriteParameter(r->Attribute.Get(), ParameterWrite::Download);
+}
+
 } // namespace
 
 TransferOutcome UploadParameterValues(CParameterTable& table, HWND progress, const std::atomic<bool>* stop) {
@@ -58,11 +63,12 @@ TransferOutcome DownloadParameterValues(CParameterTable& table, HWND progress,
         }
         const int n = BlockSize(block);
         bool blockFailed = false;
-        // Runs of consecutive parameters whose values are known, each one block write.
+        // Runs of consecutive parameters whose values are known and may be written, each one
+        // block write.
         for (int i = 0; i < n;) {
             const CParameterRecord* r =
                 table.RecordOf(100u * static_cast<unsigned>(block) + 2u * static_cast<unsigned>(i));
-            if (!r || !r->ValueKnown) {
+            if (!Writable(r)) {
                 ++i;
                 continue;
             }
@@ -71,7 +77,7 @@ TransferOutcome DownloadParameterValues(CParameterTable& table, HWND progress,
             while (end < n) {
                 const CParameterRecord* q =
                     table.RecordOf(100u * static_cast<unsigned>(block) + 2u * static_cast<unsigned>(end));
-                if (!q || !q->ValueKnown)
+                if (!Writable(q))
                     break;
                 const auto v = static_cast<std::uint32_t>(q->Value.Get());
                 unsigned char* b = buffer + 4 * (end - i);

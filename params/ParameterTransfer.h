@@ -20,6 +20,6 @@ struct TransferOutcome {
 TransferOutcome UploadParameterValues(CParameterTable& table, HWND progress, const std::atomic<bool>* stop);
 
 // Writes the values the table knows (read from the drive or a file, or edited), in runs of
-// consecutive known values; a value never read is never written. The Modified flags are cleared
-// only for what the drive took.
+// consecutive known values; a value never read is never written, nor is a parameter that may not
+// be written (MayWriteParameter). The Modified flags are cleared only for what the drive took.
 TransferOutcome DownloadParameterValues(CParameterTable& table, HWND progress, const std::atomic<bool>* stop);

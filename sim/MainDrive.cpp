@@ -11,7 +11,45 @@ namespace {
 std::uint16_t PairOf(std::uint16_t reg) {
     return static_cast<std::uint16_t>(reg & 1 ? reg - 1 : reg);
 }
+
+// Attribute words of the parameters a drive family uses; every other slot is reserved: writable
+// but not listed (0x3000). Most are listed and writable (0x3040), some hexadecimal (0x3041); the
+// ratings, versions and the serial number are read-only (0x1040, 0x1840 four characters, 0x1041).
+struct AttributeRun {
+    int first, last;
+    std::uint32_t attribute;
+};
+constexpr std::uint32_t kReserved = 0x3000;
+constexpr AttributeRun kMainAttributes[] = {
+    {0, 18, 0x3040},    {20, 28, 0x3040},   {30, 31, 0x3040},   {64, 91, 0x3040},   {94, 95, 0x3040},
+    {99, 100, 0x3040},  {128, 153, 0x3040}, {192, 216, 0x3040}, {232, 237, 0x3040}, {240, 243, 0x3040},
+    {256, 271, 0x3041}, {272, 286, 0x3040}, {292, 295, 0x3040}, {300, 305, 0x3041}, {320, 333, 0x3040},
+    {340, 343, 0x3040}, {350, 352, 0x3040}, {384, 393, 0x3040}, {394, 394, 0x3041}, {395, 395, 0x3040},
+    {398, 399, 0x3040}, {405, 409, 0x3040}, {415, 415, 0x3040}, {450, 462, 0x3040}, {463, 463, 0x3041},
+    {464, 469, 0x3040}, {471, 471, 0x3040}, {472, 472, 0x1040}, {473, 476, 0x3040}, {477, 477, 0x1040},
+    {478, 484, 0x3040}, {485, 486, 0x1040}, {508, 509, 0x1840}, {510, 510, 0x1041}};
+constexpr AttributeRun kXkAttributes[] = {
+    {0, 18, 0x3040},    {20, 28, 0x3040},   {30, 31, 0x3040},   {64, 91, 0x3040},   {94, 95, 0x3040},
+    {99, 100, 0x3040},  {128, 153, 0x3040}, {160, 178, 0x3041}, {192, 216, 0x3040}, {232, 237, 0x3040},
+    {240, 247, 0x3040}, {256, 274, 0x3040}, {278, 286, 0x3040}, {292, 295, 0x3040}, {300, 304, 0x3040},
+    {305, 305, 0x3041}, {320, 333, 0x3040}, {340, 343, 0x3040}, {350, 352, 0x3040}, {384, 393, 0x3040},
+    {394, 394, 0x3041}, {395, 395, 0x3040}, {398, 399, 0x3040}, {405, 409, 0x3040}, {415, 415, 0x3040},
+    {450, 462, 0x3040}, {463, 463, 0x3041}, {464, 469, 0x3040}, {471, 471, 0x3040}, {472, 472, 0x1040},
+    {473, 476, 0x3040}, {477, 477, 0x1040}, {478, 484, 0x3040}, {485, 486, 0x1040}, {508, 509, 0x1840},
+    {510, 510, 0x1041}};
+
+template <std::size_t N> std::uint32_t AttributeIn(const AttributeRun (&runs)[N], int index) {
+    for (const AttributeRun& run : runs)
+        if (run.first <= index && index <= run.last)
+            return run.attribute;
+    return kReserved;
+}
 } // namespace
+
+std::uint32_t MainDrive::DefaultAttribute(int index, std::int16_t driveType) {
+    return driveType == DRIVE_TYPE_XK ? AttributeIn(kXkAttributes, index)
+                                      : AttributeIn(kMainAttributes, index);
+}
 
 MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
@@ -21,7 +59,7 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
         }
     m_regs.DefineWide(REG_ALARM_CODE, PairOf(REG_ALARM_CODE));
     m_regs.DefineWide(REG_MODE_MASK, PairOf(REG_MODE_MASK));
-    FillDefaults();
+    FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
 }
@@ -35,15 +73,15 @@ std::uint16_t MainDrive::ParameterRegister(int index, std::uint16_t plane) {
     return static_cast<std::uint16_t>(plane + 2 * index + 1);
 }
 
-void MainDrive::FillDefaults() {
-    // Every parameter visible and writable, 0 .. 1000 + index, default index % 100.
+void MainDrive::FillDefaults(std::int16_t driveType) {
+    // Every parameter 0 .. 1000 + index, default index % 100, with the attribute of its family.
     for (int i = 0; i < PARAMETER_COUNT; ++i) {
         ParameterPlanes p;
         p.defaultValue = i % 100;
         p.value = p.defaultValue;
         p.minimum = 0;
         p.maximum = 1000 + i;
-        p.attribute = 0x0040;
+        p.attribute = DefaultAttribute(i, driveType);
         SetParameter(i, p);
     }
     m_regs.Set(REG_STATUS_WORD, 0);

@@ -74,9 +74,12 @@ public:
 
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
+    // The attribute word parameter `index` starts with on a drive of this type: the access,
+    // visibility and format its family's definitions give it.
+    static std::uint32_t DefaultAttribute(int index, std::int16_t driveType);
 
 private:
-    void FillDefaults();
+    void FillDefaults(std::int16_t driveType);
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
 

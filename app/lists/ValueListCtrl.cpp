@@ -1,10 +1,9 @@
 #include "app/lists/ValueListCtrl.h"
 
+#include "app/lists/ListSupport.h"
 #include "core/AppMessages.h"
-#include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/ParameterTable.h"
-#include "app/lists/ListSupport.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -12,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,10 +41,12 @@ CValueListCtrl::CValueListCtrl(QWidget* parent, int addressColumn, int valueColu
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
+    horizontalHeader()->viewport()->installEventFilter(this);
     setItemDelegate(new Colours(this));
 }
 
 CValueListCtrl::~CValueListCtrl() {
+    horizontalHeader()->viewport()->removeEventFilter(this);
     if (m_Edit)
         m_Edit->removeEventFilter(this);
 }
@@ -92,7 +95,7 @@ void CValueListCtrl::OnSecondClick(int row) {
     const CParameterTable* table = Table();
     if (!table)
         return;
-    if (table->GetAccessText(address) == "RW" || g_HiddenParameterMode.load() == -1)
+    if (MayWriteParameter(table->GetAttribute(address), ParameterWrite::Edit))
         BeginLabelEdit(row);
     else
         ListWarning(this, 39143, 39142);
@@ -100,10 +103,12 @@ void CValueListCtrl::OnSecondClick(int row) {
 
 void CValueListCtrl::BeginLabelEdit(int row) {
     if (m_Edit)
-        EndLabelEdit(m_Edit->text().toStdString(), false);
+        EndLabelEdit(m_Edit->text().toStdString());
     // An edit from the address column is refused at its start.
     if (m_nColumn == 0 || row < 0 || row >= rowCount())
         return;
+    // The editor covers the value cell, which comes into view if it is out of it.
+    scrollTo(model()->index(row, m_valueColumn));
     const QRect cell = visualRect(model()->index(row, m_valueColumn));
     m_Edit = new CItemEdit(viewport());
     m_nEditRow = row;
@@ -116,26 +121,40 @@ void CValueListCtrl::BeginLabelEdit(int row) {
 }
 
 bool CValueListCtrl::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == horizontalHeader()->viewport() && e->type() == QEvent::ToolTip) {
+        // So does a column title that its header section cuts short.
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QHeaderView* header = horizontalHeader();
+        const int section = header->logicalIndexAt(help->pos());
+        const QRect rect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                         header->height());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        if (section < 0 ||
+            !ShowCutText(help, header->viewport(), model()->headerData(section, Qt::Horizontal).toString(),
+                         rect, margin))
+            QToolTip::hideText();
+        return true;
+    }
     if (!m_Edit || watched != m_Edit)
         return QTableWidget::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EndLabelEdit(m_Edit->text().toStdString(), true);
+            EndLabelEdit(m_Edit->text().toStdString());
             return true;
         }
         if (key == Qt::Key_Escape) {
-            EndLabelEdit(std::nullopt, true);
+            EndLabelEdit(std::nullopt);
             return true;
         }
     } else if (e->type() == QEvent::FocusOut) {
         // Like the list's label editor, losing the focus keeps what was typed.
-        EndLabelEdit(m_Edit->text().toStdString(), false);
+        EndLabelEdit(m_Edit->text().toStdString());
     }
     return QTableWidget::eventFilter(watched, e);
 }
 
-void CValueListCtrl::EndLabelEdit(std::optional<std::string> text, bool keepFocus) {
+void CValueListCtrl::EndLabelEdit(std::optional<std::string> text) {
     if (!m_Edit)
         return;
     // The editor is detached first: the boxes below take the focus from it.
@@ -143,10 +162,12 @@ void CValueListCtrl::EndLabelEdit(std::optional<std::string> text, bool keepFocu
     m_Edit = nullptr;
     edit->removeEventFilter(this);
     const bool hadFocus = edit->hasFocus();
+    // Hiding a focused editor would hand the focus on as a Tab key does, which moves the list's
+    // current cell one column on (and scrolls to it); the list takes it back first.
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
     edit->hide();
     edit->deleteLater();
-    if (keepFocus && hadFocus)
-        setFocus(Qt::OtherFocusReason);
 
     const int row = m_nEditRow;
     m_nEditRow = -1;
@@ -209,6 +230,38 @@ void CValueListCtrl::paintEvent(QPaintEvent* e) {
     const QRect beside(QPoint(std::max(edit.right() + 1, cell.left()), cell.top()), cell.bottomRight());
     QPainter painter(viewport());
     painter.fillRect(beside, palette().color(QPalette::Base));
+}
+
+void CValueListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect cell = visualRect(index);
+    const bool seen = cell.width() > 0 && cell.right() >= 0 && cell.left() < viewport()->width();
+    const int columns = horizontalScrollBar()->value();
+    QTableWidget::scrollTo(index, hint);
+    if (seen)
+        horizontalScrollBar()->setValue(columns);
+}
+
+bool CValueListCtrl::viewportEvent(QEvent* e) {
+    if (e->type() != QEvent::ToolTip)
+        return QTableWidget::viewportEvent(e);
+    // A cell's text that the cell cuts short shows whole in a tooltip.
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const QModelIndex index = indexAt(help->pos());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    if (!index.isValid() ||
+        !ShowCutText(help, viewport(), index.data(Qt::DisplayRole).toString(), visualRect(index), margin))
+        QToolTip::hideText();
+    return true;
+}
+
+bool CValueListCtrl::ShowCutText(const QHelpEvent* help, QWidget* over, const QString& text,
+                                 const QRect& rect, int margin) const {
+    if (text.isEmpty() || QFontMetrics(over->font()).horizontalAdvance(text) <= rect.width() - 2 * margin)
+        return false;
+    QToolTip::showText(help->globalPos(), text, over, rect);
+    return true;
 }
 
 void CValueListCtrl::PaintColours(QStyleOptionViewItem* option, int row) {

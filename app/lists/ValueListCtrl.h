@@ -14,6 +14,7 @@
 #include <string>
 
 class CParameterTable;
+class QHelpEvent;
 class QStyleOptionViewItem;
 
 class CValueListCtrl : public QTableWidget {
@@ -24,6 +25,9 @@ public:
     int ValueColumn() const { return m_valueColumn; }
     // True while the in-place editor is open.
     bool IsEditing() const { return m_Edit != nullptr; }
+    // Rows scroll to a cell as usual; the columns stay where they are while the cell can be seen
+    // at least in part, so that a click or an edit never pushes the number and name out of view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     static constexpr COLORREF kHighlightColour = 0x80FA00; // row of the last click
     static constexpr COLORREF kModifiedColour = 0x80FFFF;
@@ -56,6 +60,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     class Colours;
@@ -64,8 +69,12 @@ private:
     void OnSecondClick(int row);
     void BeginLabelEdit(int row);
     // Ends the open edit with the typed text, or without one when it was cancelled.
-    void EndLabelEdit(std::optional<std::string> text, bool keepFocus);
+    void EndLabelEdit(std::optional<std::string> text);
     void ClearSelectedCell();
+    // Shows a text whole in a tooltip when the room it has (`width` less `margin` each side)
+    // cuts it short; true when it did.
+    bool ShowCutText(const QHelpEvent* help, QWidget* over, const QString& text, const QRect& rect,
+                     int margin) const;
     void PaintColours(QStyleOptionViewItem* option, int row);
 
     const int m_addressColumn;

@@ -3,6 +3,7 @@
 #include "app/widgets/MenuDef.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -86,6 +87,7 @@ public:
             if (entry >= 0) {
                 CCustomMenu::MeasureItemStruct mis;
                 mis.itemData = entry;
+                mis.font = type == CT_MenuItem ? mi->font : (w ? w->font() : mi->font);
                 m_menu->MeasureItem(&mis);
                 return QSize(mis.itemWidth, mis.itemHeight);
             }
@@ -199,7 +201,16 @@ void CCustomMenu::MeasureItem(MeasureItemStruct* mis) const {
         return;
     const CustomMenuItem& item = m_Items[mis->itemData];
     mis->itemHeight = item.id == kSeparator ? 1 : kItemHeight;
-    mis->itemWidth = item.id == kMenuBarItem ? kMenuBarItemWidth : kItemWidth;
+    if (item.id == kSeparator) {
+        mis->itemWidth = kItemWidth;
+        return;
+    }
+    // The text is drawn as DrawItem draws it: one line, the mnemonic marker not shown.
+    const int text = QFontMetrics(mis->font)
+                         .size(Qt::TextSingleLine | Qt::TextShowMnemonic, QString::fromStdString(item.text))
+                         .width();
+    mis->itemWidth = item.id == kMenuBarItem ? std::max(kMenuBarItemWidth, text + 2 * kMenuBarTextMargin)
+                                             : std::max(kItemWidth, kTextIndent + text + kTextEndMargin);
 }
 
 void CCustomMenu::DrawImage(QPainter* dc, int index, const QRect& rc) const {

@@ -6,6 +6,7 @@
 // DrawItem for the size and the drawing of every recorded item.
 #include "app/widgets/ColorRef.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -52,10 +53,17 @@ public:
     static constexpr int kMenuBarItemWidth = 60;
     static constexpr int kItemWidth = 120;
     static constexpr int kTextIndent = 36;
+    // Room right of a row's text, and each side of a menu-bar item's text, when the text is
+    // wider than the item's usual width.
+    static constexpr int kTextEndMargin = 12;
+    static constexpr int kMenuBarTextMargin = 4;
 
-    // A size request: itemData is the entry's index (-1: none); the answer goes to width, height.
+    // A size request: itemData is the entry's index (-1: none) and font the font its text is
+    // drawn in; the answer goes to width, height. An item is as wide as its kind says, or wider
+    // when its text needs more.
     struct MeasureItemStruct {
         int itemData = -1;
+        QFont font;
         int itemWidth = 0;
         int itemHeight = 0;
     };

@@ -26,11 +26,11 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39119, '上传未完
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39120, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。以下参数可能与显示值不符，仍标记为已修改：%s', 'The download is incomplete: the drive did not take %d of %d blocks. These parameters may not hold the values shown and stay marked as modified:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39505, '通信连接', 'Connection');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40600, '驱动器型号', 'Drive model');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, 'PQV 系列', 'PQV series');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40611, 'ZEL 系列', 'ZEL series');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40612, 'XK 系列', 'XK series');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40613, 'GLYD 系列', 'GLYD series');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40614, 'NVQ 系列', 'NVQ series');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, 'PQV', 'PQV');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40611, 'ZEL', 'ZEL');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40612, 'XK', 'XK');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40613, 'GLYD', 'GLYD');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40614, 'NVQ', 'NVQ');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40620, '连接方式', 'Connection type');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40621, '端口', 'Port');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40622, '站号', 'Station No.');

@@ -1,10 +1,12 @@
 // The database the build puts next to the program: every table the program reads, in both
 // languages, with parameter definitions for every slot of each drive family.
 #include "core/Database.h"
+#include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
 #include "core/ParameterTable.h"
 #include "core/TableLoaders.h"
 #include "platform/Paths.h"
+#include "sim/MainDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,29 @@ TEST_F(ShippedDatabase, ParameterDefinitionsCoverEverySlot) {
 TEST_F(ShippedDatabase, TextsTheProgramShowsOnDatabaseFailures) {
     for (int id : {39000, 39001, 39002, 39003, 39004, 39005})
         EXPECT_FALSE(GetLangText(id).empty()) << id;
+}
+
+// The simulated drives answer the attribute planes their family's definitions give: the access,
+// visibility and format the program reads from a drive are those a user would meet on a real one.
+TEST_F(ShippedDatabase, SimulatedDrivesCarryTheAttributesOfTheirDefinitions) {
+    const struct {
+        const char* ext;
+        std::int16_t driveType;
+    } families[] = {{"", DRIVE_TYPE_PQV}, {"XK", DRIVE_TYPE_XK}};
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.ext);
+        CParameterTable table;
+        table.Allocate(PARAMETER_TABLE_SLOTS);
+        ASSERT_EQ(LoadParameterDefinitions(table, family.ext, nullptr), 512);
+        int readOnly = 0;
+        for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i) {
+            const unsigned address = static_cast<unsigned>(2 * i + 1);
+            EXPECT_EQ(sim::MainDrive::DefaultAttribute(i, family.driveType), table.GetAttribute(address))
+                << table.GetPageNumber(address);
+            readOnly += table.GetAccessText(address) == "RO";
+        }
+        EXPECT_GT(readOnly, 0);
+    }
 }
 
 } // namespace

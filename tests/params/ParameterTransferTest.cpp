@@ -4,6 +4,7 @@
 #include "core/AppMessages.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
+#include "core/DriveState.h"
 #include "core/MultiConnect.h"
 #include "core/Worker.h"
 #include "link/LinkFixture.h"
@@ -70,19 +71,38 @@ TEST_F(ParameterTransferIntegration, AFailedUploadBlockIsReportedAndKeepsItsValu
     EXPECT_EQ(progress.size(), 11u);
 }
 
-TEST_F(ParameterTransferIntegration, DownloadWritesOnlyKnownValuesAndClearsWhatTheDriveTook) {
+TEST_F(ParameterTransferIntegration, DownloadWritesOnlyKnownWritableValuesAndClearsWhatTheDriveTook) {
     UploadParameterValues(table, Page(), nullptr);
-    // Pr0.02 edited; Pr0.05's value was never read (as after a failed read).
+    // The attributes as the parameter reading brings them in from the drive.
+    for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i)
+        table.SetAttribute(static_cast<unsigned>(2 * i + 1), static_cast<int>(main.Parameter(i).attribute));
+    // Pr0.02 edited; Pr0.05's value was never read (as after a failed read); the read-only
+    // Pr7.24 (slot 472) and Pr7.62 (slot 510) hold values of another drive, as from its file.
     table.SetValue(5, 42);
     table.SetModified(5, 1);
     CParameterRecord* unknown = table.RecordOf(11);
     unknown->ValueKnown = 0;
     unknown->Value = -1;
+    table.SetValue(945, 2500);
+    table.SetModified(945, 1);
+    table.SetValue(1021, 12345678);
+    ASSERT_EQ(table.GetAccessText(945), "RO");
+    ASSERT_EQ(table.GetAccessText(1021), "RO");
+    // Hidden mode lets an edit write a read-only parameter, never the download.
+    g_HiddenParameterMode = -1;
     TransferOutcome outcome = DownloadParameterValues(table, Page(), nullptr);
+    g_HiddenParameterMode = 0;
     EXPECT_TRUE(outcome.Complete());
     EXPECT_EQ(main.Parameter(2).value, 42);
     EXPECT_EQ(main.Parameter(5).value, 5 % 100); // untouched on the drive
     EXPECT_EQ(table.IsModified(5), 0);
+    EXPECT_EQ(main.Parameter(472).value, 472 % 100);
+    EXPECT_EQ(main.Parameter(510).value, 510 % 100);
+    EXPECT_EQ(table.IsModified(945), 1); // the drive did not take it
+    // The writable neighbour of a read-only parameter in the same block goes through.
+    table.SetValue(947, 77);
+    DownloadParameterValues(table, Page(), nullptr);
+    EXPECT_EQ(main.Parameter(473).value, 77);
 
     // A write the drive refuses keeps its Modified flag and is reported.
     table.SetModified(5, 1);

@@ -408,8 +408,17 @@ TEST_F(CustomMenuWidgets, MenuBarItemsSideBySideAndTheRestFilled) {
     EXPECT_EQ(bar->height(), 28);
     const QList<QAction*> tops = bar->actions();
     ASSERT_EQ(tops.size(), 5);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bar->actionGeometry(tops[i]), QRect(60 * i, 0, 60, 28));
+    // 60 pixels each where the text fits (a wider text is ItemsAreAsWideAsTheirTexts' case).
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QRect item = bar->actionGeometry(tops[i]);
+        EXPECT_EQ(item.topLeft(), QPoint(left, 0));
+        EXPECT_EQ(item.height(), 28);
+        EXPECT_GE(item.width(), 60);
+        left = item.right() + 1;
+    }
+    EXPECT_EQ(bar->actionGeometry(tops[0]).width(), 60);
+    EXPECT_EQ(bar->actionGeometry(tops[3]).width(), 60);
     const QImage image = Bar();
     EXPECT_EQ(image.pixelColor(1, 1), kHighlight);
     EXPECT_EQ(image.pixelColor(299, 27), kHighlight);
@@ -460,6 +469,50 @@ TEST_F(CustomMenuWidgets, MenuRowsWithIconsCheckMarksAndDisabledSelection) {
     EXPECT_EQ(image.pixelColor(e.right() - 1, e.top() + 1), kHighlight);
     EXPECT_EQ(image.pixelColor(c.right() - 1, c.top() + 1), QColor(Qt::white));
     language->hide();
+}
+
+// Every text is whole: a row is at least as wide as its icon column and its text, a menu-bar item
+// as its text; items whose text fits keep their usual widths.
+TEST(CustomMenuWidget, ItemsAreAsWideAsTheirTexts) {
+    for (int menuId : {IDR_MENU_ENGLISH, IDR_MENU_CHINESE}) {
+        SCOPED_TRACE(menuId);
+        QWidget window;
+        window.resize(800, 200);
+        auto* bar = new QMenuBar(&window);
+        BuildMenuBar(bar, MainMenuTable(menuId), nullptr);
+        CCustomMenu menu;
+        menu.MakeOwnerDraw(bar, true);
+        bar->setGeometry(0, 0, 800, bar->sizeHint().height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        const auto textWidth = [](const QWidget* w, const QAction* a) {
+            return QFontMetrics(w->font()).size(Qt::TextSingleLine | Qt::TextShowMnemonic, a->text()).width();
+        };
+        int right = 0;
+        int widest = 0;
+        for (QAction* top : bar->actions()) {
+            SCOPED_TRACE(top->text().toStdString());
+            const QRect item = bar->actionGeometry(top);
+            EXPECT_EQ(item.left(), right); // side by side
+            EXPECT_GE(item.width(), std::max(CCustomMenu::kMenuBarItemWidth, textWidth(bar, top)));
+            right = item.right() + 1;
+
+            QMenu* popup = top->menu();
+            popup->popup(QPoint(0, 28));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+            for (QAction* a : popup->actions()) {
+                SCOPED_TRACE(a->text().toStdString());
+                const int needed = CCustomMenu::kTextIndent + textWidth(popup, a);
+                widest = std::max(widest, needed);
+                EXPECT_GE(popup->actionGeometry(a).width(), std::max(CCustomMenu::kItemWidth, needed));
+            }
+            popup->hide();
+        }
+        if (menuId == IDR_MENU_ENGLISH) {
+            EXPECT_GT(widest, CCustomMenu::kItemWidth); // the case this is about
+        }
+    }
 }
 
 TEST(CustomMenuWidget, SeparatorRowIsOnePixelHigh) {

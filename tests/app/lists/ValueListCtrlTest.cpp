@@ -9,7 +9,10 @@
 #include "core/DriveState.h"
 #include "core/ParameterTable.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -356,6 +359,132 @@ TEST_F(ParaList, SelectedCellRightOfTheEditorIsBlankedWhileEditing) {
             others += image.pixelColor(x, y) != base;
     EXPECT_EQ(others, 0);
     EXPECT_EQ(CellBackground(list, 3, 4), Rgb(CValueListCtrl::kHighlightColour)) << "its neighbour is drawn";
+}
+
+// A list laid out as the parameter manager's: the address column hidden, columns wider than the
+// list, long names and remarks.
+class WideParaList : public ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        g_ParameterTable.Allocate(PARAMETER_TABLE_SLOTS);
+        list = new CParaListCtrl;
+        const int widths[] = {0, 60, 150, 80, 60, 80, 60, 60, 160};
+        list->setColumnCount(9);
+        list->setRowCount(30);
+        list->setHorizontalHeaderLabels(
+            {"", "No.", "Name", "Value", "Min", "Max", "Default value", "Unit", "Remark"});
+        for (int row = 0; row < 30; ++row) {
+            const unsigned address = static_cast<unsigned>(2 * row + 1);
+            g_ParameterTable.SetAttribute(address, static_cast<int>(PARA_ACCESS_RW));
+            const std::string texts[] = {std::to_string(address),
+                                         "Pr0." + std::to_string(row),
+                                         row == 2 ? kLongName : "Gain",
+                                         "5",
+                                         "0",
+                                         "100",
+                                         "1",
+                                         "rpm",
+                                         "0: off 1: on 2: automatic, as the drive decides"};
+            for (int c = 0; c < 9; ++c)
+                list->setItem(row, c, new QTableWidgetItem(QString::fromStdString(texts[c])));
+        }
+        for (int c = 0; c < 9; ++c)
+            list->setColumnWidth(c, widths[c]);
+        list->setColumnHidden(0, true);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_owner.resize(460, 400);
+        Show(list);
+        QApplication::processEvents();
+        ClearRecords();
+    }
+    void TearDown() override {
+        delete list;
+        g_ParameterTable.Allocate(0);
+        ListFixture::TearDown();
+    }
+    int Columns() const { return list->horizontalScrollBar()->value(); }
+    // The first column that the list shows only in part at its right edge.
+    int PartlyShownColumn() const {
+        for (int c = 1; c < list->columnCount(); ++c) {
+            const QRect cell = list->visualRect(list->model()->index(0, c));
+            if (cell.left() < list->viewport()->width() && cell.right() >= list->viewport()->width())
+                return c;
+        }
+        return -1;
+    }
+    // Shows the tooltip of a point of `w`; the tooltip's text, empty when none shows.
+    static std::string TooltipAt(QWidget* w, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &help);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    }
+
+    static constexpr const char* kLongName = "Speed loop integration time constant, second gain set";
+    CParaListCtrl* list = nullptr;
+};
+
+TEST_F(WideParaList, ClicksAndEditsKeepTheColumnsWhereTheyAre) {
+    ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
+    const int partly = PartlyShownColumn();
+    ASSERT_GT(partly, 3);
+    // First and second clicks on cells in view, among them one the list shows only in part.
+    for (int column : {3, 2, partly, 4, partly, partly}) {
+        Click(list, 1, column);
+        EXPECT_EQ(Columns(), 0) << "click in column " << column;
+    }
+    ASSERT_TRUE(list->IsEditing());
+    Type(list->m_Edit, "7", Qt::Key_Return);
+    EXPECT_EQ(Columns(), 0);
+    EXPECT_EQ(list->currentColumn(), partly); // the end of the edit does not move on like a Tab key
+
+    // Edits one after the other, from the value column and from the column just left of the
+    // partly shown one: none moves the current cell or the columns.
+    for (int column : {3, partly - 1, partly - 1}) {
+        for (int row : {4, 5}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            Click(list, row, column);
+            Click(list, row, column);
+            ASSERT_TRUE(list->IsEditing());
+            Type(list->m_Edit, "8", column == 3 ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_EQ(list->currentColumn(), column);
+            EXPECT_EQ(Columns(), 0);
+        }
+    }
+    EXPECT_EQ(Posts().size(), 3u); // the edits ended with Return
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // Rows still scroll to a cell out of view.
+    list->scrollToItem(list->item(29, 3));
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(WideParaList, EditFromACellFarRightBringsTheValueCellIntoView) {
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    ASSERT_LT(list->visualRect(list->model()->index(1, 3)).right(), 0); // the value column out of view
+    Click(list, 1, 8);
+    Click(list, 1, 8);
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->m_Edit->geometry()));
+    EXPECT_EQ(list->m_Edit->geometry(), list->visualRect(list->model()->index(1, 3)));
+}
+
+TEST_F(WideParaList, TextsCutShortShowWholeInATooltip) {
+    QHeaderView* header = list->horizontalHeader();
+    const auto title = [&](int section) {
+        return QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2);
+    };
+    const auto cell = [&](int row, int column) {
+        return list->visualRect(list->model()->index(row, column)).center();
+    };
+    // Texts that fit show none (asked first: a tooltip once shown fades out only later).
+    EXPECT_EQ(TooltipAt(list->viewport(), cell(3, 2)), "");
+    EXPECT_EQ(TooltipAt(list->viewport(), cell(3, 3)), "");
+    EXPECT_EQ(TooltipAt(header->viewport(), title(3)), "");
+    // A name the cell cuts short; a column title its section cuts short.
+    EXPECT_EQ(TooltipAt(list->viewport(), cell(2, 2)), kLongName);
+    EXPECT_EQ(TooltipAt(header->viewport(), title(6)), "Default value");
+    QToolTip::hideText();
 }
 
 // ---- The object list ----
