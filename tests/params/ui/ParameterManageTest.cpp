@@ -38,6 +38,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -532,6 +533,22 @@ TEST_F(ParameterManager, EepromSaveRestsTheStatusPollAndReportsTheOutcome) {
     EXPECT_EQ(folder.boxes[0].text, GetLangText(40525));
     EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
     EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+}
+
+TEST_F(ParameterManager, ASecondSaveRightAfterTheFirstsEndNeverLeavesThePollStopped) {
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    main.SetCommandDuration(0ms);
+    page->m_nSaveSettleMs = 0;
+    window->SetTimer(TIMER_STATUS_POLL, 200);
+
+    page->OnSave();
+    // The save ends on its thread; no event runs here, so its end is not handled yet.
+    std::this_thread::sleep_for(1500ms);
+    page->OnSave();
+    Settle(page);
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_FALSE(page->IsBusy());
 }
 
 TEST_F(ParameterManager, RestoreDialogChoosesTheCodeAndRefusesWhatItMust) {
