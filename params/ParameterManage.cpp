@@ -452,12 +452,13 @@ LRESULT CParameterManage::OnListCellEdited(int row) {
     const std::string text = CellText(list, row, CParaListCtrl::kValueColumn);
     const int value = g_ParameterTable.IsHex(address) ? HexToInt(text) : ReadDecimalPrefix(text);
 
-    // The drive echoes the value it took; the read-back shows what it holds now.
+    // Whether the write and the read-back went through is told by the link, not by the values,
+    // which may be -1 like a failure; the read-back shows what the drive holds now.
+    int echoed = 0, read = 0;
     const bool written =
-        g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, value) == value;
+        g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, value, echoed);
     Sleep(40);
-    const int read = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address);
-    const bool readBack = read != -1 || (written && value == -1);
+    const bool readBack = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read);
 
     int shown;
     if (readBack) {

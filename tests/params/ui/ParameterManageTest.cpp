@@ -356,6 +356,39 @@ TEST_F(ParameterManager, AnEditedValueGoesToTheDriveAndAFailureKeepsWhatTheDrive
     }
 }
 
+TEST_F(ParameterManager, AnEditToMinusOneIsToldFromAFailedWriteByTheLink) {
+    const unsigned address = FindParameter(PARA_ATTR_VISIBLE, PARA_ATTR_HEX, -1);
+    ASSERT_NE(address, 0u);
+    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    CParaListCtrl* list = page->m_ParameterList;
+
+    // The drive takes -1 and reads it back.
+    EditValue(list, address, "-1");
+    EXPECT_EQ(main.Parameter(IndexOf(address)).value, -1);
+    EXPECT_EQ(CellText(list, RowOf(list, address), 3), "-1");
+    EXPECT_EQ(g_ParameterTable.IsModified(address), 1);
+    EXPECT_TRUE(folder.boxes.empty());
+
+    // The write goes unanswered and the drive keeps its 5: the failure returns -1 as well.
+    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    g_ParameterTable.SetModified(address, 0);
+    drive.SetRequestObserver([&](const qvcom::Bytes& request) {
+        if (request.size() > 3 && request[1] == qvcom::FC_WRITE_REGISTER && request[2] == (address >> 8) &&
+            request[3] == (address & 0xFF)) {
+            main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+            drive.InjectFault(sim::Fault::NoAnswer);
+        }
+    });
+    EditValue(list, address, "-1");
+    EXPECT_EQ(CellText(list, RowOf(list, address), 3), "5");
+    EXPECT_EQ(g_ParameterTable.GetValue(address), 5);
+    EXPECT_EQ(g_ParameterTable.IsModified(address), 0);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40514));
+}
+
 TEST_F(ParameterManager, DownloadListsTheEditedValuesAndWritesTheTable) {
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
