@@ -12,6 +12,7 @@
 #include "app/widgets/CustomMenu.h"
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
@@ -253,11 +254,15 @@ void CVrmPrjDlg::InitStatusItems() {
 }
 
 void CVrmPrjDlg::InitToolTips() {
+    m_toolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<int, int> tips[] = {{1001, 39505}, {1002, 40549}, {1008, 39600},
                                         {1004, 40402}, {1003, 41108}, {1005, 39603}};
     for (auto [id, text] : tips)
-        if (QWidget* w = GetDlgItem(id))
-            w->setToolTip(QString::fromStdString(GetLangText(text)));
+        m_toolTip->AddTool(GetDlgItem(id), GetLangText(text));
+    m_toolTip->SetDelayTime(200);
+    m_toolTip->SetTipBkColor(RGBColor(0xFF, 0xFF, 0xFF));
+    m_toolTip->SetTipTextColor(RGBColor(0, 0, 0));
+    m_toolTip->Activate(true);
 }
 
 void CVrmPrjDlg::LoadParameterTable() {

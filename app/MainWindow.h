@@ -23,6 +23,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class CButtonExt;
 class CCustomMenu;
+class CToolTipCtrl;
 
 // A field of the status bar: red while state & 0xFFF, else green.
 struct StatusItem {
@@ -66,6 +67,9 @@ public:
     int TreeWidth() const { return m_nTreeWidth; }
     QRect PageAreaRect() const { return m_rcPageArea; }
     QWidget* Client() const { return m_client; }
+
+    // The tooltips of the toolbar buttons.
+    CToolTipCtrl* ToolTip() const { return m_toolTip.get(); }
 
     BOOL LoadToolbarBackground(const std::string& path);
     bool HasToolbarPicture() const { return !m_toolbarPicture.isNull(); }
@@ -151,6 +155,7 @@ private:
     std::vector<QPixmap> m_treeImages;
     std::list<CMyDialogEx*> m_pages;
     std::list<CMyDialogEx*> m_closedPages;
+    std::unique_ptr<CToolTipCtrl> m_toolTip;
     std::map<std::string, std::string> m_alarmNames;
     int m_nTreeWidth = 250;
     bool m_bSplitterDrag = false;

@@ -14,6 +14,7 @@
 #include "app/lists/ListSupport.h"
 #include "app/lists/ParaListCtrl.h"
 #include "app/widgets/ButtonExt.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "params/CommandWaits.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
@@ -272,11 +273,16 @@ void CParameterManage::LoadButtonPictures() {
 }
 
 void CParameterManage::InitToolTips() {
+    m_ToolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<CButtonExt*, int> tips[] = {
         {m_btnReadFile, 40531}, {m_btnSaveFile, 43912}, {m_btnUpload, 40539},  {m_btnDownload, 40540},
         {m_btnSave, 40542},     {m_btnCompare, 40541},  {m_btnRestore, 40528}, {m_btnHelp, 39033}};
     for (const auto& [button, text] : tips)
-        button->setToolTip(QString::fromStdString(GetLangText(text)));
+        m_ToolTip->AddTool(button, GetLangText(text));
+    m_ToolTip->SetDelayTime(200);
+    m_ToolTip->SetTipBkColor(0xFFFFFF);
+    m_ToolTip->SetTipTextColor(0x000000);
+    m_ToolTip->Activate(true);
 }
 
 void CParameterManage::resizeEvent(QResizeEvent* e) {

@@ -23,6 +23,7 @@
 
 class CButtonExt;
 class CParaListCtrl;
+class CToolTipCtrl;
 class QListWidget;
 class QProgressBar;
 
@@ -109,6 +110,7 @@ private:
     std::string ValueText(unsigned address, int value) const;
 
     QFont m_font;
+    std::unique_ptr<CToolTipCtrl> m_ToolTip;
     bool m_bRestoreOpen = false;
     // The value each listed parameter showed when it was last filled or edited.
     std::unordered_map<unsigned, int> m_shownValues;

@@ -1,12 +1,13 @@
 // The page kit of the page base: a close that arrives while a box, file dialog or modal dialog of
 // a page is open; the page worker (busy until its end is handled, closing refused or stopping,
 // exit joining, the status poll resting); keys with their modifiers whichever control has the
-// focus; Enter in pages; placement; control helpers by id.
+// focus; Enter in pages; placement; control helpers by id; the toolbar's tooltips.
 #include "ProgramFolder.h"
 #include "app/App.h"
 #include "app/Connect.h"
 #include "app/MainWindow.h"
 #include "app/widgets/ButtonExt.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "common/EventLoop.h"
 #include "core/AppMessages.h"
 #include "link/LinkFixture.h"
@@ -493,6 +494,24 @@ TEST_F(PageKit, ControlsByIdAsTheDialogsUseThem) {
     EXPECT_FALSE(page->GetDlgItem(2)->isEnabled());
     EXPECT_FALSE(page->GetDlgItem(3)->isVisibleTo(page));
     page->EnableDlgItem(99, false); // no such control: nothing
+}
+
+TEST_F(PageKit, ToolbarTipsShowAfterTheirDelayInBlackOnWhite) {
+    QWidget* button = window->GetDlgItem(1002);
+    CToolTipCtrl* tips = window->ToolTip();
+    ASSERT_NE(tips, nullptr);
+    QEnterEvent enter(QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), button->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(button, &enter);
+    QTest::qWait(100);
+    EXPECT_EQ(tips->Tip(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return tips->Tip() != nullptr; }, 400));
+    QLabel* tip = tips->Tip();
+    EXPECT_EQ(tip->text().toStdString(), GetLangText(40549));
+    EXPECT_EQ(tip->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_EQ(tips->Tip(), nullptr);
 }
 
 } // namespace
