@@ -382,6 +382,7 @@ TEST_F(PageKit, StationFieldTogglesWhicheverControlOfTheOnlinePageHasTheFocus) {
     ports->setFocus();
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     QTest::keyClick(ports, Qt::Key_D, ctrlAlt); // toggles the flag off: still hidden
+    EXPECT_FALSE(g_ShowStationField);
     EXPECT_FALSE(station->isVisibleTo(page));
     struct {
         QWidget* focus;
