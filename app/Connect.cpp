@@ -70,8 +70,7 @@ BOOL CConnect::OnInitDialog() {
         g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
     SetDlgItemText(1007, GetLangText(connected ? 39046 : 39045));
     GetDlgItem(1008)->setEnabled(!connected);
-    // Placed at the page area's origin plus the usual offset of the tool pages.
-    move(38, 40);
+    PlaceOnPageArea();
     return TRUE;
 }
 
@@ -125,8 +124,9 @@ void CConnect::OnOfflineMode() {
 }
 
 void CConnect::OnTimer(int id) {
+    // Closed as a close from outside is: not under a box of the window.
     if (id == 1 && GetTickCount() - m_dwConnectTick > 5000)
-        OnClose();
+        PostMessage(GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
 }
 
 void CConnect::OnClose() {
@@ -171,7 +171,7 @@ BOOL COnlineMode::OnInitDialog() {
         SetDlgItemText(id, GetLangText(text));
     for (int id : {1030, 1031, 1032, 1029, 1033})
         Item<QLineEdit>(id)->setReadOnly(true);
-    ShowStationField(g_ShowStationField);
+    ShowStationField(false); // until Ctrl+Alt+D, whatever it was in an earlier opening
     FillConnectTypes();
     CIni ini;
     ini.SetPathName(SettingsPath().c_str());
@@ -332,13 +332,14 @@ void COnlineMode::ShowStationField(bool show) {
     GetDlgItem(1163)->setVisible(show);
 }
 
-void COnlineMode::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_D && (e->modifiers() & Qt::ControlModifier) &&
-        (e->modifiers() & Qt::AltModifier)) {
+bool COnlineMode::PreTranslateKey(const QKeyEvent& key) {
+    // Ctrl+Alt+D in any control of the page toggles the station field; the key goes on.
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
+    if (key.key() == Qt::Key_D && (key.modifiers() & both) == both) {
         g_ShowStationField = !g_ShowStationField;
         ShowStationField(g_ShowStationField);
     }
-    CDialogBase::keyPressEvent(e);
+    return false;
 }
 
 void COnlineMode::paintEvent(QPaintEvent* e) {

@@ -23,7 +23,7 @@ protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
     void OnCommand(int id, int code) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool PreTranslateKey(const QKeyEvent& key) override;
     void paintEvent(QPaintEvent* e) override;
     void OnCancel() override {}
     void OnOK() override {}

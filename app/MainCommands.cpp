@@ -60,9 +60,16 @@ std::string HelpBookInHelpFolder(const std::string& book) {
 } // namespace
 
 void CVrmPrjDlg::OnSaveParameter() {
-    g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(CMD_SAVE_ALL_PARAMETERS));
-    Sleep(1000);
-    if (WaitCommandDone())
+    bool done = false;
+    {
+        // The status poll rests while the drive writes its EEPROM.
+        const CStatusPollPause pause(this);
+        if (SendDriveCommand(CMD_SAVE_ALL_PARAMETERS)) {
+            Sleep(1000);
+            done = WaitCommandDone() == 1;
+        }
+    }
+    if (done)
         MessageBoxExW(GetSafeHwnd(), GetLangText(40524), GetLangText(40526), MB_OK, GetLangId());
     else
         MessageBoxExW(GetSafeHwnd(), GetLangText(40525), GetLangText(40526), MB_OK | MB_ICONWARNING,

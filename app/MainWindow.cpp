@@ -12,6 +12,7 @@
 #include "app/widgets/CustomMenu.h"
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -95,14 +97,33 @@ CVrmPrjDlg::CVrmPrjDlg() : CDialogBase(kDialogId, 531, 298) {
 CVrmPrjDlg::~CVrmPrjDlg() {
     m_reader.Stop();
     // Pages go before the window, each stopping its own work.
-    for (CMyDialogEx* page : m_pages) {
+    m_closedPages.splice(m_closedPages.end(), m_pages);
+    while (!m_closedPages.empty()) {
+        CMyDialogEx* page = m_closedPages.front();
+        m_closedPages.pop_front();
+        g_ExclusivePages &= ~page->ExclusiveMask();
         QWidget* frame = page->Frame();
         delete page;
         delete frame;
     }
-    m_pages.clear();
     if (g_pMainWnd == this)
         g_pMainWnd = nullptr;
+}
+
+CStatusPollPause::CStatusPollPause(CVrmPrjDlg* main) : m_main(main ? main : g_pMainWnd) {
+    if (!m_main)
+        return;
+    ++m_main->m_nPollPauses;
+    if (m_main->HasTimer(TIMER_STATUS_POLL))
+        m_main->m_bPollResume = true;
+    m_main->KillTimer(TIMER_STATUS_POLL);
+}
+
+CStatusPollPause::~CStatusPollPause() {
+    if (!m_main || --m_main->m_nPollPauses > 0 || !m_main->m_bPollResume)
+        return;
+    m_main->m_bPollResume = false;
+    m_main->SetTimer(TIMER_STATUS_POLL, 200);
 }
 
 QWidget* CVrmPrjDlg::ControlParent() {
@@ -222,10 +243,8 @@ BOOL CVrmPrjDlg::LoadToolbarBackground(const std::string& path) {
 void CVrmPrjDlg::LoadToolbarPictures() {
     const std::pair<int, const char*> buttons[] = {{1001, "Com"},   {1002, "Parameter"}, {1004, "RunTest"},
                                                    {1003, "Scope"}, {1005, "Alarm"},     {1008, "ObjDic"}};
-    const std::string dir = GetPicDir() + "/";
     for (auto [id, name] : buttons)
-        if (auto* b = Item<CButtonExt>(id))
-            b->SetImages(dir + name + "Normal.png", dir + name + "Hover.png", dir + name + "Click.png");
+        SetButtonPictures(Item<CButtonExt>(id), name);
 }
 
 void CVrmPrjDlg::InitStatusItems() {
@@ -235,11 +254,15 @@ void CVrmPrjDlg::InitStatusItems() {
 }
 
 void CVrmPrjDlg::InitToolTips() {
+    m_toolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<int, int> tips[] = {{1001, 39505}, {1002, 40549}, {1008, 39600},
                                         {1004, 40402}, {1003, 41108}, {1005, 39603}};
     for (auto [id, text] : tips)
-        if (QWidget* w = GetDlgItem(id))
-            w->setToolTip(QString::fromStdString(GetLangText(text)));
+        m_toolTip->AddTool(GetDlgItem(id), GetLangText(text));
+    m_toolTip->SetDelayTime(200);
+    m_toolTip->SetTipBkColor(RGBColor(0xFF, 0xFF, 0xFF));
+    m_toolTip->SetTipTextColor(RGBColor(0, 0, 0));
+    m_toolTip->Activate(true);
 }
 
 void CVrmPrjDlg::LoadParameterTable() {
@@ -489,8 +512,9 @@ LRESULT CVrmPrjDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-bool CVrmPrjDlg::PreTranslateKey(int key) {
-    return key == Qt::Key_Escape;
+bool CVrmPrjDlg::PreTranslateKey(const QKeyEvent& key) {
+    // Escape never ends the main window.
+    return key.key() == Qt::Key_Escape;
 }
 
 void CVrmPrjDlg::moveEvent(QMoveEvent* e) {

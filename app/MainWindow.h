@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 
 #include <functional>
 #include <list>
@@ -22,6 +23,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class CButtonExt;
 class CCustomMenu;
+class CToolTipCtrl;
 
 // A field of the status bar: red while state & 0xFFF, else green.
 struct StatusItem {
@@ -51,6 +53,9 @@ public:
     CMyDialogEx* FindPage(int pageId) const;
     void CloseAllPages();
     const std::list<CMyDialogEx*>& Pages() const { return m_pages; }
+    // Pages that have closed and wait for the modal loops open in the window to end before they
+    // are deleted.
+    const std::list<CMyDialogEx*>& ClosedPages() const { return m_closedPages; }
     QMdiArea* PageArea() const { return m_pageArea; }
 
     // Status bar.
@@ -63,6 +68,9 @@ public:
     int TreeWidth() const { return m_nTreeWidth; }
     QRect PageAreaRect() const { return m_rcPageArea; }
     QWidget* Client() const { return m_client; }
+
+    // The tooltips of the toolbar buttons.
+    CToolTipCtrl* ToolTip() const { return m_toolTip.get(); }
 
     BOOL LoadToolbarBackground(const std::string& path);
     bool HasToolbarPicture() const { return !m_toolbarPicture.isNull(); }
@@ -86,9 +94,10 @@ protected:
     void OnCommand(int id, int code) override;
     void OnTimer(int id) override;
     void OnClose() override;
+    void OnModalLoopsEnded() override;
     void OnCancel() override {}
     void OnOK() override {}
-    bool PreTranslateKey(int key) override;
+    bool PreTranslateKey(const QKeyEvent& key) override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void moveEvent(QMoveEvent* e) override;
 
@@ -130,6 +139,11 @@ private:
     void LoadParameterTable();
     void LoadAlarmTable();
     bool OnSplitter(QPoint p) const;
+    void DeletePage(CMyDialogEx* page);
+
+    friend class CStatusPollPause;
+    int m_nPollPauses = 0;
+    bool m_bPollResume = false; // the status poll ran when a pause began
 
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
@@ -146,6 +160,8 @@ private:
     std::vector<QPixmap> m_menuImages;
     std::vector<QPixmap> m_treeImages;
     std::list<CMyDialogEx*> m_pages;
+    std::list<CMyDialogEx*> m_closedPages;
+    std::unique_ptr<CToolTipCtrl> m_toolTip;
     std::map<std::string, std::string> m_alarmNames;
     int m_nTreeWidth = 250;
     bool m_bSplitterDrag = false;
@@ -159,6 +175,20 @@ private:
 
 // The main window of this run (null before it exists).
 extern CVrmPrjDlg* g_pMainWnd;
+
+// Holds the main window's status poll still while a drive command runs (the drive answers nothing
+// else meanwhile): the poll stops with the first pause and, when it was running, starts again
+// with its 200 ms period when the last pause ends.
+class CStatusPollPause {
+public:
+    explicit CStatusPollPause(CVrmPrjDlg* main = nullptr); // null: the main window of the run
+    ~CStatusPollPause();
+    CStatusPollPause(const CStatusPollPause&) = delete;
+    CStatusPollPause& operator=(const CStatusPollPause&) = delete;
+
+private:
+    QPointer<CVrmPrjDlg> m_main;
+};
 
 // Asks whether to save the drive's parameters now; Yes posts the main window's save command.
 void PromptSaveParameters();

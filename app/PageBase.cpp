@@ -1,10 +1,18 @@
 #include "app/PageBase.h"
 
+#include "app/MainWindow.h"
+#include "app/widgets/ButtonExt.h"
 #include "core/AppMessages.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 int g_ExclusivePages = 0;
 
@@ -15,12 +23,24 @@ int LockExclusivePage(int mask) {
     return 0;
 }
 
-bool SwallowEnterKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+bool SwallowEnterKey(const QKeyEvent& key) {
+    return key.type() == QEvent::KeyPress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
+void SetButtonPictures(CButtonExt* button, const std::string& name) {
+    if (!button)
+        return;
+    const std::string base = GetPicDir() + "/" + name;
+    button->SetImages(base + "Normal.png", base + "Hover.png", base + "Click.png");
 }
 
 CMyDialogEx::CMyDialogEx(int dialogId, int widthDu, int heightDu)
     : CDialogBase(dialogId, widthDu, heightDu) {}
+
+CMyDialogEx::~CMyDialogEx() {
+    // Work still under way ends before the page goes (at program exit among others).
+    m_worker.Stop();
+}
 
 void CMyDialogEx::setVisible(bool visible) {
     CDialogBase::setVisible(visible);
@@ -38,7 +58,62 @@ void CMyDialogEx::Activate() {
     }
 }
 
+int CMyDialogEx::Box(const std::string& text, const std::string& caption, UINT type) {
+    return MessageBoxExW(GetSafeHwnd(), text, caption, type, GetLangId());
+}
+
+void CMyDialogEx::BusyBox() {
+    Box(GetLangText(39127), GetLangText(39126), MB_ICONWARNING);
+}
+
+void CMyDialogEx::PlaceOnPageArea(int dx, int dy) {
+    auto* main = dynamic_cast<CVrmPrjDlg*>(Owner());
+    if (!main)
+        main = g_pMainWnd;
+    if (!main || !main->PageArea())
+        return;
+    // The page's frame floats in the page area: the point is taken into the area's coordinates.
+    const QPoint target = main->frameGeometry().topLeft() + QPoint(dx, dy);
+    const QPoint local = main->PageArea()->mapFromGlobal(target);
+    move(std::max(0, local.x()), std::max(0, local.y()));
+}
+
+bool CMyDialogEx::StartWork(int kind, CPageWorker::Body body, BusyClose whenClosing, bool pauseStatusPoll) {
+    if (m_worker.IsBusy())
+        return false;
+    m_busyClose = whenClosing;
+    if (pauseStatusPoll)
+        m_pollPause = std::make_unique<CStatusPollPause>(dynamic_cast<CVrmPrjDlg*>(Owner()));
+    return m_worker.Start(GetSafeHwnd(), kind, std::move(body));
+}
+
+void CMyDialogEx::StopWork() {
+    m_worker.Stop();
+}
+
+void CMyDialogEx::OnWorkDoneMessage(LPARAM run) {
+    const int kind = m_worker.Kind();
+    WorkOutcome outcome;
+    if (!m_worker.Finish(run, outcome))
+        return; // not the work under way
+    m_pollPause.reset();
+    if (!m_bClosed)
+        OnWorkDone(kind, outcome);
+}
+
+bool CMyDialogEx::CanClose() {
+    if (!m_worker.IsBusy())
+        return true;
+    if (m_busyClose == BusyClose::Refuse) {
+        BusyBox();
+        return false;
+    }
+    StopWork();
+    return true;
+}
+
 void CMyDialogEx::OnClose() {
+    m_bClosed = true;
     hide();
     PostMessage(OwnerWindow(), WM_PAGE_CLOSED, reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
 }
@@ -46,6 +121,10 @@ void CMyDialogEx::OnClose() {
 LRESULT CMyDialogEx::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == platform::gui::WM_NCLBUTTONDOWN && wParam == platform::gui::HTCAPTION) {
         Activate();
+        return 0;
+    }
+    if (msg == WM_WORK_DONE) {
+        OnWorkDoneMessage(lParam);
         return 0;
     }
     return CDialogBase::OnUserMessage(msg, wParam, lParam);

@@ -1,8 +1,31 @@
 #pragma once
-// The base of every tool page: a modeless dialog floating over the main window's page area, found
-// by its page id (its dialog id).
+// The base of every tool page, with the kit that every page needs, so that no page writes any of
+// it again:
+// - Closing: OnClose hides the page and tells its main window (WM_PAGE_CLOSED), which destroys
+//   it. A close that comes while a box, file dialog, pop-up menu or modal dialog of the page is
+//   open waits until the last of them has ended (the dialog base counts them), and the main window
+//   deletes no page while a modal loop is open in it.
+// - The page worker: StartWork runs a piece of drive work on a thread of its own, busy from the
+//   call; the work posts its progress and, once, its outcome, which OnWorkDone receives on the UI
+//   thread; only then is the page free for the next piece. Closing meanwhile is refused with the
+//   page's busy box or stops the work and waits for it, as StartWork was told; the page's
+//   destructor (at program exit among others) stops and joins it. The main window's status poll
+//   can rest for the work's whole life.
+// - Exclusive pairs: the factory takes a page's exclusive bit before creating it and gives it back
+//   when the page closes.
+// - Placement: PlaceOnPageArea, where every page opens unless it says otherwise.
+// - Keys: PreTranslateKey (the dialog base) gets every key pressed in the page, with its modifiers,
+//   whichever control has the focus; SwallowEnterKey keeps Enter from ending the page.
+// - Controls by id (the dialog base): texts, numbers, check marks, radio groups, enabling and
+//   showing; SetButtonPictures gives a picture button its normal, hover and click pictures.
+#include "core/Worker.h"
 #include "platform/gui/Dialog.h"
 
+#include <memory>
+#include <string>
+
+class CButtonExt;
+class CStatusPollPause;
 class QMdiSubWindow;
 
 // Pages of which at most one of a pair may be open.
@@ -16,6 +39,7 @@ int LockExclusivePage(int mask);
 class CMyDialogEx : public platform::gui::CDialogBase {
 public:
     CMyDialogEx(int dialogId, int widthDu, int heightDu);
+    ~CMyDialogEx() override;
 
     virtual int GetPageId() const { return GetDialogId(); }
     // The factory brought an open page back.
@@ -28,17 +52,68 @@ public:
     void Activate();
     void setVisible(bool visible) override;
 
+    // The exclusive bits the factory took for the page; given back when it closes.
+    int ExclusiveMask() const { return m_exclusiveMask; }
+    void SetExclusiveMask(int mask) { m_exclusiveMask = mask; }
+
+    // True from StartWork until OnWorkDone has been called for that work.
+    bool IsWorking() const { return m_worker.IsBusy(); }
+    // The kind of the work under way; 0 when none.
+    int WorkKind() const { return m_worker.Kind(); }
+
 protected:
+    // What closing the page does while its work runs.
+    enum class BusyClose {
+        Refuse, // the page's busy box; the page stays open (work that changes the drive)
+        Stop,   // the work stops at its next step, the page waits for it and closes
+    };
+    // Starts `body` on the page's worker as work `kind` (the page's own number, handed back to
+    // OnWorkDone). The body runs on another thread: it touches no widget and nothing the page
+    // owns (globals and the page's handle for its WM_PROGRESS only), and returns its outcome.
+    // With `pauseStatusPoll` the main window's status poll rests until the work's end has been
+    // handled. False, starting nothing, while work runs.
+    bool StartWork(int kind, CPageWorker::Body body, BusyClose whenClosing, bool pauseStatusPoll = false);
+    // Stops the work and waits for it; OnWorkDone still comes, with outcome.stopped.
+    void StopWork();
+    // The work has ended, on the UI thread; the worker is free again and the status poll running
+    // (when the work rested it). Not called once the page has closed.
+    virtual void OnWorkDone(int kind, const WorkOutcome& outcome) {
+        (void)kind;
+        (void)outcome;
+    }
+
+    // A message box of the page, in the program's language.
+    int Box(const std::string& text, const std::string& caption, UINT type);
+    // "Busy" (texts 39127 and 39126): what the page says when it refuses because work runs.
+    void BusyBox();
+
+    // Moves the page, keeping its size, to the main window's top left corner + (dx, dy) (window
+    // rectangles, screen coordinates): where pages open. Called at the end of OnInitDialog; the
+    // factory puts the page's frame there.
+    void PlaceOnPageArea(int dx = 300, int dy = 120);
+
     // Closing: the page hides and tells its main window, which destroys it.
     void OnClose() override;
+    bool CanClose() override;
     // Hides the page (Escape, and Enter in pages that do not swallow it); it stays open.
     void OnCancel() override { hide(); }
     void OnOK() override { hide(); }
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void OnWorkDoneMessage(LPARAM run);
+
     QMdiSubWindow* m_frame = nullptr;
+    int m_exclusiveMask = 0;
+    bool m_bClosed = false; // OnClose has run: the main window is destroying the page
+    CPageWorker m_worker;
+    BusyClose m_busyClose = BusyClose::Stop;
+    std::unique_ptr<CStatusPollPause> m_pollPause;
 };
 
-// The key filter of pages in which Enter must not end the dialog.
-bool SwallowEnterKey(int key);
+// The key filter of pages in which Enter must not end the dialog: true for a key press of Enter.
+bool SwallowEnterKey(const QKeyEvent& key);
+
+// The normal, hover and click pictures of a picture button: GetPicDir() + "/" + name + "Normal.png",
+// "Hover.png" and "Click.png".
+void SetButtonPictures(CButtonExt* button, const std::string& name);

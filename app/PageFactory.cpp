@@ -106,6 +106,8 @@ void CVrmPrjDlg::OpenPage(int pageId) {
         g_ExclusivePages &= ~takenMask;
         return;
     }
+    // The factory gives the bit back when the page closes.
+    page->SetExclusiveMask(takenMask);
     // The page keeps the size its controls were laid out for and the place it chose for itself.
     const QPoint place = page->pos();
     page->setMinimumSize(page->size());
@@ -122,16 +124,36 @@ void CVrmPrjDlg::OpenPage(int pageId) {
 
 LRESULT CVrmPrjDlg::OnPageClosed(CMyDialogEx* page) {
     auto it = std::find(m_pages.begin(), m_pages.end(), page);
-    if (it == m_pages.end())
+    if (it != m_pages.end()) {
+        // Closed: no longer listed, its exclusive bits free for the next page.
+        m_pages.erase(it);
+        g_ExclusivePages &= ~page->ExclusiveMask();
+        page->SetExclusiveMask(0);
+        page->hide();
+        m_closedPages.push_back(page);
+    } else if (std::find(m_closedPages.begin(), m_closedPages.end(), page) == m_closedPages.end()) {
         return 0; // not (or no longer) open
-    m_pages.erase(it);
+    }
+    // While a box or modal dialog is open in the window, the code that opened it may belong to the
+    // page (or run on its behalf): the page is deleted once the last of them has ended.
+    if (ModalLoops() == 0)
+        DeletePage(page);
+    return 0;
+}
+
+void CVrmPrjDlg::OnModalLoopsEnded() {
+    for (CMyDialogEx* page : m_closedPages)
+        PostMessage(GetSafeHwnd(), WM_PAGE_CLOSED, reinterpret_cast<WPARAM>(page), 0);
+}
+
+void CVrmPrjDlg::DeletePage(CMyDialogEx* page) {
+    m_closedPages.remove(page);
     QMdiSubWindow* frame = page->Frame();
     if (frame)
         m_pageArea->removeSubWindow(frame);
     Sleep(20);
     delete page;
     delete frame;
-    return 0;
 }
 
 LRESULT CVrmPrjDlg::OnPageSysCommand(CMyDialogEx* page, int command) {

@@ -1,11 +1,25 @@
 // transfer_bench: upload and download of all 512 parameter values (11 blocks) from a simulated
-// drive paced at 38400 baud, against the wire time of the exchanges (target: within 1.15 x).
-#include "core/MultiConnect.h"
+// drive paced at 38400 baud, against the wire time of the exchanges (target: within 1.15 x); then
+// the parameter manager page in an offscreen main window, from opening it to its list filled with
+// the uploaded values, against the wire time of that upload.
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "app/lists/ParaListCtrl.h"
+#include "common/EventLoop.h"
 #include "common/TempDir.h"
+#include "core/Database.h"
+#include "core/MultiConnect.h"
+#include "params/ParameterManage.h"
 #include "params/ParameterTransfer.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/gui/Window.h"
 #include "sim/MainDrive.h"
+
+#include <QApplication>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +27,7 @@
 #include <filesystem>
 #include <vector>
 
-int main() {
+int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     testutil::TempDir dir;
     sim::DriveSim drive;
@@ -62,6 +76,55 @@ int main() {
     std::printf("512 parameter values, simulated drive at 38400 baud 8N1, medians of 5\n");
     bool ok = run("upload", [&] { return UploadParameterValues(table, nullptr, nullptr); }) &&
               run("download", [&] { return DownloadParameterValues(table, nullptr, nullptr); });
+
+    // The parameter manager page: it uploads as it opens and fills its list when the upload ends.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    namespace fs = std::filesystem;
+    fs::create_symlink(fs::path(QV_TARNWELL_DIR) / "DATA.db", fs::path(dir.Path()) / "DATA.db");
+    fs::create_directory_symlink(fs::path(QV_TARNWELL_DIR) / "Pic", fs::path(dir.Path()) / "Pic");
+    platform::gui::Install();
+    platform::SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT, LANGID) {
+        std::fprintf(stderr, "transfer_bench: message: %s\n", text.c_str());
+        ok = false;
+        return IDOK;
+    });
+    RegisterTarnwellPages();
+    OpenDatabase();
+    {
+        CVrmPrjDlg window;
+        window.Create(nullptr);
+        window.show();
+        link.SetCurrentUseMode(USE_MODE_ONLINE); // the window starts offline
+        std::vector<double> ratios, times;
+        for (int round = 0; round < 5 && ok; ++round) {
+            const std::uint64_t bytes = drive.BytesOnLine();
+            const auto start = Clock::now();
+            window.OpenPage(CParameterManage::kPageId);
+            auto* page = dynamic_cast<CParameterManage*>(window.FindPage(CParameterManage::kPageId));
+            if (!page ||
+                !testutil::WaitFor([&] { return !page->IsBusy() && page->m_ParameterList->rowCount() > 0; },
+                                   10000)) {
+                std::fprintf(stderr, "transfer_bench: the parameter manager did not fill its list\n");
+                ok = false;
+                break;
+            }
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytes) * 10 / 38400;
+            times.push_back(ms);
+            ratios.push_back(ms / wire);
+            PostMessage(page->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+            testutil::WaitFor([&] { return !window.HasPage(CParameterManage::kPageId); }, 2000);
+        }
+        if (ok) {
+            std::sort(times.begin(), times.end());
+            std::sort(ratios.begin(), ratios.end());
+            std::printf(
+                "manager    %7.1f ms, %.3f x the wire time of its upload (open, upload, list filled)\n",
+                times[2], ratios[2]);
+        }
+    }
+    platform::SetMessageBoxHandler(nullptr);
     link.CloseCom();
     platform::OverrideExeDir("");
     return ok ? 0 : 1;

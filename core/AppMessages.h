@@ -13,3 +13,4 @@ constexpr UINT WM_DRIVE_CONNECTED = 0x7F3;
 constexpr UINT WM_DRIVE_DISCONNECTED = WM_USER + 970; // the user ended the connection
 constexpr UINT WM_PAGE_CLOSED = 0x7FC; // wParam the page
 constexpr UINT WM_OPEN_IO_SETTING = 0x7FD;
+constexpr UINT WM_WORK_DONE = WM_USER + 960; // from a page's worker: wParam the work's kind, lParam its run

@@ -39,3 +39,8 @@ int WaitCommandDone() {
             return 0;
     }
 }
+
+bool SendDriveCommand(std::uint16_t code) {
+    const auto value = static_cast<short>(code);
+    return g_MultiConnect.WriteAddressValue(REG_COMMAND, value) == value;
+}

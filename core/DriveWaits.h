@@ -16,3 +16,8 @@ int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>*
 // Waits until the running drive command reports 100 % (command progress register), reading it
 // every 200 ms: 1 at the first reading of 100 or more, 0 after 10 s.
 int WaitCommandDone();
+
+// Writes an operation code (save, restore...) to the command register; true when the drive took
+// it. A command the drive did not take is a failure and is never waited for: its progress
+// register may still show an earlier command's 100.
+bool SendDriveCommand(std::uint16_t code);

@@ -83,6 +83,32 @@ int CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short
     });
 }
 
+namespace {
+// Whether a 32-bit transaction of the link, made in a turn, went through with the drive. Every
+// failure returns -1 and leaves its error code (a call clears the code as it starts); any other
+// result is the drive's answer. A -1 with no error is the drive's answer too; a -1 that came only
+// after a failed attempt still carries that attempt's code and counts as failed, which errs on the
+// side of telling the user. Offline the link answers 0 at once without the drive: no transaction.
+bool WentThrough(CQVCOM& link, int result) {
+    return link.GetCurrentUseMode() == USE_MODE_ONLINE && (result != -1 || link.GetLastErrors() == 0);
+}
+} // namespace
+
+bool CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value) {
+    return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
+        value = link.ReadAddressValue32Bit(st, address);
+        return WentThrough(link, value);
+    });
+}
+
+bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value,
+                                           int& echoed) {
+    return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
+        echoed = link.WriteAddressValue32Bit(st, address, value);
+        return WentThrough(link, echoed);
+    });
+}
+
 short CMultiConnect::WriteAddressValue(unsigned short address, short value) {
     return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
         return link.WriteAddressValue(st, address, value);

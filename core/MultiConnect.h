@@ -42,6 +42,13 @@ public:
     short ReadBigData(unsigned short address, unsigned short count, unsigned char* buffer);
     short WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count);
 
+    // The 32-bit read and write with their success told apart from the value, which may be -1 like
+    // the failure result: true when the transaction went through with the drive (its turn came,
+    // the link is online and reported no error); `value` is then the value read, or the value the
+    // drive echoed.
+    bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
+    bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
+
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
 

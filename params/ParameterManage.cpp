@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
+#include "core/DriveWaits.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "app/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "app/lists/ListSupport.h"
 #include "app/lists/ParaListCtrl.h"
 #include "app/widgets/ButtonExt.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "params/CommandWaits.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
@@ -49,11 +51,6 @@ constexpr int kMargin = 5;
 
 // The text the transfers show when they end with an exception.
 constexpr const char* kTransferErrorText = "Reading parameters process error!";
-
-// Bits of a packed outcome: the failed blocks take bits 0..10.
-constexpr LPARAM kPackedStopped = LPARAM{1} << 12;
-constexpr LPARAM kPackedError = LPARAM{1} << 13;
-constexpr LPARAM kPackedCommandDone = LPARAM{1} << 14;
 
 // The function parameters of the digital pins: register address and label, inputs then outputs.
 // Drive types 0x4000 and 0x6000 have pins of their own; every other type has the common set.
@@ -102,8 +99,8 @@ bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
     return !stop;
 }
 
-void TakeTransfer(ParameterWorkOutcome& outcome, const TransferOutcome& transfer) {
-    outcome.failedBlocks = transfer.failedBlocks;
+void TakeTransfer(WorkOutcome& outcome, const TransferOutcome& transfer) {
+    outcome.failedSteps = transfer.failedBlocks;
     outcome.stopped = outcome.stopped || transfer.stopped;
 }
 
@@ -118,62 +115,6 @@ std::string ParameterLabel(unsigned address) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Outcome of the worker
-
-LPARAM ParameterWorkOutcome::Pack() const {
-    LPARAM packed = 0;
-    for (int block : failedBlocks)
-        if (block >= 0 && block < PARAMETER_BLOCKS)
-            packed |= LPARAM{1} << block;
-    if (stopped)
-        packed |= kPackedStopped;
-    if (error)
-        packed |= kPackedError;
-    if (commandDone)
-        packed |= kPackedCommandDone;
-    return packed;
-}
-
-ParameterWorkOutcome ParameterWorkOutcome::Unpack(LPARAM packed) {
-    ParameterWorkOutcome outcome;
-    for (int block = 0; block < PARAMETER_BLOCKS; ++block)
-        if (packed & (LPARAM{1} << block))
-            outcome.failedBlocks.push_back(block);
-    outcome.stopped = (packed & kPackedStopped) != 0;
-    outcome.error = (packed & kPackedError) != 0;
-    outcome.commandDone = (packed & kPackedCommandDone) != 0;
-    return outcome;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Modal dialogs and boxes of the page: a close that arrives while one is open waits for it.
-
-class CParameterManage::ModalScope {
-public:
-    explicit ModalScope(CParameterManage& page) : m_page(page) { ++m_page.m_nModal; }
-    ~ModalScope() {
-        if (--m_page.m_nModal == 0 && m_page.m_bCloseWanted) {
-            m_page.m_bCloseWanted = false;
-            PostMessage(m_page.GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
-        }
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    CParameterManage& m_page;
-};
-
-int CParameterManage::Box(const std::string& text, const std::string& caption, UINT type) {
-    ModalScope modal(*this);
-    return MessageBoxExW(GetSafeHwnd(), text, caption, type, GetLangId());
-}
-
-void CParameterManage::BusyBox() {
-    Box(GetLangText(39127), GetLangText(39126), MB_ICONWARNING);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The window
 
 CParameterManage::CParameterManage() : CMyDialogEx(kPageId, 501, 291) {
@@ -184,9 +125,8 @@ CParameterManage::CParameterManage() : CMyDialogEx(kPageId, 501, 291) {
 }
 
 CParameterManage::~CParameterManage() {
-    qApp->removeEventFilter(this);
     // Work still under way ends here, before the page's parts go.
-    m_worker.Stop();
+    StopWork();
 }
 
 std::vector<ControlDef> CParameterManage::ControlTable() {
@@ -230,17 +170,15 @@ BOOL CParameterManage::OnInitDialog() {
     InitListColumns();
     LoadButtonPictures();
     InitToolTips();
-    PlaceOverOwner();
+    PlaceOnPageArea();
 
     connect(m_ParameterList, &QTableWidget::itemSelectionChanged, this, [this] {
         PostMessage(GetSafeHwnd(), platform::gui::WM_NCLBUTTONDOWN, platform::gui::HTCAPTION, 0);
     });
     connect(m_ParameterList, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OnDblclkParameterList(row); });
-    // Ctrl+Alt+D anywhere in the page, whichever control has the focus.
-    qApp->installEventFilter(this);
-
-    // The page opens with the drive's values; without a drive it shows what the table holds.
+    // The page opens with the drive's values; without a drive it shows what the table holds (an
+    // upload would read nothing and say so at every opening).
     if (DriveConnected()) {
         OnUpload();
     } else {
@@ -334,33 +272,21 @@ void CParameterManage::LoadButtonPictures() {
         {m_btnReadFile, "ReadFile"}, {m_btnSaveFile, "SaveAs"}, {m_btnUpload, "Upload"},
         {m_btnDownload, "Download"}, {m_btnSave, "Save"},       {m_btnCompare, "Compare"},
         {m_btnRestore, "Reset"},     {m_btnHelp, "Help"}};
-    const std::string dir = GetPicDir() + "/";
     for (const auto& [button, name] : pictures)
-        button->SetImages(dir + name + "Normal.png", dir + name + "Hover.png", dir + name + "Click.png");
+        SetButtonPictures(button, name);
 }
 
 void CParameterManage::InitToolTips() {
+    m_ToolTip = std::make_unique<CToolTipCtrl>();
     const std::pair<CButtonExt*, int> tips[] = {
         {m_btnReadFile, 40531}, {m_btnSaveFile, 43912}, {m_btnUpload, 40539},  {m_btnDownload, 40540},
         {m_btnSave, 40542},     {m_btnCompare, 40541},  {m_btnRestore, 40528}, {m_btnHelp, 39033}};
     for (const auto& [button, text] : tips)
-        button->setToolTip(QString::fromStdString(GetLangText(text)));
-}
-
-CVrmPrjDlg* CParameterManage::MainWindow() const {
-    if (auto* main = dynamic_cast<CVrmPrjDlg*>(Owner()))
-        return main;
-    return g_pMainWnd;
-}
-
-void CParameterManage::PlaceOverOwner() {
-    // 300 pixels right of and 120 below the main window's top left corner, in the page area.
-    CVrmPrjDlg* main = MainWindow();
-    if (!main || !main->PageArea())
-        return;
-    const QPoint target = main->frameGeometry().topLeft() + QPoint(300, 120);
-    const QPoint local = main->PageArea()->mapFromGlobal(target);
-    move(std::max(0, local.x()), std::max(0, local.y()));
+        m_ToolTip->AddTool(button, GetLangText(text));
+    m_ToolTip->SetDelayTime(200);
+    m_ToolTip->SetTipBkColor(0xFFFFFF);
+    m_ToolTip->SetTipTextColor(0x000000);
+    m_ToolTip->Activate(true);
 }
 
 void CParameterManage::resizeEvent(QResizeEvent* e) {
@@ -437,9 +363,6 @@ LRESULT CParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
         return OnListCellEdited(static_cast<int>(wParam));
     case WM_START_DOWNLOAD:
         return OnStartDownload();
-    case WM_PARAMETER_WORK_DONE:
-        OnWorkDone(static_cast<ParameterWork>(wParam), ParameterWorkOutcome::Unpack(lParam));
-        return 0;
     case platform::gui::WM_SYSCOMMAND:
         OnSysCommand(wParam);
         return 0;
@@ -448,15 +371,12 @@ LRESULT CParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-bool CParameterManage::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
-        if (key->key() == Qt::Key_D && (key->modifiers() & both) == both)
-            g_HiddenParameterMode = -1;
-    }
-    return CMyDialogEx::eventFilter(watched, e); // the key goes on as it came
+bool CParameterManage::PreTranslateKey(const QKeyEvent& key) {
+    // Ctrl+Alt+D in any control of the page enters hidden mode; the key goes on as it came.
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::AltModifier;
+    if (key.key() == Qt::Key_D && (key.modifiers() & both) == both)
+        g_HiddenParameterMode = -1;
+    return false;
 }
 
 LRESULT CParameterManage::OnProgress(WPARAM position, LPARAM range) {
@@ -469,25 +389,6 @@ void CParameterManage::OnSysCommand(WPARAM command) {
     if ((command & 0xFFF0) == platform::gui::SC_MAXIMIZE)
         PostMessage(OwnerWindow(), WM_PAGE_SYSCOMMAND, reinterpret_cast<WPARAM>(GetSafeHwnd()),
                     static_cast<LPARAM>(command & 0xFFF0));
-}
-
-void CParameterManage::OnClose() {
-    if (m_nModal > 0) {
-        // A box or dialog of the page is open: the page closes once it has.
-        m_bCloseWanted = true;
-        return;
-    }
-    if (m_worker.IsBusy()) {
-        // An upload only reads and may stop between blocks; a download, a save or a restore is
-        // changing the drive and runs to its end.
-        if (m_work != ParameterWork::Upload) {
-            BusyBox();
-            return;
-        }
-        m_worker.Stop();
-    }
-    g_ExclusivePages &= ~EXCLUSIVE_PARAMETER_PAGE;
-    CMyDialogEx::OnClose();
 }
 
 void CParameterManage::OnClickHiddenStatic() {
@@ -561,12 +462,13 @@ LRESULT CParameterManage::OnListCellEdited(int row) {
     const std::string text = CellText(list, row, CParaListCtrl::kValueColumn);
     const int value = g_ParameterTable.IsHex(address) ? HexToInt(text) : ReadDecimalPrefix(text);
 
-    // The drive echoes the value it took; the read-back shows what it holds now.
+    // Whether the write and the read-back went through is told by the link, not by the values,
+    // which may be -1 like a failure; the read-back shows what the drive holds now.
+    int echoed = 0, read = 0;
     const bool written =
-        g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, value) == value;
+        g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, value, echoed);
     Sleep(40);
-    const int read = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address);
-    const bool readBack = read != -1 || (written && value == -1);
+    const bool readBack = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read);
 
     int shown;
     if (readBack) {
@@ -624,12 +526,7 @@ void CParameterManage::OnReadFile() {
     // The worker writes the table while it runs: a file read now would be mixed into it.
     if (IsBusy())
         return BusyBox();
-    bool read = false;
-    {
-        ModalScope modal(*this);
-        read = ReadParameterFileWithDialog(GetSafeHwnd(), g_ParameterTable);
-    }
-    if (read)
+    if (ReadParameterFileWithDialog(GetSafeHwnd(), g_ParameterTable))
         ShowParameters(kFirstAddress, kLastAddress);
 }
 
@@ -637,12 +534,10 @@ void CParameterManage::OnSaveFile() {
     // A transfer under way leaves the table half old, half new.
     if (IsBusy())
         return BusyBox();
-    ModalScope modal(*this);
     SaveParameterFileWithDialog(GetSafeHwnd(), g_ParameterTable);
 }
 
 void CParameterManage::OnCompare() {
-    ModalScope modal(*this);
     CParameterCompare dialog(this);
     dialog.DoModal();
 }
@@ -651,40 +546,29 @@ void CParameterManage::OnCompare() {
 // Transfers
 
 bool CParameterManage::IsBusy() const {
-    return m_worker.IsBusy() || m_bRestoreOpen;
-}
-
-void CParameterManage::StartWork(ParameterWork work, Work body) {
-    const HWND page = GetSafeHwnd();
-    m_work = work;
-    m_Progress->setValue(0);
-    m_worker.Start([page, work, body = std::move(body)](const std::atomic<bool>& stop) {
-        ParameterWorkOutcome outcome;
-        try {
-            outcome = body(stop);
-        } catch (...) {
-            outcome.error = true;
-        }
-        PostMessage(page, WM_PARAMETER_WORK_DONE, static_cast<WPARAM>(work), outcome.Pack());
-    });
+    return IsWorking() || m_bRestoreOpen;
 }
 
 void CParameterManage::OnUpload() {
     if (IsBusy()) {
         BusyBox();
     } else {
+        // An upload only reads: closing the page stops it between two blocks.
         const HWND page = GetSafeHwnd();
-        StartWork(ParameterWork::Upload, [page](const std::atomic<bool>& stop) {
-            ParameterWorkOutcome outcome;
-            TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
-            return outcome;
-        });
+        m_Progress->setValue(0);
+        StartWork(
+            static_cast<int>(ParameterWork::Upload),
+            [page](const std::atomic<bool>& stop) {
+                WorkOutcome outcome;
+                TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
+                return outcome;
+            },
+            BusyClose::Stop);
     }
     RebuildIoLists();
 }
 
 void CParameterManage::OnDownload() {
-    ModalScope modal(*this);
     CShowModifyParameter dialog(this);
     dialog.DoModal();
 }
@@ -694,12 +578,17 @@ LRESULT CParameterManage::OnStartDownload() {
         BusyBox();
         return 0;
     }
+    // A download, a save and a restore change the drive: they run to their end.
     const HWND page = GetSafeHwnd();
-    StartWork(ParameterWork::Download, [page](const std::atomic<bool>& stop) {
-        ParameterWorkOutcome outcome;
-        TakeTransfer(outcome, DownloadParameterValues(g_ParameterTable, page, &stop));
-        return outcome;
-    });
+    m_Progress->setValue(0);
+    StartWork(
+        static_cast<int>(ParameterWork::Download),
+        [page](const std::atomic<bool>& stop) {
+            WorkOutcome outcome;
+            TakeTransfer(outcome, DownloadParameterValues(g_ParameterTable, page, &stop));
+            return outcome;
+        },
+        BusyClose::Refuse);
     return 0;
 }
 
@@ -707,26 +596,23 @@ void CParameterManage::OnSave() {
     if (IsBusy())
         return BusyBox();
     // The status poll rests while the drive writes its EEPROM.
-    CVrmPrjDlg* main = MainWindow();
-    m_bRestartPoll = main && main->HasTimer(TIMER_STATUS_POLL);
-    if (main)
-        main->KillTimer(TIMER_STATUS_POLL);
     const HWND page = GetSafeHwnd();
     const int settle = m_nSaveSettleMs;
-    StartWork(ParameterWork::Save, [page, settle](const std::atomic<bool>& stop) {
-        ParameterWorkOutcome outcome;
-        // A command the drive did not take is not waited for: its progress register would still
-        // show the last command's 100.
-        if (g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(CMD_SAVE_PARAMETERS)) !=
-            static_cast<short>(CMD_SAVE_PARAMETERS))
+    m_Progress->setValue(0);
+    StartWork(
+        static_cast<int>(ParameterWork::Save),
+        [page, settle](const std::atomic<bool>& stop) {
+            WorkOutcome outcome;
+            if (!SendDriveCommand(CMD_SAVE_PARAMETERS))
+                return outcome;
+            if (!SleepUnlessStopped(settle, stop)) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            outcome.commandDone = WaitCommandProgress(page) == 1;
             return outcome;
-        if (!SleepUnlessStopped(settle, stop)) {
-            outcome.stopped = true;
-            return outcome;
-        }
-        outcome.commandDone = WaitCommandProgress(page) == 1;
-        return outcome;
-    });
+        },
+        BusyClose::Refuse, true);
 }
 
 void CParameterManage::OnRestore() {
@@ -735,13 +621,14 @@ void CParameterManage::OnRestore() {
     std::uint16_t code = 0;
     bool closing = false;
     {
-        ModalScope modal(*this);
+        // Held past the dialog's end, so that a close that came meanwhile is still seen here.
+        const platform::gui::ModalLoopScope loop(this);
         m_bRestoreOpen = true;
         CParameterRestore dialog(this);
         dialog.DoModal();
         m_bRestoreOpen = false;
         code = dialog.Code();
-        closing = m_bCloseWanted;
+        closing = CloseWaiting();
     }
     if (code != 0 && !closing)
         StartRestore(code);
@@ -750,31 +637,30 @@ void CParameterManage::OnRestore() {
 void CParameterManage::StartRestore(std::uint16_t code) {
     const HWND page = GetSafeHwnd();
     const int settle = m_nRestoreSettleMs;
-    StartWork(ParameterWork::Restore, [page, code, settle](const std::atomic<bool>& stop) {
-        ParameterWorkOutcome outcome;
-        if (g_MultiConnect.WriteAddressValue(REG_COMMAND, static_cast<short>(code)) !=
-            static_cast<short>(code))
+    m_Progress->setValue(0);
+    StartWork(
+        static_cast<int>(ParameterWork::Restore),
+        [page, code, settle](const std::atomic<bool>& stop) {
+            WorkOutcome outcome;
+            if (!SendDriveCommand(code))
+                return outcome;
+            if (!SleepUnlessStopped(settle, stop)) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            outcome.commandDone = WaitCommandProgress(page) == 1;
+            // The drive's values changed: they are read again, as by the upload button.
+            if (outcome.commandDone)
+                TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
             return outcome;
-        if (!SleepUnlessStopped(settle, stop)) {
-            outcome.stopped = true;
-            return outcome;
-        }
-        outcome.commandDone = WaitCommandProgress(page) == 1;
-        // The drive's values changed: they are read again, as by the upload button.
-        if (outcome.commandDone)
-            TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));
-        return outcome;
-    });
+        },
+        BusyClose::Refuse);
 }
 
-void CParameterManage::OnWorkDone(ParameterWork work, const ParameterWorkOutcome& outcome) {
-    if (work == ParameterWork::Save && m_bRestartPoll) {
-        m_bRestartPoll = false;
-        if (CVrmPrjDlg* main = MainWindow())
-            main->SetTimer(TIMER_STATUS_POLL, 200);
-    }
+void CParameterManage::OnWorkDone(int kind, const WorkOutcome& outcome) {
+    const auto work = static_cast<ParameterWork>(kind);
     if (outcome.stopped)
-        return; // the page is closing
+        return;
     if (outcome.error) {
         Box(kTransferErrorText, "", MB_ICONWARNING);
         return;
@@ -810,15 +696,15 @@ void CParameterManage::OnWorkDone(ParameterWork work, const ParameterWorkOutcome
     }
 }
 
-void CParameterManage::ReportIncompleteTransfer(ParameterWork work, const ParameterWorkOutcome& outcome) {
+void CParameterManage::ReportIncompleteTransfer(ParameterWork work, const WorkOutcome& outcome) {
     std::string ranges;
-    for (int block : outcome.failedBlocks) {
+    for (int block : outcome.failedSteps) {
         const unsigned first = 100u * static_cast<unsigned>(block) + 1;
         const unsigned last = first + 2u * static_cast<unsigned>(BlockParameters(block) - 1);
         ranges += "\n  " + ParameterLabel(first) + " .. " + ParameterLabel(last);
     }
     const bool upload = work == ParameterWork::Upload;
     const std::string text =
-        Format(GetLangText(upload ? 39119 : 39120), outcome.failedBlocks.size(), PARAMETER_BLOCKS, ranges);
+        Format(GetLangText(upload ? 39119 : 39120), outcome.failedSteps.size(), PARAMETER_BLOCKS, ranges);
     Box(text, GetLangText(upload ? 40539 : 40540), MB_ICONWARNING);
 }

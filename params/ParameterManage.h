@@ -6,45 +6,29 @@
 // restore, compare and help. Fifth click on the hidden target at the top right (or Ctrl+Alt+D)
 // enters the hidden mode, in which the next fill of the list also shows the hidden parameters.
 //
-// Upload, download, save and restore run one at a time on the page's worker. The
-// worker touches no widget: it posts WM_PROGRESS and, when it has ended, WM_PARAMETER_WORK_DONE with
-// its outcome; the page then refills the list and shows what went wrong. While work runs, a second
-// transfer and the file buttons are refused with the busy box; closing stops an upload, and is
-// refused while a download, save or restore runs.
+// Upload, download, save and restore run one at a time on the page's worker (the page kit). The
+// work touches no widget: it posts WM_PROGRESS and its outcome; the page then refills the list
+// and shows what went wrong. While work runs, a second transfer and the file buttons are refused
+// with the busy box; closing stops an upload, and is refused while a download, save or restore
+// runs.
 #include "app/PageBase.h"
-#include "core/Worker.h"
 
 #include <QFont>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class CButtonExt;
 class CParaListCtrl;
-class CVrmPrjDlg;
+class CToolTipCtrl;
 class QListWidget;
 class QProgressBar;
 
-// Posted by the page's worker to the page: wParam the ParameterWork, lParam the packed outcome.
-constexpr UINT WM_PARAMETER_WORK_DONE = WM_USER + 960;
-
+// The work of the page's worker (its kinds).
 enum class ParameterWork { None = 0, Upload, Download, Save, Restore };
-
-// How the work ended; fits one message parameter.
-struct ParameterWorkOutcome {
-    std::vector<int> failedBlocks; // upload, download: blocks 0..10 that did not go through
-    bool stopped = false;          // the page stopped it
-    bool error = false;            // it ended with an exception
-    bool commandDone = false;      // save, restore: the drive reported 100 %
-
-    bool Complete() const { return failedBlocks.empty() && !stopped && !error; }
-    LPARAM Pack() const;
-    static ParameterWorkOutcome Unpack(LPARAM packed);
-};
 
 class CParameterManage : public CMyDialogEx {
 public:
@@ -62,7 +46,7 @@ public:
     void ShowParameters(std::uint16_t begin, std::uint16_t end);
     // True while work runs or the restore dialog is open.
     bool IsBusy() const;
-    ParameterWork RunningWork() const { return IsBusy() ? m_work : ParameterWork::None; }
+    ParameterWork RunningWork() const { return static_cast<ParameterWork>(WorkKind()); }
 
     // Handlers.
     void OnReadFile();
@@ -104,44 +88,30 @@ protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
     void OnCommand(int id, int code) override;
-    void OnClose() override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    bool PreTranslateKey(int key) override { return SwallowEnterKey(key); }
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool PreTranslateKey(const QKeyEvent& key) override;
+    void OnWorkDone(int kind, const WorkOutcome& outcome) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    class ModalScope;
-    using Work = std::function<ParameterWorkOutcome(const std::atomic<bool>& stop)>;
-
     void LoadClassList();
     void QueryClassRange(const std::string& className, std::uint16_t& begin, std::uint16_t& end);
     void InitListColumns();
     void LoadButtonPictures();
     void InitToolTips();
-    void PlaceOverOwner();
     void LayoutControls();
     void RebuildIoLists();
 
-    void StartWork(ParameterWork work, Work body);
-    void OnWorkDone(ParameterWork work, const ParameterWorkOutcome& outcome);
-    void ReportIncompleteTransfer(ParameterWork work, const ParameterWorkOutcome& outcome);
+    void ReportIncompleteTransfer(ParameterWork work, const WorkOutcome& outcome);
     void StartRestore(std::uint16_t code);
     LRESULT OnProgress(WPARAM position, LPARAM range);
     void OnSysCommand(WPARAM command);
-    CVrmPrjDlg* MainWindow() const;
 
-    int Box(const std::string& text, const std::string& caption, UINT type);
-    void BusyBox();
     std::string ValueText(unsigned address, int value) const;
 
     QFont m_font;
-    CWorker m_worker;
-    ParameterWork m_work = ParameterWork::None; // the work last started; UI thread only
+    std::unique_ptr<CToolTipCtrl> m_ToolTip;
     bool m_bRestoreOpen = false;
-    bool m_bRestartPoll = false; // the save stopped the main window's status poll
-    int m_nModal = 0;            // modal dialogs and boxes of the page now open
-    bool m_bCloseWanted = false; // a close came while one was open
     // The value each listed parameter showed when it was last filled or edited.
     std::unordered_map<unsigned, int> m_shownValues;
 };

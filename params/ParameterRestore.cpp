@@ -42,7 +42,7 @@ void CParameterRestore::OnCommand(int id, int code) {
         CDialogBase::OnCommand(id, code);
 }
 
-bool CParameterRestore::PreTranslateKey(int key) {
+bool CParameterRestore::PreTranslateKey(const QKeyEvent& key) {
     return SwallowEnterKey(key);
 }
 

@@ -27,7 +27,7 @@ protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
     void OnCommand(int id, int code) override;
-    bool PreTranslateKey(int key) override;
+    bool PreTranslateKey(const QKeyEvent& key) override;
 
 private:
     bool IsTicked(int id) const;

@@ -11,6 +11,13 @@ platform::Hook<platform::FileDialogHandler> g_fileDialog;
 platform::Hook<platform::ColourDialogHandler> g_colourDialog;
 // The folder of the file chosen last in this run: the next file dialog starts there.
 platform::Hook<std::string> g_lastFolder;
+platform::Hook<platform::ModalLoopObserver> g_modalLoops;
+
+// Held while a box or dialog is open.
+std::shared_ptr<void> ModalLoop(HWND owner) {
+    auto observer = g_modalLoops.Get();
+    return observer ? observer(owner) : nullptr;
+}
 } // namespace
 
 namespace platform {
@@ -23,12 +30,16 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
 ColourDialogHandler SetColourDialogHandler(ColourDialogHandler handler) {
     return g_colourDialog.Set(std::move(handler));
 }
+ModalLoopObserver SetModalLoopObserver(ModalLoopObserver observer) {
+    return g_modalLoops.Set(std::move(observer));
+}
 } // namespace platform
 
 std::string ShowFileDialog(const platform::FileDialogRequest& request) {
     auto handler = g_fileDialog.Get();
     if (!handler)
         return std::string();
+    const auto loop = ModalLoop(request.owner);
     platform::FileDialogRequest r = request;
     if (r.folder.empty())
         r.folder = g_lastFolder.Get();
@@ -41,12 +52,17 @@ std::string ShowFileDialog(const platform::FileDialogRequest& request) {
 
 bool ShowColourDialog(HWND owner, std::uint32_t& colour) {
     auto handler = g_colourDialog.Get();
-    return handler && handler(owner, colour);
+    if (!handler)
+        return false;
+    const auto loop = ModalLoop(owner);
+    return handler(owner, colour);
 }
 
 int MessageBoxExW(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID lang) {
-    if (auto handler = g_messageBox.Get())
+    if (auto handler = g_messageBox.Get()) {
+        const auto loop = ModalLoop(owner);
         return handler(owner, text, caption, type, lang);
+    }
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
     return IDOK;
 }

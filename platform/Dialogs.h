@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 constexpr UINT MB_OK = 0x0000;
@@ -45,6 +46,13 @@ using MessageBoxHandler = std::function<int(HWND owner, const std::string& text,
 
 // Installs the handler and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Told when a message box, a file dialog or a colour dialog owned by `owner` opens; what it
+// returns is held until the box has closed, whichever handler showed it (the scripted answerers of
+// the tests included). The GUI layer counts the owner's open modal loops with it, so that a window
+// is never closed or deleted under one of its boxes.
+using ModalLoopObserver = std::function<std::shared_ptr<void>(HWND owner)>;
+ModalLoopObserver SetModalLoopObserver(ModalLoopObserver observer);
 
 } // namespace platform
 

@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Window.h"
 
 #include <QAction>
@@ -117,6 +118,7 @@ int TrackListPopup(QWidget* list, const QPoint& screenPos) {
         {"Copy", ID_LIST_COPY}, {"Paste", ID_LIST_PASTE}, {"Delete", ID_LIST_DELETE}};
     for (const auto& [text, id] : entries)
         menu.addAction(QString::fromLatin1(text))->setData(id);
+    const platform::gui::ModalLoopScope loop(list); // the list's dialog is not closed under its menu
     const QAction* chosen = menu.exec(screenPos);
     return chosen ? chosen->data().toInt() : 0;
 }

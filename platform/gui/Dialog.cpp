@@ -1,5 +1,6 @@
 #include "platform/gui/Dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,7 +18,99 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace platform::gui {
+
+namespace {
+
+// Hands every key press to the dialogs that hold its receiver, before the receiver sees it.
+class KeyRouter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease) {
+            m_event = nullptr; // the press before it has been delivered
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress || !target->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(target);
+        // Qt offers a key that its receiver ignored to the receiver's parents one after another:
+        // the dialogs had it when it came to the first.
+        if (e == m_event && m_receiver && m_receiver != widget && widget->isAncestorOf(m_receiver))
+            return false;
+        m_event = e;
+        m_receiver = widget;
+        const auto& key = *static_cast<const QKeyEvent*>(e);
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (auto* dialog = dynamic_cast<CDialogBase*>(w); dialog && dialog->PreTranslateKey(key))
+                return true;
+            // A window, or the frame of a page floating in its main window, ends the walk.
+            if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+                break;
+        }
+        return false;
+    }
+
+private:
+    const QEvent* m_event = nullptr;
+    QPointer<QWidget> m_receiver;
+};
+
+void InstallKeyRouter() {
+    static QPointer<KeyRouter> router;
+    if (!router && qApp) {
+        router = new KeyRouter(qApp);
+        qApp->installEventFilter(router);
+    }
+}
+
+// Checks or clears a button; a radio button is cleared even when it is one of an exclusive group.
+void SetButtonChecked(QAbstractButton* button, bool checked) {
+    if (!checked && button->autoExclusive() && button->isChecked()) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+        return;
+    }
+    button->setChecked(checked);
+}
+
+// The dialog a control belongs to: the nearest dialog that holds it.
+CDialogBase* DialogOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* dialog = dynamic_cast<CDialogBase*>(w))
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+ModalLoopScope::ModalLoopScope(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* dialog = dynamic_cast<CDialogBase*>(w)) {
+            ++dialog->m_nModalLoops;
+            m_dialogs.emplace_back(dialog);
+        }
+}
+
+ModalLoopScope::~ModalLoopScope() {
+    for (const QPointer<CDialogBase>& dialog : m_dialogs) {
+        if (!dialog || --dialog->m_nModalLoops > 0)
+            continue;
+        if (dialog->m_bCloseWanted) {
+            // Carried out from the event loop, once the code that opened the box has returned.
+            dialog->m_bCloseWanted = false;
+            QMetaObject::invokeMethod(
+                dialog.data(), [d = dialog.data()] { d->HandleClose(); }, Qt::QueuedConnection);
+        }
+        dialog->OnModalLoopsEnded();
+    }
+}
 
 CDialogBase::CDialogBase(int dialogId, int widthDu, int heightDu, QWidget* parent)
     : QDialog(parent), m_dialogId(dialogId), m_widthDu(widthDu), m_heightDu(heightDu) {
@@ -23,6 +118,7 @@ CDialogBase::CDialogBase(int dialogId, int widthDu, int heightDu, QWidget* paren
     f.setPointSize(9);
     setFont(f);
     RegisterWindow(this, this);
+    InstallKeyRouter();
 }
 
 CDialogBase::~CDialogBase() {
@@ -130,6 +226,8 @@ bool CDialogBase::Create(CDialogBase* owner) {
 }
 
 int CDialogBase::DoModal() {
+    // The dialogs that hold this one wait with their closing until it has ended.
+    const ModalLoopScope loop(parentWidget());
     m_modal = true;
     BuildControls();
     OnInitDialog();
@@ -161,6 +259,80 @@ void CDialogBase::SetDlgItemText(int id, const std::string& text) {
         g->setTitle(t);
     else if (auto* c = qobject_cast<QComboBox*>(w))
         c->setCurrentText(t);
+}
+
+int CDialogBase::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    if (translated)
+        *translated = FALSE;
+    const std::string text = GetDlgItemText(id);
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t')
+        ++begin;
+    char* end = nullptr;
+    errno = 0;
+    int value = 0;
+    if (isSigned) {
+        const long long v = std::strtoll(begin, &end, 10);
+        if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+            return 0;
+        value = static_cast<int>(v);
+    } else {
+        if (*begin == '-')
+            return 0;
+        const unsigned long long v = std::strtoull(begin, &end, 10);
+        if (end == begin || errno == ERANGE || v > UINT_MAX)
+            return 0;
+        value = static_cast<int>(static_cast<unsigned>(v));
+    }
+    if (translated)
+        *translated = TRUE;
+    return value;
+}
+
+void CDialogBase::SetDlgItemInt(int id, int value, BOOL isSigned) {
+    SetDlgItemText(id, isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value)));
+}
+
+UINT CDialogBase::IsDlgButtonChecked(int id) const {
+    QWidget* w = GetDlgItem(id);
+    if (auto* c = qobject_cast<QCheckBox*>(w))
+        return c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+               : c->checkState() == Qt::Checked        ? BST_CHECKED
+                                                       : BST_UNCHECKED;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+void CDialogBase::CheckDlgButton(int id, UINT check) {
+    QWidget* w = GetDlgItem(id);
+    if (auto* c = qobject_cast<QCheckBox*>(w)) {
+        if (check == BST_INDETERMINATE)
+            c->setTristate(true);
+        c->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                         : check == BST_UNCHECKED   ? Qt::Unchecked
+                                                    : Qt::Checked);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        SetButtonChecked(b, check != BST_UNCHECKED);
+    }
+}
+
+void CDialogBase::CheckRadioButton(int first, int last, int check) {
+    for (auto it = m_controls.lower_bound(first); it != m_controls.end() && it->first <= last; ++it)
+        if (auto* b = qobject_cast<QAbstractButton*>(it->second); b && it->first != check)
+            SetButtonChecked(b, false);
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(check)))
+        SetButtonChecked(b, true);
+}
+
+void CDialogBase::EnableDlgItem(int id, bool enable) {
+    if (QWidget* w = GetDlgItem(id))
+        w->setEnabled(enable);
+}
+
+void CDialogBase::ShowDlgItem(int id, bool show) {
+    if (QWidget* w = GetDlgItem(id))
+        w->setVisible(show);
 }
 
 std::string CDialogBase::GetDlgItemText(int id) const {
@@ -209,7 +381,7 @@ void CDialogBase::OnCommand(int id, int code) {
 LRESULT CDialogBase::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CLOSE:
-        OnClose();
+        HandleClose();
         return 0;
     case WM_COMMAND:
         OnCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
@@ -226,15 +398,31 @@ LRESULT CDialogBase::OnUserMessage(UINT, WPARAM, LPARAM) {
 void CDialogBase::closeEvent(QCloseEvent* e) {
     // The dialog's own close handler decides what closing means.
     e->ignore();
-    OnClose();
+    HandleClose();
 }
 
 void CDialogBase::keyPressEvent(QKeyEvent* e) {
-    if (PreTranslateKey(e->key())) {
-        e->accept();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible() && DialogOf(button) == this) {
+                if (button->isEnabled())
+                    button->click();
+                return;
+            }
+        OnOK();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void CDialogBase::HandleClose() {
+    if (m_nModalLoops > 0) {
+        m_bCloseWanted = true;
+        return;
+    }
+    if (CanClose())
+        OnClose();
 }
 
 void CDialogBase::showEvent(QShowEvent* e) {

@@ -1,10 +1,17 @@
 #pragma once
 // The dialog base of the GUI layer. A dialog declares its controls in one table (id, kind, text,
-// position and size in dialog units), finds them by id, receives window messages, commands and
-// timers through virtual handlers, and runs modal (DoModal) or modeless (Create).
+// position and size in dialog units), finds and sets them by id, receives window messages,
+// commands, timers and the whole key events of its controls through virtual handlers, and runs
+// modal (DoModal) or modeless (Create).
+//
+// Modal loops: while a message box, a file dialog, a modal dialog or a pop-up menu runs on behalf
+// of a dialog (or of a control or dialog inside it), the dialog counts it. A close that arrives
+// meanwhile (WM_CLOSE, the window's close button) is carried out once the last of them has ended,
+// so that the code that opened the box never returns into a closed or deleted window.
 #include "platform/gui/Window.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -12,6 +19,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+class QKeyEvent;
 
 namespace platform::gui {
 
@@ -22,6 +31,11 @@ constexpr int BN_CLICKED = 0;
 constexpr int CBN_SELCHANGE = 1;
 constexpr int EN_CHANGE = 0x300;
 constexpr int EN_KILLFOCUS = 0x200;
+
+// Check states of buttons.
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+constexpr UINT BST_INDETERMINATE = 2;
 
 // Standard window messages the layer understands.
 constexpr UINT WM_CLOSE = 0x0010;
@@ -57,6 +71,22 @@ struct ControlDef {
     bool visible = true;
 };
 
+class CDialogBase;
+
+// Counts one modal loop on every dialog that holds `widget` (the widget itself included), for as
+// long as the scope lives. The platform's boxes and file dialogs, DoModal and the lists' pop-up
+// menus take one; so does any other code that runs an event loop of its own for a dialog.
+class ModalLoopScope {
+public:
+    explicit ModalLoopScope(QWidget* widget);
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+
+private:
+    std::vector<QPointer<CDialogBase>> m_dialogs;
+};
+
 class CDialogBase : public QDialog, public MessageReceiver {
 public:
     // `dialogId` is the dialog's template id; `size` in dialog units.
@@ -77,6 +107,18 @@ public:
     template <typename T> T* Item(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
+    // The number a control's text begins with (blanks skipped, then an optional sign and decimal
+    // digits). `translated` tells whether there was one that fits an int (`isSigned`) or an
+    // unsigned int; 0 when not.
+    int GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void SetDlgItemInt(int id, int value, BOOL isSigned = TRUE);
+    // Check boxes and radio buttons: BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, UINT check);
+    // Checks radio button `check` and clears the other buttons with ids from `first` to `last`.
+    void CheckRadioButton(int first, int last, int check);
+    void EnableDlgItem(int id, bool enable);
+    void ShowDlgItem(int id, bool show);
 
     // Dialog units of this dialog's font to pixels.
     QRect DialogUnitsToPixels(int x, int y, int cx, int cy) const;
@@ -90,6 +132,20 @@ public:
     bool IsShown() const override { return m_shown; }
     CDialogBase* Owner() const { return m_owner; }
 
+    // Modal loops now open on behalf of this dialog (see ModalLoopScope).
+    int ModalLoops() const { return m_nModalLoops; }
+    // A close came while one was open and waits for the last to end.
+    bool CloseWaiting() const { return m_bCloseWanted; }
+
+    // Every key press in the dialog, whichever of its controls has the focus, comes here first,
+    // with its modifiers: the innermost dialog first, then the dialogs that hold it, up to the
+    // window (or page frame) it is in. True keeps the key from the control and from the dialogs
+    // further out; false lets it go on as it came.
+    virtual bool PreTranslateKey(const QKeyEvent& key) {
+        (void)key;
+        return false;
+    }
+
 protected:
     // The dialog's controls; called once before OnInitDialog.
     virtual std::vector<ControlDef> ControlTable() { return {}; }
@@ -101,17 +157,18 @@ protected:
     virtual void OnTimer(int id) { (void)id; }
     virtual void OnOK() { EndDialog(IDC_OK); }
     virtual void OnCancel() { EndDialog(IDC_CANCEL); }
-    // WM_CLOSE; by default the dialog ends as on Cancel.
+    // WM_CLOSE; by default the dialog ends as on Cancel. It runs only while no modal loop of the
+    // dialog is open, and only when CanClose agrees.
     virtual void OnClose() { OnCancel(); }
+    // Asked before OnClose; false keeps the dialog open (it says why itself).
+    virtual bool CanClose() { return true; }
+    // The last modal loop of the dialog has ended (a close that waited for it is posted already).
+    virtual void OnModalLoopsEnded() {}
     // Messages the base does not handle itself.
     virtual LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    // Escape ends the dialog by default; return true to keep a key from the dialog.
-    virtual bool PreTranslateKey(int key) {
-        (void)key;
-        return false;
-    }
 
     void closeEvent(QCloseEvent* e) override;
+    // Enter that no control took presses the default button, or is OK when there is none.
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -121,14 +178,18 @@ protected:
     void BuildControls();
 
 private:
+    friend class ModalLoopScope;
     void Connect(int id, QWidget* w);
+    // WM_CLOSE from wherever it came: now, or once the modal loops have ended.
+    void HandleClose();
 
     int m_dialogId;
     int m_widthDu, m_heightDu;
     CDialogBase* m_owner = nullptr;
     bool m_built = false;
     bool m_modal = false;
-    bool m_closing = false;
+    int m_nModalLoops = 0;
+    bool m_bCloseWanted = false; // a close came while a modal loop was open
     std::atomic<bool> m_shown{false};
     std::map<int, QWidget*> m_controls;
     std::map<int, QTimer*> m_timers;

@@ -1,5 +1,7 @@
 #include "platform/gui/Window.h"
 
+#include "platform/gui/Dialog.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
@@ -158,6 +160,16 @@ void Install() {
     };
     platform::SetWindowQueries(queries);
     platform::SetMessageBoxHandler(&ShowMessageBox);
+    // Boxes and file dialogs count as modal loops of the dialogs that own them.
+    platform::SetModalLoopObserver([](HWND owner) -> std::shared_ptr<void> {
+        if (!owner || QThread::currentThread() != qApp->thread())
+            return nullptr;
+        // A control (a list warning about an entry) may own a box too: any live widget counts.
+        QWidget* widget = WindowOf(owner);
+        if (!widget && QApplication::allWidgets().contains(static_cast<QWidget*>(owner)))
+            widget = static_cast<QWidget*>(owner);
+        return widget ? std::make_shared<ModalLoopScope>(widget) : nullptr;
+    });
     platform::SetFileDialogHandler([](const platform::FileDialogRequest& r) {
         QWidget* owner = WindowOf(r.owner);
         const QString title = QString::fromStdString(r.title);

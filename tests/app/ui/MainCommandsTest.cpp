@@ -10,6 +10,7 @@
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"
 #include "link/LinkFixture.h"
+#include "link/ModbusFrame.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
 #include "sim/MainDrive.h"
@@ -157,14 +158,39 @@ TEST_F(SaveCommand, DriveThatFinishesGetsTheSavedBoxFromMenuAndQuestionAlike) {
               (std::vector<std::uint16_t>{CMD_SAVE_ALL_PARAMETERS, CMD_SAVE_ALL_PARAMETERS}));
 }
 
-TEST_F(SaveCommand, StalledDriveOrNoLinkEndsInTheWarningAfterTheWait) {
+TEST_F(SaveCommand, StalledDriveEndsInTheWarningAfterTheWait) {
     ConnectDrive();
     main.SetCommandsNeverFinish(true);
+    const auto start = std::chrono::steady_clock::now();
+    window->OnSaveParameter();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 10500ms); // 1 s pause, then 10 s of polling
+    ASSERT_EQ(folder->boxes.size(), 1u);
+    EXPECT_EQ(folder->boxes[0].text, GetLangText(40525));
+    EXPECT_EQ(folder->boxes[0].caption, GetLangText(40526));
+    EXPECT_EQ(folder->boxes[0].type, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(main.Commands(), std::vector<std::uint16_t>{CMD_SAVE_ALL_PARAMETERS});
+}
+
+TEST_F(SaveCommand, ACommandTheDriveDoesNotConfirmFailsAtOnceAndThePollRuns) {
+    ConnectDrive();
+    main.SetCommandDuration(0ms);
+    window->OnSaveParameter(); // the progress register shows 100 from here on
+    ASSERT_EQ(folder->boxes.size(), 1u);
+    EXPECT_EQ(folder->boxes[0].text, GetLangText(40524));
+    window->SetTimer(TIMER_STATUS_POLL, 200);
+
     const struct {
         const char* name;
         std::function<void()> prepare;
     } cases[] = {
-        {"stalled drive", [] {}},
+        {"command unanswered",
+         [&] {
+             drive.SetRequestObserver([&](const qvcom::Bytes& request) {
+                 if (request.size() > 3 && request[1] == qvcom::FC_WRITE_REGISTER &&
+                     request[2] == (REG_COMMAND >> 8) && request[3] == (REG_COMMAND & 0xFF))
+                     drive.InjectFault(sim::Fault::NoAnswer);
+             });
+         }},
         {"no link", [] { g_MultiConnect.m_pLink->CloseCom(); }},
     };
     for (const auto& c : cases) {
@@ -173,13 +199,12 @@ TEST_F(SaveCommand, StalledDriveOrNoLinkEndsInTheWarningAfterTheWait) {
         folder->boxes.clear();
         const auto start = std::chrono::steady_clock::now();
         window->OnSaveParameter();
-        EXPECT_GE(std::chrono::steady_clock::now() - start, 10500ms); // 1 s pause, then 10 s of polling
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
         ASSERT_EQ(folder->boxes.size(), 1u);
         EXPECT_EQ(folder->boxes[0].text, GetLangText(40525));
-        EXPECT_EQ(folder->boxes[0].caption, GetLangText(40526));
         EXPECT_EQ(folder->boxes[0].type, MB_OK | MB_ICONWARNING);
+        EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL)); // rested during the command only
     }
-    EXPECT_EQ(main.Commands(), std::vector<std::uint16_t>{CMD_SAVE_ALL_PARAMETERS});
 }
 
 // ---------------------------------------------------------------------------------------------

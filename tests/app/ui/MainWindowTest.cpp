@@ -7,6 +7,7 @@
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
 #include "app/widgets/MenuIds.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ TEST_P(MainWindow, StartsInTheLanguageOfTheSettings) {
     EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
     EXPECT_EQ(window->m_ConnectionItem.state, 1);
     EXPECT_EQ(window->m_AlarmItem.state, 0);
-    EXPECT_EQ(window->GetDlgItem(1001)->toolTip().toStdString(), GetLangText(39505));
+    EXPECT_EQ(window->ToolTip()->GetText(window->GetDlgItem(1001)), GetLangText(39505));
     EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), GetLangText(40208));
     EXPECT_EQ(g_MultiConnect.m_ConnectType, CONNECT_RS232);
     EXPECT_EQ(g_MultiConnect.m_pLink->GetCurrentUseMode(), USE_MODE_OFFLINE);

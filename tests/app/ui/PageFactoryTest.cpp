@@ -17,14 +17,11 @@
 
 namespace {
 
-// A page as the real ones behave: an exclusive one gives its bit back when it closes; the
-// oscilloscope and alarm pages only hide.
+// A page as the real ones behave: the oscilloscope and alarm pages only hide. An exclusive page
+// does nothing about its bit: the factory takes it and gives it back.
 class TestPage : public CMyDialogEx {
 public:
-    TestPage(int id, int exclusive, bool hideOnly)
-        : CMyDialogEx(id, 200, 120), m_exclusive(exclusive), m_hideOnly(hideOnly) {
-        ++alive;
-    }
+    TestPage(int id, bool hideOnly) : CMyDialogEx(id, 200, 120), m_hideOnly(hideOnly) { ++alive; }
     ~TestPage() override { --alive; }
     void OnPageShown() override { ++shown; }
     void OnClose() override {
@@ -32,14 +29,12 @@ public:
             hide();
             return;
         }
-        g_ExclusivePages &= ~m_exclusive;
         CMyDialogEx::OnClose();
     }
     int shown = 0;
     static int alive;
 
 private:
-    int m_exclusive;
     bool m_hideOnly;
 };
 int TestPage::alive = 0;
@@ -52,12 +47,8 @@ void Pump() {
 class PageFactory : public testing::Test {
 protected:
     void SetUp() override {
-        for (int id : {132, 152, 185, 210, 310, 316, 319})
-            RegisterPageClass(id, [id] { return new TestPage(id, 0, id == 152 || id == 210); });
-        RegisterPageClass(151, [] { return new TestPage(151, EXCLUSIVE_PARAMETER_PAGE, false); });
-        RegisterPageClass(216, [] { return new TestPage(216, EXCLUSIVE_TEST_PAGE, false); });
-        RegisterPageClass(231, [] { return new TestPage(231, EXCLUSIVE_TEST_PAGE, false); });
-        RegisterPageClass(310, [] { return new TestPage(310, EXCLUSIVE_PARAMETER_PAGE, false); });
+        for (int id : {132, 151, 152, 185, 210, 216, 231, 310, 316, 319})
+            RegisterPageClass(id, [id] { return new TestPage(id, id == 152 || id == 210); });
         window = std::make_unique<CVrmPrjDlg>();
         window->Create(nullptr);
         window->resize(1200, 800);
@@ -117,14 +108,19 @@ TEST_F(PageFactory, TestPagesExcludeEachOther) {
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39154));
     EXPECT_FALSE(window->HasPage(231));
 
-    // Closing the test run frees the pair.
+    // Closing the test run frees the pair: the factory gives the bit back.
     PostMessage(window->FindPage(216)->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
     Pump();
     EXPECT_FALSE(window->HasPage(216));
+    EXPECT_EQ(g_ExclusivePages, 0);
     window->OpenPage(231);
     EXPECT_TRUE(window->HasPage(231));
     window->OpenPage(216);
     EXPECT_EQ(folder.boxes.back().text, Format(GetLangText(39155), GetLangText(39601)));
+
+    // Pages that close at program exit give theirs back too.
+    window.reset();
+    EXPECT_EQ(g_ExclusivePages, 0);
 }
 
 TEST_F(PageFactory, EditorsExcludeEachOtherAndNeedTheDrive) {

@@ -38,6 +38,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -355,6 +356,39 @@ TEST_F(ParameterManager, AnEditedValueGoesToTheDriveAndAFailureKeepsWhatTheDrive
     }
 }
 
+TEST_F(ParameterManager, AnEditToMinusOneIsToldFromAFailedWriteByTheLink) {
+    const unsigned address = FindParameter(PARA_ATTR_VISIBLE, PARA_ATTR_HEX, -1);
+    ASSERT_NE(address, 0u);
+    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    CParaListCtrl* list = page->m_ParameterList;
+
+    // The drive takes -1 and reads it back.
+    EditValue(list, address, "-1");
+    EXPECT_EQ(main.Parameter(IndexOf(address)).value, -1);
+    EXPECT_EQ(CellText(list, RowOf(list, address), 3), "-1");
+    EXPECT_EQ(g_ParameterTable.IsModified(address), 1);
+    EXPECT_TRUE(folder.boxes.empty());
+
+    // The write goes unanswered and the drive keeps its 5: the failure returns -1 as well.
+    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    g_ParameterTable.SetModified(address, 0);
+    drive.SetRequestObserver([&](const qvcom::Bytes& request) {
+        if (request.size() > 3 && request[1] == qvcom::FC_WRITE_REGISTER && request[2] == (address >> 8) &&
+            request[3] == (address & 0xFF)) {
+            main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+            drive.InjectFault(sim::Fault::NoAnswer);
+        }
+    });
+    EditValue(list, address, "-1");
+    EXPECT_EQ(CellText(list, RowOf(list, address), 3), "5");
+    EXPECT_EQ(g_ParameterTable.GetValue(address), 5);
+    EXPECT_EQ(g_ParameterTable.IsModified(address), 0);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40514));
+}
+
 TEST_F(ParameterManager, DownloadListsTheEditedValuesAndWritesTheTable) {
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
@@ -532,6 +566,22 @@ TEST_F(ParameterManager, EepromSaveRestsTheStatusPollAndReportsTheOutcome) {
     EXPECT_EQ(folder.boxes[0].text, GetLangText(40525));
     EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
     EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+}
+
+TEST_F(ParameterManager, ASecondSaveRightAfterTheFirstsEndNeverLeavesThePollStopped) {
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    main.SetCommandDuration(0ms);
+    page->m_nSaveSettleMs = 0;
+    window->SetTimer(TIMER_STATUS_POLL, 200);
+
+    page->OnSave();
+    // The save ends on its thread; no event runs here, so its end is not handled yet.
+    std::this_thread::sleep_for(1500ms);
+    page->OnSave();
+    Settle(page);
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_FALSE(page->IsBusy());
 }
 
 TEST_F(ParameterManager, RestoreDialogChoosesTheCodeAndRefusesWhatItMust) {
