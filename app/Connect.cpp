@@ -261,7 +261,7 @@ int COnlineMode::Connect() {
     const std::string stationText = GetDlgItemText(1163);
     const int station = std::atoi(stationText.c_str());
     if (station < 1 || station > 247) {
-        MessageBoxExW(owner, GetLangText(39118), GetLangText(39115), MB_ICONWARNING, GetLangId());
+        MessageBoxExW(owner, GetLangText(97103), GetLangText(39115), MB_ICONWARNING, GetLangId());
         return 0;
     }
     g_StationAddress = static_cast<unsigned char>(station);
@@ -276,7 +276,7 @@ int COnlineMode::Connect() {
         if (!serial)
             return 0;
         if (!link.OpenCom()) {
-            MessageBoxExW(owner, Format(GetLangText(39117), port), GetLangText(39115), MB_ICONWARNING,
+            MessageBoxExW(owner, Format(GetLangText(97102), port), GetLangText(39115), MB_ICONWARNING,
                           GetLangId());
             return 0;
         }

@@ -705,6 +705,6 @@ void CParameterManage::ReportIncompleteTransfer(ParameterWork work, const WorkOu
     }
     const bool upload = work == ParameterWork::Upload;
     const std::string text =
-        Format(GetLangText(upload ? 39119 : 39120), outcome.failedSteps.size(), PARAMETER_BLOCKS, ranges);
+        Format(GetLangText(upload ? 97104 : 97105), outcome.failedSteps.size(), PARAMETER_BLOCKS, ranges);
     Box(text, GetLangText(upload ? 40539 : 40540), MB_ICONWARNING);
 }

@@ -19,11 +19,11 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39047, '在线模式
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39048, '离线模式', 'Offline mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39115, '连接失败', 'Connection failed');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39116, '驱动器无应答，请检查端口、通信线缆和驱动器电源。', 'The drive does not answer. Check the port, the cable and the drive''s power supply.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39117, '无法打开端口 %s：端口不存在或已被其他程序占用。', 'The port %s cannot be opened: it is missing or in use by another program.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39118, '站号必须在 1 到 247 之间。', 'The station number must be between 1 and 247.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97102, '无法打开端口 %s：端口不存在或已被其他程序占用。', 'The port %s cannot be opened: it is missing or in use by another program.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97103, '站号必须在 1 到 247 之间。', 'The station number must be between 1 and 247.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39112, '%s %s：驱动器未接受数值 %s。', '%s %s: the drive did not take the value %s.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39119, '上传未完成：%d 个数据块（共 %d 个）未能从驱动器读取。以下参数保持原值：%s', 'The upload is incomplete: %d of %d blocks could not be read from the drive. These parameters keep the values they had before:%s');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39120, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。以下参数可能与显示值不符，仍标记为已修改：%s', 'The download is incomplete: the drive did not take %d of %d blocks. These parameters may not hold the values shown and stay marked as modified:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97104, '上传未完成：%d 个数据块（共 %d 个）未能从驱动器读取。以下参数保持原值：%s', 'The upload is incomplete: %d of %d blocks could not be read from the drive. These parameters keep the values they had before:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97105, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。以下参数可能与显示值不符，仍标记为已修改：%s', 'The download is incomplete: the drive did not take %d of %d blocks. These parameters may not hold the values shown and stay marked as modified:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39505, '通信连接', 'Connection');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40600, '驱动器型号', 'Drive model');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, 'PQV', 'PQV');

@@ -137,7 +137,7 @@ TEST_F(Connecting, FailedConnectsLeaveNothingHalfConnected) {
          [&] {
              platform::WriteProfileString("ConnectType", "DeviceId", "300", platform::GetSettingsFilePath());
          },
-         39118},
+         97103},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
