@@ -51,7 +51,7 @@ enum class Kind { Blank, Comment, Section, Key, Other };
 // are written back as they were.
 struct Line {
     std::string text;
-    std::string eol; // "\r\n", "\n" or "" for a last line without an end
+    std::string eol; // "\r\n", "\n", "\r" or "" for a last line without an end
     Kind kind = Kind::Other;
     std::string name;    // section or key name, trimmed
     size_t valuePos = 0; // for keys: where the value starts in 'text' (after '=' and blanks)
@@ -88,15 +88,17 @@ struct Document {
     bool bom = false;
     std::vector<Line> lines;
 
-    // Line end for new lines: that of the file's first line, CR LF for a file without one.
+    // Line end for new lines: that of the file's first line that ends in LF, CR LF for a file
+    // without one.
     std::string Eol() const {
         for (const Line& l : lines)
-            if (!l.eol.empty())
+            if (l.eol == "\r\n" || l.eol == "\n")
                 return l.eol;
         return "\r\n";
     }
 };
 
+// Lines end at CR LF, LF or a CR alone, so no value ever holds a line break.
 Document Parse(const std::string& bytes) {
     Document doc;
     size_t pos = 0;
@@ -105,15 +107,15 @@ Document Parse(const std::string& bytes) {
         pos = kBom.size();
     }
     while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        size_t end = nl == std::string::npos ? bytes.size() : nl;
-        size_t next = nl == std::string::npos ? bytes.size() : nl + 1;
-        std::string eol = bytes.substr(end, next - end);
-        if (end > pos && bytes[end - 1] == '\r') {
-            --end;
-            eol.insert(0, "\r");
-        }
-        doc.lines.push_back(Classify(bytes.substr(pos, end - pos), eol));
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        size_t next = end;
+        if (next < bytes.size() && bytes[next] == '\r')
+            ++next;
+        if (next < bytes.size() && bytes[next] == '\n' && (next == end || bytes[end] == '\r'))
+            ++next;
+        doc.lines.push_back(Classify(bytes.substr(pos, end - pos), bytes.substr(end, next - end)));
         pos = next;
     }
     return doc;
@@ -337,8 +339,10 @@ int GetProfileInt(const std::string& section, const std::string& key, int def, c
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path) {
     const std::string sec = Trim(section), name = Trim(key);
+    // A key that begins like a section or a comment would not read back as a key.
     if (!ValidName(sec) || sec.find(']') != std::string::npos || !ValidName(name) ||
-        name.find('=') != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+        name.find('=') != std::string::npos || name[0] == '[' || name[0] == ';' || name[0] == '#' ||
+        value.find_first_of("\r\n") != std::string::npos)
         return false;
     return Modify(path, true, [&](Document& doc) {
         const std::string eol = doc.Eol();

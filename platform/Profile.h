@@ -8,6 +8,8 @@
 // comment (';' or '#') nor blank are skipped. A section that appears more than once is read as
 // one (a new key goes into its first part); of a key that appears twice, the first counts.
 //
+// Lines end at CR LF, LF or a CR alone.
+//
 // Writing: the file is replaced whole (written beside it, then renamed over it), so a failed
 // write leaves the old file as it was. An existing key keeps its place and its name's spelling;
 // a new key goes after the section's last key; a new section goes at the end of the file. The
@@ -34,7 +36,7 @@ int GetProfileInt(const std::string& section, const std::string& key, int def, c
 
 // Sets the key to the value, creating section and key as needed. False when the file cannot be
 // written, and for what the file cannot hold: an empty name, a line break, '=' in the key or ']'
-// in the section.
+// in the section, a key that begins with '[', ';' or '#'.
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& path);
 
