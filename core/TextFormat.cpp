@@ -1,17 +1,27 @@
 #include "core/TextFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 std::int64_t AsInt(const FormatArg& a) {
     if (auto v = std::get_if<std::int64_t>(&a))
         return *v;
-    if (auto v = std::get_if<double>(&a))
+    if (auto v = std::get_if<double>(&a)) {
+        // NaN gives 0; a value beyond the 64-bit range gives its end.
+        if (std::isnan(*v))
+            return 0;
+        if (*v >= 0x1p63)
+            return std::numeric_limits<std::int64_t>::max();
+        if (*v < -0x1p63)
+            return std::numeric_limits<std::int64_t>::min();
         return static_cast<std::int64_t>(*v);
-    return std::atoll(std::get<std::string>(a).c_str());
+    }
+    return std::strtoll(std::get<std::string>(a).c_str(), nullptr, 10);
 }
 
 double AsReal(const FormatArg& a) {
@@ -66,7 +76,7 @@ std::string FormatText(const std::string& format, const std::vector<FormatArg>& 
         const std::size_t end = j + 1;
         if (conv == '%') {
             out += '%';
-        } else if (!std::strchr("diuxXcsfFeEgG", conv)) {
+        } else if (conv == '\0' || !std::strchr("diuxXcsfFeEgG", conv)) {
             out.append(format, i, end - i); // not ours: copied as it stands
         } else if (next < args.size()) {
             const FormatArg& arg = args[next++];
