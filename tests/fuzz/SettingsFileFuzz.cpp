@@ -2,9 +2,8 @@
 //
 // Input: a section, a key and a value to write, a second key to watch, an integer, then the bytes
 // of the file as it was. Properties: a value read never holds a line break; what the writer
-// accepted reads back as written (without the blanks around it and one pair of quotes, as the
-// reader takes values); writing or deleting one key leaves every other key as it was; an integer
-// written through CIni reads back the same.
+// accepted reads back exactly as written (blanks or quotes around a value are kept by quoting it); writing or
+// deleting one key leaves every other key as it was; an integer written through CIni reads back the same.
 #include "FuzzCheck.h"
 #include "core/Ini.h"
 #include "platform/Profile.h"
@@ -25,14 +24,6 @@ std::string Trim(const std::string& s) {
     if (a == std::string::npos)
         return {};
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-// A value as the reader gives it back: without blanks around it and one pair of quotes.
-std::string AsRead(const std::string& value) {
-    std::string v = Trim(value);
-    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
-        v = v.substr(1, v.size() - 2);
-    return v;
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -88,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (platform::WriteProfileString(section, key, value, path)) {
         const std::string after = testutil::ReadBytes(path);
-        FUZZ_CHECK(Read(section, key, path) == AsRead(value), what + "\nwritten " + fuzz::Quoted(after));
+        FUZZ_CHECK(Read(section, key, path) == value, what + "\nwritten " + fuzz::Quoted(after));
         if (!sameKey)
             FUZZ_CHECK(Read(otherSection, otherKey, path) == other, what + "\n[" + otherSection + "] " +
                                                                         otherKey + " changed; written " +
                                                                         fuzz::Quoted(after));
         bool listed = false;
         for (const auto& [name, v] : platform::GetProfileSection(section, path))
-            listed = listed || (SameName(name, key) && v == AsRead(value));
+            listed = listed || (SameName(name, key) && v == value);
         FUZZ_CHECK(listed, what + "\nnot in its section; written " + fuzz::Quoted(after));
     }
 

@@ -2,13 +2,14 @@
 // change with its restart, the two utilities, the platform-information box and the parameter
 // document.
 #include "ProgramFolder.h"
-#include "core/DriveRegisters.h"
-#include "core/DriveState.h"
 #include "app/MainWindow.h"
-#include "core/MultiConnect.h"
 #include "app/PlatformInfo.h"
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"
+#include "common/EventLoop.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveState.h"
+#include "core/MultiConnect.h"
 #include "link/LinkFixture.h"
 #include "link/ModbusFrame.h"
 #include "platform/Profile.h"
@@ -28,13 +29,10 @@
 
 namespace {
 
+using testutil::Pump;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 // A page that counts the requests to close it.
 class CountingPage : public CMyDialogEx {

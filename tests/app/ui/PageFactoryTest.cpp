@@ -1,9 +1,10 @@
 // The page factory: one page per id, the exclusive pairs, the drive's presence registers, the
 // closing protocol, pages that only hide.
 #include "ProgramFolder.h"
+#include "app/MainWindow.h"
+#include "common/EventLoop.h"
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
 #include "core/TextFormat.h"
 #include "link/LinkFixture.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+using testutil::Pump;
 
 // A page as the real ones behave: the oscilloscope and alarm pages only hide. An exclusive page
 // does nothing about its bit: the factory takes it and gives it back.
@@ -38,11 +41,6 @@ private:
     bool m_hideOnly;
 };
 int TestPage::alive = 0;
-
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 class PageFactory : public testing::Test {
 protected:

@@ -34,25 +34,9 @@ namespace {
 using namespace std::chrono_literals;
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
+using testutil::Pump;
 using testutil::WaitFor;
-
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-// Runs `act` on the next modal dialog once it is up.
-void WhenModal(std::function<void(QDialog*)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
+using testutil::WhenModal;
 
 enum class Modal { Box, FileDialog, Dialog };
 

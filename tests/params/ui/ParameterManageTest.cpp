@@ -5,18 +5,18 @@
 // layout.
 #include "params/ParameterManage.h"
 #include "app/App.h"
-#include "core/AppMessages.h"
-#include "core/ArbiterFixture.h"
-#include "core/DriveRegisters.h"
-#include "core/DriveState.h"
-#include "core/LanguageManager.h"
 #include "app/MainWindow.h"
-#include "core/ParameterTable.h"
 #include "app/lists/ListSupport.h"
 #include "app/lists/ParaListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "app/widgets/ButtonExt.h"
 #include "common/EventLoop.h"
+#include "core/AppMessages.h"
+#include "core/ArbiterFixture.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
+#include "core/ParameterTable.h"
 #include "link/ModbusFrame.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
@@ -44,25 +44,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testutil::Pump;
 using testutil::WaitFor;
-
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-// Runs `act` on the next modal dialog once it is up.
-void WhenModal(std::function<void(QDialog*)> act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start(10);
-}
+using testutil::WhenModal;
 
 // The rows of the parameter list by their address.
 int RowOf(CParaListCtrl* list, unsigned address) {

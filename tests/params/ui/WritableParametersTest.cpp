@@ -21,12 +21,8 @@
 
 namespace {
 
+using testutil::Pump;
 using testutil::WaitFor;
-
-void Pump() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 int RowOf(CParaListCtrl* list, unsigned address) {
     for (int row = 0; row < list->rowCount(); ++row)
