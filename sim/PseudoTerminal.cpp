@@ -31,6 +31,11 @@ bool PseudoTerminal::Open() {
     return true;
 }
 
+void PseudoTerminal::DropUnreadInput() const {
+    if (m_slaveHold >= 0)
+        tcflush(m_slaveHold, TCIFLUSH);
+}
+
 void PseudoTerminal::Close() {
     if (m_master >= 0)
         close(m_master);

@@ -21,6 +21,8 @@ public:
     bool IsOpen() const { return m_master >= 0; }
     int Master() const { return m_master; }
     const std::string& Path() const { return m_path; }
+    // Drops what the program's side has received and not read yet.
+    void DropUnreadInput() const;
 
 private:
     int m_master = -1;

@@ -14,6 +14,7 @@
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "sim/PseudoTerminal.h"
 
 #include <atomic>
 #include <cerrno>
@@ -27,10 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -44,26 +42,15 @@ constexpr std::size_t kMaxAnswer = 1100; // beyond the link's receive buffer of 
 
 // The drive's side of a pseudo-terminal whose other side the link opens by name.
 struct Terminal {
+    sim::PseudoTerminal pty;
     int master = -1;
-    int slave = -1; // held open, so the terminal stays while the link reopens it; flushes its input
     std::string path;
 
     bool Open() {
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        if (!pty.Open())
             return false;
-        char name[128];
-        if (ptsname_r(master, name, sizeof name) != 0)
-            return false;
-        slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (slave < 0)
-            return false;
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        path = name;
+        master = pty.Master();
+        path = pty.Path();
         return true;
     }
 
@@ -88,7 +75,7 @@ struct Terminal {
         unsigned char buffer[4096];
         while (read(master, buffer, sizeof buffer) > 0) {
         }
-        tcflush(slave, TCIFLUSH);
+        pty.DropUnreadInput();
     }
 };
 
