@@ -1,10 +1,14 @@
 // drive-sim: a simulated drive on a pseudo-terminal, until interrupted.
 //
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk]
-//             [--link PATH] [--ini FILE --com N]
+//             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive).
-// --link makes PATH a symbolic link to the terminal; --ini/--com write [SerialPorts] COMn=<terminal>
+// --link makes PATH a symbolic link to the terminal; --ini/--com write [SerialPorts] COMn=<path>,
+// where the path is that link (by default drive-sim-COMn beside the settings file), so a drive
+// started again is found at the same path, as an adapter plugged back in. --fault spoils the
+// answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
+// slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md).
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -14,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -24,8 +30,11 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                         "[--no-pacing] [--xk] [--link PATH] [--ini FILE --com N]\n");
+    std::fprintf(stderr,
+                 "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
+                 "[--no-pacing] [--xk] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...\n"
+                 "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
+                 "pacedtail\n");
     return 2;
 }
 
@@ -38,6 +47,40 @@ bool ParseFormat(const std::string& text, sim::LineFormat& f) {
     f.stopBits = text[2] - '0';
     return true;
 }
+// NAME[:TIMES[:PARAM]]
+bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& param) {
+    static const std::pair<const char*, sim::Fault> kNames[] = {
+        {"noanswer", sim::Fault::NoAnswer},     {"badcrc", sim::Fault::BadCrc},
+        {"straybyte", sim::Fault::StrayByte},   {"extrabytes", sim::Fault::ExtraBytes},
+        {"slowanswer", sim::Fault::SlowAnswer}, {"shortanswer", sim::Fault::ShortAnswer},
+        {"zerotail", sim::Fault::ZeroTail},     {"pacedtail", sim::Fault::PacedTail}};
+    const std::size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    times = 1;
+    param = -1;
+    if (colon != std::string::npos) {
+        char* end = nullptr;
+        const char* rest = text.c_str() + colon + 1;
+        const long t = std::strtol(rest, &end, 10);
+        if (end == rest || t < 1 || t > 1000000 || (*end != '\0' && *end != ':'))
+            return false;
+        times = static_cast<int>(t);
+        if (*end == ':') {
+            rest = end + 1;
+            const long p = std::strtol(rest, &end, 10);
+            if (end == rest || *end != '\0' || p < 0 || p > 100000)
+                return false;
+            param = static_cast<int>(p);
+        }
+    }
+    for (const auto& [n, f] : kNames)
+        if (name == n) {
+            fault = f;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +90,11 @@ int main(int argc, char** argv) {
     bool xk = false;
     std::string link, ini;
     int com = 0;
+    struct FaultRequest {
+        sim::Fault fault;
+        int times, param;
+    };
+    std::vector<FaultRequest> faults;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -68,7 +116,12 @@ int main(int argc, char** argv) {
             ini = v;
         else if (a == "--com" && (v = next()))
             com = std::atoi(v);
-        else
+        else if (a == "--fault" && (v = next())) {
+            FaultRequest f{};
+            if (!ParseFault(v, f.fault, f.times, f.param))
+                return Usage();
+            faults.push_back(f);
+        } else
             return Usage();
     }
     if (format.baud <= 0 || station < 1 || station > 247 || (!ini.empty() && (com < 1 || com > 255)))
@@ -86,6 +139,11 @@ int main(int argc, char** argv) {
         identity.softwareVersion = 215;
     }
     sim::MainDrive mainDrive(drive, identity);
+    for (const FaultRequest& f : faults)
+        drive.InjectFault(f.fault, f.times, f.param);
+    if (link.empty() && !ini.empty())
+        link =
+            (std::filesystem::absolute(ini).parent_path() / ("drive-sim-COM" + std::to_string(com))).string();
     if (!link.empty())
         drive.SetStablePath(link);
     if (!drive.Start()) {

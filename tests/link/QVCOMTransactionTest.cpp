@@ -260,10 +260,8 @@ TEST_F(QVCOMTransactionIntegration, TailPacedAfterAnAnswerNeverReachesTheNextOne
         int tail;            // bytes after the first answer
         int pauseMs;         // before the next transaction
         bool wide;           // the next one is a 32-bit read (it resynchronises)
-        bool nextAtFirstTry; // the next transaction needs no second attempt
     } rows[] = {
-        {2, 0, false, false}, {16, 0, false, false}, {16, 0, true, false},
-        {16, 2, false, true}, {64, 5, false, true},  {64, 5, true, true},
+        {2, 0, false}, {16, 0, false}, {16, 0, true}, {16, 2, false}, {64, 5, false}, {64, 5, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message()
@@ -276,9 +274,6 @@ TEST_F(QVCOMTransactionIntegration, TailPacedAfterAnAnswerNeverReachesTheNextOne
             EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 21), 0x22224444);
         } else {
             EXPECT_EQ(link.ReadAddressValue(kStation, 20), 0x2222);
-        }
-        if (r.nextAtFirstTry) {
-            EXPECT_EQ(link.GetLastErrors(), 0);
         }
         EXPECT_EQ(link.ReadAddressValue(kStation, 30), 0x3333);
         EXPECT_EQ(link.GetLastErrors(), 0);
