@@ -43,6 +43,8 @@ LRESULT CVrmPrjDlg::OnDriveDisconnected() {
     // The user ended the connection: back to the state before any connection, not a loss.
     KillTimer(TIMER_STATUS_POLL);
     KillTimer(TIMER_RECONNECT);
+    // A drive command that rests the poll meanwhile does not start it again when it ends.
+    m_bPollResume = false;
     InitStatusItems();
     g_DriveModel = GetLangText(40208);
     RebuildNavigateTree();

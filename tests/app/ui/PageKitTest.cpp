@@ -350,6 +350,18 @@ TEST_F(PageKit, StatusPollRestsWhileWorkAndCommandsRunAndRunsAgainAfterTheLast) 
     EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
 }
 
+TEST_F(PageKit, StatusPollStaysStoppedWhenTheUserDisconnectsDuringAPause) {
+    // A page's save rests the poll; the user ends the connection before the save has ended. A poll
+    // started again would fail on the closed port, take it for a lost link and reconnect.
+    window->SetTimer(TIMER_STATUS_POLL, 200);
+    {
+        const CStatusPollPause save(window.get());
+        window->OnDriveDisconnected();
+    }
+    EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys, Enter, placement, controls, pictures, tooltips
 
