@@ -265,6 +265,8 @@ int COnlineMode::Connect() {
         return 0;
     }
     g_StationAddress = static_cast<unsigned char>(station);
+    if (g_pMainWnd)
+        g_pMainWnd->StopReconnect();
 
     CQVCOM& link = *g_MultiConnect.m_pLink;
     const bool serial = g_MultiConnect.m_ConnectType == CONNECT_RS232;

@@ -1,5 +1,10 @@
 #include "app/MainWindow.h"
 
+#include "app/widgets/ButtonExt.h"
+#include "app/widgets/CustomMenu.h"
+#include "app/widgets/MenuDef.h"
+#include "app/widgets/MenuIds.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "core/AppMessages.h"
 #include "core/DriveState.h"
 #include "core/Helpers.h"
@@ -8,11 +13,6 @@
 #include "core/ParameterTable.h"
 #include "core/TableLoaders.h"
 #include "core/TextFormat.h"
-#include "app/widgets/ButtonExt.h"
-#include "app/widgets/CustomMenu.h"
-#include "app/widgets/MenuDef.h"
-#include "app/widgets/MenuIds.h"
-#include "app/widgets/ToolTipCtrl.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
@@ -96,7 +96,9 @@ CVrmPrjDlg::CVrmPrjDlg() : CDialogBase(kDialogId, 531, 298) {
 
 CVrmPrjDlg::~CVrmPrjDlg() {
     m_reader.Stop();
-    // Pages go before the window, each stopping its own work.
+    m_bPollResume = false; // nothing starts the poll again on the way out
+    m_resetPause.reset();
+    // Pages go before the window, each stopping its own work and its rest of the status poll.
     m_closedPages.splice(m_closedPages.end(), m_pages);
     while (!m_closedPages.empty()) {
         CMyDialogEx* page = m_closedPages.front();
@@ -531,6 +533,8 @@ void CVrmPrjDlg::OnExit() {
 
 void CVrmPrjDlg::OnClose() {
     KillTimer(TIMER_RESET_REOPEN); // a reset's port stays closed when the program ends during it
+    m_bPollResume = false;
+    m_resetPause.reset();
     CloseAllPages();
     Sleep(500);
     done(IDCANCEL);

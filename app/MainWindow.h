@@ -118,6 +118,9 @@ public:
     void PollDriveStatus();
     void OnConnectionLost();
     void ReconnectSerialPort();
+    // The user connects anew: a lost connection is no longer awaited, so the reconnect's timer
+    // never opens or probes the port while the new connection is made.
+    void StopReconnect() { KillTimer(TIMER_RECONNECT); }
     void OnSoftwareReset();
     void ReopenAfterReset();
     const CParameterReader& ParameterReader() const { return m_reader; }
@@ -142,15 +145,17 @@ private:
     void DeletePage(CMyDialogEx* page);
 
     friend class CStatusPollPause;
+    // Starts the 200 ms status poll; while drive commands rest it, it starts when the last ends.
+    void StartStatusPoll();
     int m_nPollPauses = 0;
     bool m_bPollResume = false; // the status poll ran when a pause began
 
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
-    std::string m_portIdentity;       // the adapter of the connection (see platform::ComPortIdentity)
-    bool m_bPollBeforeReset = false;  // whether the status poll ran when a software reset began
-    bool m_bReopenAfterReset = false; // whether that reset closed an open port
+    std::string m_portIdentity; // the adapter of the connection (see platform::ComPortIdentity)
+    std::unique_ptr<CStatusPollPause> m_resetPause; // the status poll rests during a software reset
+    bool m_bReopenAfterReset = false;               // whether that reset closed an open port
     CParameterReader m_reader;
 
     QWidget* m_client = nullptr; // the client area: everything below the menu bar

@@ -1,10 +1,10 @@
 // The main window's watch over the connected drive: reading its parameters after a connection,
 // the 200 ms status poll, the serial reconnect after the port vanished, the software reset.
+#include "app/MainWindow.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
 #include "core/SerialPortList.h"
 #include "platform/Dialogs.h"
@@ -31,8 +31,8 @@ LRESULT CVrmPrjDlg::OnDriveConnected() {
     // either would drop the new connection's requests from the queue.
     KillTimer(TIMER_RECONNECT);
     KillTimer(TIMER_RESET_REOPEN);
-    KillTimer(TIMER_STATUS_POLL);
-    SetTimer(TIMER_STATUS_POLL, 200);
+    m_resetPause.reset();
+    StartStatusPoll();
     EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
     // The adapter of this connection, by what stays the same when it is plugged back in.
     m_portIdentity = platform::ComPortIdentity(g_MultiConnect.m_pLink->GetPortName());
@@ -121,9 +121,17 @@ void CVrmPrjDlg::ReconnectSerialPort() {
         return;
     }
     KillTimer(TIMER_RECONNECT);
+    StartStatusPoll();
+    EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+}
+
+void CVrmPrjDlg::StartStatusPoll() {
+    if (m_nPollPauses > 0) {
+        m_bPollResume = true;
+        return;
+    }
     KillTimer(TIMER_STATUS_POLL);
     SetTimer(TIMER_STATUS_POLL, 200);
-    EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
 }
 
 void CVrmPrjDlg::OnSoftwareReset() {
@@ -144,8 +152,7 @@ void CVrmPrjDlg::OnSoftwareReset() {
         g_MultiConnect.m_pLink->CloseCom();
     // The window stays responsive while the drive restarts; the status poll rests meanwhile, so
     // that the closed port is not taken for a lost connection.
-    m_bPollBeforeReset = HasTimer(TIMER_STATUS_POLL);
-    KillTimer(TIMER_STATUS_POLL);
+    m_resetPause = std::make_unique<CStatusPollPause>(this);
     SetTimer(TIMER_RESET_REOPEN, std::max(0, timeout));
 }
 
@@ -154,6 +161,5 @@ void CVrmPrjDlg::ReopenAfterReset() {
     g_MultiConnect.ResetQueue();
     if (m_bReopenAfterReset && g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->OpenCom();
-    if (m_bPollBeforeReset)
-        SetTimer(TIMER_STATUS_POLL, 200);
+    m_resetPause.reset(); // the poll starts again if it ran before
 }

@@ -180,6 +180,16 @@ void ShowDbWarning(HWND owner, const std::string& text, const std::string& capti
     MessageBoxExW(owner, text, caption, MB_ICONWARNING, GetLangId());
 }
 
+namespace {
+// The language of the run, without making the language manager: its load reads the database that
+// may be the one that failed.
+int RunLanguage() {
+    if (CLanguageManager* m = g_pLanguageManager.load())
+        return m->GetLanguage();
+    return CLanguageManager::ReadLanguageSetting();
+}
+} // namespace
+
 std::string DatabaseOpenFailedText(const std::string& path, std::string reason) {
     // The reason of an open names the path at its end; the text names it once.
     const std::string suffix = " (" + path + ")";
@@ -187,7 +197,7 @@ std::string DatabaseOpenFailedText(const std::string& path, std::string reason) 
         reason.compare(reason.size() - suffix.size(), suffix.size(), suffix) == 0)
         reason.erase(reason.size() - suffix.size());
     // Built in: the database that failed cannot supply this text.
-    const bool chinese = CLanguageManager::GetInstance()->GetLanguage() == LANGUAGE_CHINESE;
+    const bool chinese = RunLanguage() == LANGUAGE_CHINESE;
     return Format(chinese ? "无法打开数据库文件：\n%s\n（%s）\n程序将在没有界面文字和数据表的情况下继续运行。"
                           : "Cannot open the database file:\n%s\n(%s)\nThe program goes on without its texts "
                             "and tables.",
@@ -204,7 +214,15 @@ void OpenDatabase(HWND owner) {
             // The connection stays closed; the warning below says so.
             reason = e.Description();
         }
-        if (!ado->IsConnected())
-            ShowDbWarning(owner, DatabaseOpenFailedText(path, reason), GetLangText(39004));
+        if (!ado->IsConnected()) {
+            // A manager made earlier has its texts; otherwise none is made here (its load would
+            // fail on this database and speak first).
+            CLanguageManager* manager = g_pLanguageManager.load();
+            const int language = RunLanguage();
+            const std::string caption =
+                manager ? manager->GetText(39004) : CLanguageManager::BuiltInText(39004, language);
+            MessageBoxExW(owner, DatabaseOpenFailedText(path, reason), caption, MB_ICONWARNING,
+                          LangIdOf(language));
+        }
     }
 }

@@ -102,9 +102,13 @@ std::string CLanguageManager::GetText(unsigned id) const {
     auto it = m_texts.find(id);
     if (it != m_texts.end())
         return it->second;
-    for (const BuiltInText& t : kBuiltInTexts)
+    return BuiltInText(id, m_language);
+}
+
+std::string CLanguageManager::BuiltInText(unsigned id, int language) {
+    for (const ::BuiltInText& t : kBuiltInTexts)
         if (t.id == id)
-            return m_language == LANGUAGE_CHINESE ? t.chinese : t.english;
+            return language == LANGUAGE_CHINESE ? t.chinese : t.english;
     return std::string();
 }
 
@@ -129,9 +133,12 @@ std::string GetLangText(int id) {
     return CLanguageManager::GetInstance()->GetText(static_cast<unsigned>(id));
 }
 
-LANGID GetLangId() {
-    int language = CLanguageManager::GetInstance()->GetLanguage();
+LANGID LangIdOf(int language) {
     return language == LANGUAGE_CHINESE ? 0x0804 : static_cast<LANGID>(language | 0x0400);
+}
+
+LANGID GetLangId() {
+    return LangIdOf(CLanguageManager::GetInstance()->GetLanguage());
 }
 
 std::string GetLangTableSuffix() {

@@ -26,6 +26,9 @@ public:
     // The language that a manager created now would take: [Language] LangCode of the settings file,
     // or the system's language when missing. Reads no texts.
     static int ReadLanguageSetting();
+    // The few texts that report a database that cannot be read, in a language, without the
+    // database (and without making the manager, whose own load would fail first); "" for others.
+    static std::string BuiltInText(unsigned id, int language);
 
     // The text of the id in this language; empty when there is none.
     std::string GetText(unsigned id) const;
@@ -53,6 +56,8 @@ extern std::mutex g_LanguageLock;
 // (39000 to 39005) have built-in wordings for when the database did not supply them.
 std::string GetLangText(int id);
 // The language id of message boxes: 0x0804 for Chinese, else language | 0x0400.
+// The message-box language id of a language code.
+LANGID LangIdOf(int language);
 LANGID GetLangId();
 // "" for Chinese, "_EN" otherwise: appended to every table name but LanguageTable's.
 std::string GetLangTableSuffix();

@@ -406,6 +406,10 @@ TEST_F(DatabaseStartup, AMissingOrBrokenDatabaseIsNamedInBuiltInTextsOfTheLangua
         EXPECT_FALSE(g_Ado2.IsConnected());
         const auto boxes = Warnings(c.caption);
         ASSERT_EQ(boxes.size(), 2u) << "one for each connection";
+        // Nothing speaks before them: the language manager, whose load reads this database, is
+        // not made for them.
+        EXPECT_EQ(Boxes().size(), 2u);
+        EXPECT_EQ(g_pLanguageManager.load(), nullptr);
         for (const Box& b : boxes) {
             EXPECT_NE(b.text.find(c.words), std::string::npos) << b.text;
             EXPECT_NE(b.text.find(path), std::string::npos) << b.text;

@@ -163,6 +163,14 @@ TEST_F(Connecting, FailedConnectsLeaveNothingHalfConnected) {
     Connect(page, "COM9");
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_NE(folder.boxes[0].text.find("COM9"), std::string::npos);
+
+    // A connect made while a lost connection is still awaited takes the port over: the reconnect
+    // stops, so its timer cannot open and probe the port while a box of the connect is open.
+    window->SetTimer(TIMER_RECONNECT, 500);
+    folder.boxes.clear();
+    Connect(page, "COM9");
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
 }
 
 TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {

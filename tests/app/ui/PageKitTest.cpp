@@ -362,6 +362,29 @@ TEST_F(PageKit, StatusPollStaysStoppedWhenTheUserDisconnectsDuringAPause) {
     EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
 }
 
+TEST_F(PageKit, ASoftwareResetIsOneMoreRestOfThePoll) {
+    // A reset that begins while a page's save rests the poll: the save ending first must not start
+    // the poll on the port the reset has closed, and the reset's end starts it for both.
+    window->SetTimer(TIMER_STATUS_POLL, 200);
+    folder.answer = IDYES;
+    {
+        const CStatusPollPause save(window.get());
+        window->OnSoftwareReset();
+    }
+    EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    window->ReopenAfterReset();
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+
+    // The other way round: the reset ends while the save still rests the poll.
+    window->OnSoftwareReset();
+    {
+        const CStatusPollPause save(window.get());
+        window->ReopenAfterReset();
+        EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    }
+    EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys, Enter, placement, controls, pictures, tooltips
 
