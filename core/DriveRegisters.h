@@ -33,6 +33,11 @@ constexpr std::uint16_t REG_OD_PRESENT = 0xFFC3;
 constexpr std::uint16_t REG_FEATURE_FLAGS = 0xFF10;
 // Low byte = number of input pins, high byte = number of output pins (16 bits).
 constexpr std::uint16_t REG_IO_COUNT = 0xFF01;
+// Maps of the input and output pin functions the drive supports: 6 registers each, bit b of
+// register k = function index 16·k + b (a place in the function list, not a function code).
+constexpr std::uint16_t REG_IO_INPUT_FUNCTIONS = 0xFF02;
+constexpr std::uint16_t REG_IO_OUTPUT_FUNCTIONS = 0xFF08;
+constexpr std::uint16_t IO_FUNCTION_MAP_REGISTERS = 6;
 
 // Bits of REG_STATUS_WORD.
 constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete

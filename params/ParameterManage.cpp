@@ -16,6 +16,7 @@
 #include "app/widgets/ButtonExt.h"
 #include "app/widgets/ToolTipCtrl.h"
 #include "params/CommandWaits.h"
+#include "params/IoFunctions.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
 #include "params/ParameterFile.h"
@@ -51,30 +52,6 @@ constexpr int kMargin = 5;
 
 // The text the transfers show when they end with an exception.
 constexpr const char* kTransferErrorText = "Reading parameters process error!";
-
-// The function parameters of the digital pins: register address and label, inputs then outputs.
-// Drive types 0x4000 and 0x6000 have pins of their own; every other type has the common set.
-struct Pin {
-    const char* address;
-    const char* label;
-};
-constexpr Pin kInputPins[] = {
-    {"513", "Pr4.00 SI1"},  {"515", "Pr4.01 SI2"},  {"517", "Pr4.02 SI3"},  {"519", "Pr4.03 SI4"},
-    {"521", "Pr4.04 SI5"},  {"523", "Pr4.05 SI6"},  {"525", "Pr4.06 SI7"},  {"527", "Pr4.07 SI8"},
-    {"529", "Pr4.08 SI9"},  {"531", "Pr4.09 SI10"}, {"601", "Pr4.44 SI11"}, {"603", "Pr4.45 SI12"},
-    {"605", "Pr4.46 SI13"}, {"607", "Pr4.47 SI14"}, {"609", "Pr4.48 SI15"}, {"611", "Pr4.49 SI16"}};
-constexpr Pin kOutputPins[] = {{"533", "Pr4.10 SO1"}, {"535", "Pr4.11 SO2"}, {"537", "Pr4.12 SO3"},
-                               {"539", "Pr4.13 SO4"}, {"541", "Pr4.14 SO5"}, {"543", "Pr4.15 SO6"}};
-constexpr Pin kOwnInputPins[] = {{"325", "Pr4.02 SI1"}, {"327", "Pr4.03 SI2"}, {"329", "Pr4.04 SI3"},
-                                 {"331", "Pr4.05 SI4"}, {"333", "Pr4.06 SI5"}, {"335", "Pr4.07 SI6"},
-                                 {"337", "Pr4.08 SI7"}, {"339", "Pr4.09 SI8"}, {"341", "Pr4.10 SI9"}};
-constexpr Pin kOwnOutputPins[] = {{"343", "Pr4.11 SO1"}, {"345", "Pr4.12 SO2"}, {"347", "Pr4.13 SO3"},
-                                  {"349", "Pr4.14 SO4"}, {"351", "Pr4.15 SO5"}, {"353", "Pr4.16 SO6"},
-                                  {"355", "Pr4.17 SO7"}, {"357", "Pr4.18 SO8"}};
-
-bool HasOwnPins(std::int16_t driveType) {
-    return driveType == DRIVE_TYPE_XK || driveType == DRIVE_TYPE_YB;
-}
 
 // The transparent click target in the page's top right corner.
 class CClickTarget : public QAbstractButton {
@@ -501,22 +478,11 @@ void CParameterManage::OnDblclkParameterList(int row) {
 }
 
 void CParameterManage::RebuildIoLists() {
+    // The function parameters of the digital pins, inputs then outputs.
     m_IoAddressList.clear();
     m_IoLabelList.clear();
-    const bool own = HasOwnPins(g_DriveType);
-    auto append = [&](const auto& pins) {
-        for (const Pin& pin : pins) {
-            m_IoAddressList.emplace_back(pin.address);
-            m_IoLabelList.emplace_back(pin.label);
-        }
-    };
-    if (own) {
-        append(kOwnInputPins);
-        append(kOwnOutputPins);
-    } else {
-        append(kInputPins);
-        append(kOutputPins);
-    }
+    GetInputPinList(m_IoAddressList, m_IoLabelList, g_DriveType);
+    GetOutputPinList(m_IoAddressList, m_IoLabelList, g_DriveType);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,20 @@ std::uint32_t MainDrive::DefaultAttribute(int index, std::int16_t driveType) {
                                       : AttributeIn(kMainAttributes, index);
 }
 
+// Types 0x4000 and 0x6000 number their functions on their own: 23 inputs, 13 outputs. The other
+// types name inputs 0-23 and 32-43, outputs 0-18, 20, 32-42, 48 and 49.
+FunctionMap MainDrive::DefaultInputFunctions(std::int16_t driveType) {
+    if (driveType == DRIVE_TYPE_XK || driveType == DRIVE_TYPE_YB)
+        return {0xFFFF, 0x007F, 0, 0, 0, 0};
+    return {0xFFFF, 0x00FF, 0x0FFF, 0, 0, 0};
+}
+
+FunctionMap MainDrive::DefaultOutputFunctions(std::int16_t driveType) {
+    if (driveType == DRIVE_TYPE_XK || driveType == DRIVE_TYPE_YB)
+        return {0x1FFF, 0, 0, 0, 0, 0};
+    return {0xFFFF, 0x0017, 0x07FF, 0x0003, 0, 0};
+}
+
 MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
         for (std::uint16_t plane : REG_PLANE_OFFSETS) {
@@ -103,6 +117,12 @@ void MainDrive::SetIdentity(const DriveIdentity& id) {
     m_regs.Set(REG_PR_PRESENT, id.prPresent);
     m_regs.Set(REG_OD_PRESENT, id.odPresent);
     m_regs.SetPair(PairOf(REG_MODE_MASK), id.modeMask);
+    const FunctionMap inputs = id.inputFunctions.value_or(DefaultInputFunctions(id.driveType)),
+                      outputs = id.outputFunctions.value_or(DefaultOutputFunctions(id.driveType));
+    for (std::uint16_t k = 0; k < IO_FUNCTION_MAP_REGISTERS; ++k) {
+        m_regs.Set(static_cast<std::uint16_t>(REG_IO_INPUT_FUNCTIONS + k), inputs[k]);
+        m_regs.Set(static_cast<std::uint16_t>(REG_IO_OUTPUT_FUNCTIONS + k), outputs[k]);
+    }
 }
 
 void MainDrive::SetParameter(int index, const ParameterPlanes& p) {

@@ -2,15 +2,21 @@
 // A drive of the main series on a DriveSim: identity registers, status and alarm, feature and
 // presence registers, the five planes of the 512 parameters, and the command register whose
 // progress ramps up to 100 after an operation code.
+#include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// A map of supported pin functions: bit b of word k = function index 16·k + b.
+using FunctionMap = std::array<std::uint16_t, IO_FUNCTION_MAP_REGISTERS>;
 
 struct DriveIdentity {
     // Identification text: maker, model, variant, further fields; at most 50 bytes.
@@ -25,6 +31,10 @@ struct DriveIdentity {
     std::uint16_t odPresent = 0;
     std::uint32_t modeMask = 0x07FF; // control modes 0..10
     bool answersIdText = true;       // false: the identification block is refused
+    // The supported input and output pin functions; unset: every function the drive type's
+    // family names (MainDrive::DefaultInputFunctions, DefaultOutputFunctions).
+    std::optional<FunctionMap> inputFunctions;
+    std::optional<FunctionMap> outputFunctions;
 };
 
 // One parameter's planes.
@@ -77,6 +87,9 @@ public:
     // The attribute word parameter `index` starts with on a drive of this type: the access,
     // visibility and format its family's definitions give it.
     static std::uint32_t DefaultAttribute(int index, std::int16_t driveType);
+    // The maps of supported pin functions a drive of this type reports unless told otherwise.
+    static FunctionMap DefaultInputFunctions(std::int16_t driveType);
+    static FunctionMap DefaultOutputFunctions(std::int16_t driveType);
 
 private:
     void FillDefaults(std::int16_t driveType);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -43,6 +45,57 @@ TEST_F(MainDriveIntegration, IdentityRegisters) {
     main.SetIdentity(id);
     ASSERT_EQ(link.ReadBigData(kStation, REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text), 50);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 50), std::string(50, 'A'));
+}
+
+// The maps of supported pin functions, read as the assignment lists read them: a block of six
+// registers, each register's two bytes swapped to low byte first, index 8·i + j = bit j of byte i.
+std::vector<int> ReadFunctionMap(CQVCOM& link, unsigned char station, std::uint16_t reg) {
+    unsigned char bytes[2 * IO_FUNCTION_MAP_REGISTERS];
+    if (link.ReadBigData(station, reg, IO_FUNCTION_MAP_REGISTERS, bytes) != sizeof bytes)
+        return {-1};
+    for (std::size_t i = 0; i < sizeof bytes; i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    std::vector<int> indices;
+    for (int i = 0; i < static_cast<int>(sizeof bytes); ++i)
+        for (int j = 0; j < 8; ++j)
+            if (bytes[i] >> j & 1)
+                indices.push_back(8 * i + j);
+    return indices;
+}
+
+std::vector<int> Range(std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<int> v;
+    for (auto [first, last] : runs)
+        for (int k = first; k <= last; ++k)
+            v.push_back(k);
+    return v;
+}
+
+TEST_F(MainDriveIntegration, FunctionMapsNameEveryFunctionOfTheFamily) {
+    struct Case {
+        std::int16_t driveType;
+        std::vector<int> inputs, outputs;
+    };
+    const Case cases[] = {
+        {DRIVE_TYPE_PQV, Range({{0, 23}, {32, 43}}), Range({{0, 18}, {20, 20}, {32, 42}, {48, 49}})},
+        {DRIVE_TYPE_NRG, Range({{0, 23}, {32, 43}}), Range({{0, 18}, {20, 20}, {32, 42}, {48, 49}})},
+        {DRIVE_TYPE_XK, Range({{0, 22}}), Range({{0, 12}})},
+        {DRIVE_TYPE_YB, Range({{0, 22}}), Range({{0, 12}})},
+    };
+    for (const Case& c : cases) {
+        sim::DriveIdentity id;
+        id.driveType = c.driveType;
+        main.SetIdentity(id);
+        EXPECT_EQ(ReadFunctionMap(link, kStation, REG_IO_INPUT_FUNCTIONS), c.inputs) << c.driveType;
+        EXPECT_EQ(ReadFunctionMap(link, kStation, REG_IO_OUTPUT_FUNCTIONS), c.outputs) << c.driveType;
+    }
+    // A map of a test's own, up to the last index.
+    sim::DriveIdentity id;
+    id.inputFunctions = sim::FunctionMap{0x0003, 0, 0, 0, 0, 0x8000};
+    id.outputFunctions = sim::FunctionMap{};
+    main.SetIdentity(id);
+    EXPECT_EQ(ReadFunctionMap(link, kStation, REG_IO_INPUT_FUNCTIONS), (std::vector<int>{0, 1, 95}));
+    EXPECT_EQ(ReadFunctionMap(link, kStation, REG_IO_OUTPUT_FUNCTIONS), std::vector<int>{});
 }
 
 TEST_F(MainDriveIntegration, RegisterWidthDecidesTheAnswerToASingleRead) {
