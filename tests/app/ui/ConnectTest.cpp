@@ -32,10 +32,7 @@ protected:
         ASSERT_TRUE(drive.Start());
         testutil::MapComPort(folder.dir, 3, drive.PortPath());
         platform::WriteProfileString("ConnectType", "DeviceId", "1", platform::GetSettingsFilePath());
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1200, 800);
-        window->show();
+        window = testutil::ShowMainWindow();
     }
     void TearDown() override {
         window.reset();

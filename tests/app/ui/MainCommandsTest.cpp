@@ -96,10 +96,7 @@ protected:
             opened.push_back(path);
             return true;
         });
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1200, 800);
-        window->show();
+        window = testutil::ShowMainWindow();
         Pump();
     }
 

@@ -44,10 +44,7 @@ class MainWindow : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         folder = std::make_unique<testutil::ProgramFolder>(GetParam());
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1200, 800);
-        window->show();
+        window = testutil::ShowMainWindow();
         QApplication::processEvents();
     }
     void TearDown() override {

@@ -47,10 +47,7 @@ protected:
     void SetUp() override {
         for (int id : {132, 151, 152, 185, 210, 216, 231, 310, 316, 319})
             RegisterPageClass(id, [id] { return new TestPage(id, id == 152 || id == 210); });
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1200, 800);
-        window->show();
+        window = testutil::ShowMainWindow();
         Pump();
     }
     void TearDown() override {

@@ -125,10 +125,7 @@ protected:
     void SetUp() override {
         RegisterPageClass(185, [] { return new KitPage(185); });
         RegisterPageClass(186, [] { return new KitPage(186, true); });
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1200, 800);
-        window->show();
+        window = testutil::ShowMainWindow();
         Pump();
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder for window tests: the build's database and pictures, a settings file of the
 // test's own, the GUI layer installed, and message boxes answered by script.
+#include "app/MainWindow.h"
 #include "core/Database.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
@@ -12,10 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace testutil {
+
+// The main window as the program shows it, at a size that leaves the pages room.
+inline std::unique_ptr<CVrmPrjDlg> ShowMainWindow(int width = 1200, int height = 800) {
+    auto window = std::make_unique<CVrmPrjDlg>();
+    window->Create(nullptr);
+    window->resize(width, height);
+    window->show();
+    return window;
+}
 
 struct ShownBox {
     std::string text, caption;

@@ -82,10 +82,7 @@ protected:
     void SetUp() override {
         RegisterTarnwellPages();
         RegisterPageClass(196, [] { return new CMyDialogEx(196, 120, 80); }); // the digital I/O page
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1400, 900);
-        window->show();
+        window = testutil::ShowMainWindow(1400, 900);
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
         platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {

@@ -35,10 +35,7 @@ class WritableParameters : public testing::Test {
 protected:
     void SetUp() override {
         RegisterTarnwellPages();
-        window = std::make_unique<CVrmPrjDlg>();
-        window->Create(nullptr);
-        window->resize(1400, 900);
-        window->show();
+        window = testutil::ShowMainWindow(1400, 900);
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
     }
