@@ -679,6 +679,69 @@ QImage renderDrive(const QString& name, const QColor& accent, int w, int h) {
     return img;
 }
 
+// The drive's digital I/O terminal: switches on the left feed the input pins SI1-SI4, the output
+// pins SO1-SO4 drive a lamp and relay coils on the right. The pin labels are those of the lists, so
+// one picture serves both languages.
+QImage renderIOPic() {
+    constexpr int kW = 380, kH = 124;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    g_tone = 0;
+
+    // Terminal block: housing, green plug with one screw and one contact per pin.
+    const double bx = 140, bw = 100, by = 6, bh = kH - 12;
+    shape(p, rrect(bx, by, bw, bh, 6), pal::blue, QColor(0x3A, 0x40, 0x48));
+    solid(p, rrect(bx + 8, by + 8, bw - 16, bh - 16, 3), QColor(0x26, 0x8C, 0x5C));
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+
+    constexpr int kPins = 4;
+    const double pitch = (bh - 28) / (kPins - 1);
+    for (int i = 0; i < kPins; ++i) {
+        const double y = by + 14 + i * pitch;
+        // Contacts at both edges of the plug, with the pin labels between them.
+        for (double x : {bx + 14, bx + bw - 14}) {
+            solid(p, circle(x, y, 3.4), QColor(0x18, 0x30, 0x22));
+            line(p, {x - 2, y - 2}, {x + 2, y + 2}, QColor(0xC8, 0xCE, 0xD6), 1.2);
+        }
+        p.setPen(pal::white);
+        p.drawText(QRectF(bx + 18, y - 7, bw / 2 - 18, 14), Qt::AlignCenter,
+                   QStringLiteral("SI%1").arg(i + 1));
+        p.drawText(QRectF(bx + bw / 2, y - 7, bw / 2 - 18, 14), Qt::AlignCenter,
+                   QStringLiteral("SO%1").arg(i + 1));
+
+        // Input: a normally open switch from the common rail, its signal arriving at the pin.
+        line(p, {14, y}, {40, y}, pal::teal);
+        solid(p, circle(40, y, 2.2), pal::teal);
+        line(p, {40, y}, {60, y - 9}, pal::teal);
+        solid(p, circle(64, y, 2.2), pal::teal);
+        arrow(p, {64, y}, {bx - 2, y}, pal::teal, 4.0);
+
+        // Output: the pin drives a load wired back to the rail.
+        const double lx = bx + bw + 76;
+        arrow(p, {bx + bw + 2, y}, {lx - 12, y}, pal::blue, 4.0);
+        if (i == 0) {
+            shape(p, circle(lx, y, 8), pal::orange, pal::orangeTint);
+            const double k = 8 / std::numbers::sqrt2;
+            line(p, {lx - k, y - k}, {lx + k, y + k}, pal::orange, 1.4);
+            line(p, {lx - k, y + k}, {lx + k, y - k}, pal::orange, 1.4);
+        } else {
+            shape(p, rrect(lx - 8, y - 6.5, 16, 13, 1.5), pal::blue, pal::blueTint);
+            line(p, {lx - 8, y + 6.5}, {lx + 8, y - 6.5}, pal::blue, 1.2);
+        }
+        line(p, {lx + 8, y}, {kW - 14, y}, pal::blue);
+    }
+    // Common rails on both sides.
+    const double top = by + 14, bottom = by + 14 + (kPins - 1) * pitch;
+    line(p, {14, top - 6}, {14, bottom + 6}, pal::teal, 2.4);
+    line(p, {kW - 14, top - 6}, {kW - 14, bottom + 6}, pal::blue, 2.4);
+    return img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -882,6 +945,8 @@ std::vector<Picture> makeAll() {
                                                               {"NVQ.PNG", "NVQ"}};
         for (auto [file, label] : series)
             out.push_back({dir + file, renderDrive(label, pal::teal, 84, 150)});
+        // The set-up wizard's I/O stage.
+        out.push_back({dir + "IOPic.PNG", renderIOPic()});
         out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 

@@ -1,5 +1,5 @@
-// The database the build puts next to the program: every table the program reads, in both
-// languages, with parameter definitions for every slot of each drive family.
+// The database and the pictures the build puts next to the program: every table the program reads,
+// in both languages, with parameter definitions for every slot of each drive family.
 #include "core/Database.h"
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
@@ -8,7 +8,16 @@
 #include "platform/Paths.h"
 #include "sim/MainDrive.h"
 
+#include <QImage>
+#include <QString>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +74,65 @@ TEST_F(ShippedDatabase, ParameterDefinitionsCoverEverySlot) {
 TEST_F(ShippedDatabase, TextsTheProgramShowsOnDatabaseFailures) {
     for (int id : {39000, 39001, 39002, 39003, 39004, 39005})
         EXPECT_FALSE(GetLangText(id).empty()) << id;
+}
+
+// The texts of the pin function tabs, the wizard's I/O stage and the digital I/O page: each in
+// both languages and in its own language's column, shown as they stand (no directive a formatter
+// would expand), and texts that stand side by side on one page tell their items apart.
+TEST_F(ShippedDatabase, TextsOfTheDigitalIoPages) {
+    const int ids[] = {39010, 39023, 39024, 43000, 43001, 43002, 43003, 43004, 43010, 43011,
+                       43050, 43051, 43738, 43739, 43800, 43801, 43802, 43803, 43804, 97106};
+    std::map<int, std::pair<std::string, std::string>> texts;
+    for (int id : ids) {
+        CADORecordset& rs = g_Ado.OpenRecordset("Select CHINESE, ENGLISH From LanguageTable Where LanId = " +
+                                                std::to_string(id));
+        if (rs.IsEOF()) {
+            rs.Close();
+            ADD_FAILURE() << "no text " << id;
+            continue;
+        }
+        const std::string chinese = VariantToString(rs.Collect("CHINESE"));
+        const std::string english = VariantToString(rs.Collect("ENGLISH"));
+        rs.Close();
+        texts[id] = {chinese, english};
+        // Chinese characters are three bytes in UTF-8 with a lead byte of 0xE3..0xE9.
+        const auto hasChinese = [](const std::string& s) {
+            return std::any_of(s.begin(), s.end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b >= 0xE3 && b <= 0xE9;
+            });
+        };
+        EXPECT_TRUE(hasChinese(chinese)) << id << " " << chinese;
+        EXPECT_FALSE(english.empty()) << id;
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+            << id << " " << english;
+        EXPECT_EQ(chinese.find('%'), std::string::npos) << id;
+        EXPECT_EQ(english.find('%'), std::string::npos) << id;
+    }
+    const std::vector<std::vector<int>> sideBySide = {
+        {43000, 43001, 43002, 43004}, // columns of an assignment tab
+        {43000, 43001, 43002, 43003}, // columns of a state page
+        {43010, 43011},               // polarity chooser
+        {39023, 39024},               // wizard stage buttons
+        {43738, 43739},               // outer tabs of the page
+        {43801, 43803},               // inner tabs of the input side
+        {43802, 43803},               // inner tabs of the output side
+    };
+    for (const auto& group : sideBySide)
+        for (std::size_t i = 0; i < group.size(); ++i)
+            for (std::size_t k = i + 1; k < group.size(); ++k) {
+                EXPECT_NE(texts[group[i]].first, texts[group[k]].first) << group[i] << " " << group[k];
+                EXPECT_NE(texts[group[i]].second, texts[group[k]].second) << group[i] << " " << group[k];
+            }
+}
+
+// The picture of the wizard's I/O stage lies in both language folders and decodes.
+TEST(ShippedPictures, WizardIoStage) {
+    for (const char* lang : {"CN", "EN"}) {
+        const QImage picture(QString::fromUtf8(QV_TARNWELL_DIR) + "/Pic/" + lang + "/IOPic.PNG");
+        EXPECT_FALSE(picture.isNull()) << lang;
+        EXPECT_GT(picture.width(), 100) << lang;
+    }
 }
 
 // The simulated drives answer the attribute planes their family's definitions give: the access,
