@@ -38,6 +38,12 @@ constexpr std::uint16_t REG_IO_COUNT = 0xFF01;
 constexpr std::uint16_t REG_IO_INPUT_FUNCTIONS = 0xFF02;
 constexpr std::uint16_t REG_IO_OUTPUT_FUNCTIONS = 0xFF08;
 constexpr std::uint16_t IO_FUNCTION_MAP_REGISTERS = 6;
+// Present states of the digital pins, bit i = pin i of the drive type's pin list, 1 = on (32 bits).
+constexpr std::uint16_t REG_IO_INPUT_STATE = 0x71AD;
+constexpr std::uint16_t REG_IO_OUTPUT_STATE = 0x71AF;
+// Forced pin states, bit i = pin i: the whole word is forced (32 bits, written).
+constexpr std::uint16_t REG_IO_INPUT_FORCE = 0x7205;
+constexpr std::uint16_t REG_IO_OUTPUT_FORCE = 0x7207;
 
 // Bits of REG_STATUS_WORD.
 constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete

@@ -65,6 +65,35 @@ FunctionMap MainDrive::DefaultOutputFunctions(std::int16_t driveType) {
     return {0xFFFF, 0x0017, 0x07FF, 0x0003, 0, 0};
 }
 
+// The function parameters of the pins: Pr4.00-Pr4.09 and Pr4.44-Pr4.49 (inputs) and Pr4.10-Pr4.15
+// (outputs) on the common types; the parameters at registers 325-341 and 343-357 on
+// types 0x4000 and 0x6000. Each pin starts with a function of its own.
+namespace {
+constexpr int kInputPinParameters[] = {256, 257, 258, 259, 260, 261, 262, 263,
+                                       264, 265, 300, 301, 302, 303, 304, 305};
+constexpr int kOutputPinParameters[] = {266, 267, 268, 269, 270, 271};
+constexpr int kOwnInputPinParameters[] = {162, 163, 164, 165, 166, 167, 168, 169, 170};
+constexpr int kOwnOutputPinParameters[] = {171, 172, 173, 174, 175, 176, 177, 178};
+constexpr std::int32_t kOwnInputFunctions[] = {0x08, 0x07, 0x01, 0x02, 0x20, 0x21, 0x22, 0x23, 0x24};
+constexpr std::int32_t kOwnOutputFunctions[] = {0x01, 0x02, 0x03, 0x04, 0x20, 0x21, 0x22, 0x23};
+
+bool HasOwnPins(std::int16_t driveType) {
+    return driveType == DRIVE_TYPE_XK || driveType == DRIVE_TYPE_YB;
+}
+} // namespace
+
+std::int32_t MainDrive::DefaultInputPinFunction(int pin, std::int16_t driveType) {
+    if (HasOwnPins(driveType))
+        return pin >= 0 && pin < 9 ? kOwnInputFunctions[pin] : 0;
+    return pin >= 0 && pin < 16 ? pin + 1 : 0;
+}
+
+std::int32_t MainDrive::DefaultOutputPinFunction(int pin, std::int16_t driveType) {
+    if (HasOwnPins(driveType))
+        return pin >= 0 && pin < 8 ? kOwnOutputFunctions[pin] : 0;
+    return pin >= 0 && pin < 6 ? pin + 1 : 0;
+}
+
 MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
         for (std::uint16_t plane : REG_PLANE_OFFSETS) {
@@ -73,6 +102,9 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
         }
     m_regs.DefineWide(REG_ALARM_CODE, PairOf(REG_ALARM_CODE));
     m_regs.DefineWide(REG_MODE_MASK, PairOf(REG_MODE_MASK));
+    for (std::uint16_t reg :
+         {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
+        m_regs.DefineWide(reg, PairOf(reg));
     FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
@@ -98,6 +130,25 @@ void MainDrive::FillDefaults(std::int16_t driveType) {
         p.attribute = DefaultAttribute(i, driveType);
         SetParameter(i, p);
     }
+    const bool own = HasOwnPins(driveType);
+    auto setValue = [&](int index, std::int32_t value) {
+        ParameterPlanes p = Parameter(index);
+        p.value = p.defaultValue = value;
+        SetParameter(index, p);
+    };
+    if (own) {
+        for (int pin = 0; pin < 9; ++pin)
+            setValue(kOwnInputPinParameters[pin], DefaultInputPinFunction(pin, driveType));
+        for (int pin = 0; pin < 8; ++pin)
+            setValue(kOwnOutputPinParameters[pin], DefaultOutputPinFunction(pin, driveType));
+    } else {
+        for (int pin = 0; pin < 16; ++pin)
+            setValue(kInputPinParameters[pin], DefaultInputPinFunction(pin, driveType));
+        for (int pin = 0; pin < 6; ++pin)
+            setValue(kOutputPinParameters[pin], DefaultOutputPinFunction(pin, driveType));
+    }
+    m_regs.SetPair(PairOf(REG_IO_INPUT_STATE), 0);
+    m_regs.SetPair(PairOf(REG_IO_OUTPUT_STATE), 0);
     m_regs.Set(REG_STATUS_WORD, 0);
     m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
     m_regs.Set(REG_COMMAND_PROGRESS, 100);
@@ -143,6 +194,55 @@ ParameterPlanes MainDrive::Parameter(int index) const {
     return {static_cast<std::int32_t>(get(PLANE_VALUE)), static_cast<std::int32_t>(get(PLANE_MAXIMUM)),
             static_cast<std::int32_t>(get(PLANE_MINIMUM)), static_cast<std::int32_t>(get(PLANE_DEFAULT)),
             get(PLANE_ATTRIBUTE)};
+}
+
+void MainDrive::SetInputState(std::uint32_t state) {
+    m_regs.SetPair(PairOf(REG_IO_INPUT_STATE), state);
+}
+void MainDrive::SetOutputState(std::uint32_t state) {
+    m_regs.SetPair(PairOf(REG_IO_OUTPUT_STATE), state);
+}
+std::uint32_t MainDrive::InputState() const {
+    return m_regs.GetPair(PairOf(REG_IO_INPUT_STATE));
+}
+std::uint32_t MainDrive::OutputState() const {
+    return m_regs.GetPair(PairOf(REG_IO_OUTPUT_STATE));
+}
+std::vector<std::uint32_t> MainDrive::InputForces() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_inputForces;
+}
+std::vector<std::uint32_t> MainDrive::OutputForces() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_outputForces;
+}
+
+void MainDrive::FailRegister(std::uint16_t reg, Access access, Refusal how) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_failed[reg] = {access, how};
+}
+void MainDrive::MendRegister(std::uint16_t reg) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_failed.erase(reg);
+}
+void MainDrive::MendAllRegisters() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_failed.clear();
+}
+int MainDrive::RefusedRequests() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_refused;
+}
+
+RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int wanted = static_cast<int>(write ? Access::Write : Access::Read);
+    for (auto it = m_failed.lower_bound(reg); it != m_failed.end() && it->first < reg + count; ++it)
+        if (static_cast<int>(it->second.access) & wanted) {
+            ++m_refused;
+            return it->second.how;
+        }
+    return Refusal::None;
 }
 
 void MainDrive::SetStatusWord(std::uint16_t status) {
@@ -252,6 +352,18 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
         m_silentUntil = std::chrono::steady_clock::now() + m_resetTime;
         m_regs.Set(REG_SOFTWARE_RESET, 0);
     }
+    // A forced word becomes the state of the pins at once.
+    auto forced = [&](std::uint16_t force, std::uint16_t state, std::vector<std::uint32_t>& log) {
+        const std::uint16_t pair = PairOf(force);
+        if (pair + 1 < reg || pair >= reg + count)
+            return;
+        const std::uint32_t word = m_regs.GetPair(pair);
+        m_regs.SetPair(PairOf(state), word);
+        std::lock_guard<std::mutex> lock(m_lock);
+        log.push_back(word);
+    };
+    forced(REG_IO_INPUT_FORCE, REG_IO_INPUT_STATE, m_inputForces);
+    forced(REG_IO_OUTPUT_FORCE, REG_IO_OUTPUT_STATE, m_outputForces);
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);

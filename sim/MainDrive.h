@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,6 +62,26 @@ public:
     void SetParameter(int index, const ParameterPlanes& planes);
     ParameterPlanes Parameter(int index) const;
 
+    // Present states of the digital pins (REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE), bit i = pin i.
+    // A word written to a force register becomes the state of its pins at once.
+    void SetInputState(std::uint32_t state);
+    void SetOutputState(std::uint32_t state);
+    std::uint32_t InputState() const;
+    std::uint32_t OutputState() const;
+    // The words written to REG_IO_INPUT_FORCE / REG_IO_OUTPUT_FORCE, oldest first.
+    std::vector<std::uint32_t> InputForces() const;
+    std::vector<std::uint32_t> OutputForces() const;
+
+    // Requests that touch register `reg` fail: reads, writes or both, unanswered or with an
+    // exception answer (a failed write stores nothing). A 32-bit value counts by its named register.
+    enum class Access { Read = 1, Write = 2, Both = 3 };
+    void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer);
+    void MendRegister(std::uint16_t reg);
+    void MendAllRegisters();
+    // Requests refused so far.
+    int RefusedRequests() const;
+    Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+
     void SetStatusWord(std::uint16_t status);
     void SetAlarmCode(std::uint32_t code);
 
@@ -90,6 +111,10 @@ public:
     // The maps of supported pin functions a drive of this type reports unless told otherwise.
     static FunctionMap DefaultInputFunctions(std::int16_t driveType);
     static FunctionMap DefaultOutputFunctions(std::int16_t driveType);
+    // The function value pin `pin` of the input (output) pin list has at start on a drive of this
+    // type: a function of its own per pin, polarity 0.
+    static std::int32_t DefaultInputPinFunction(int pin, std::int16_t driveType);
+    static std::int32_t DefaultOutputPinFunction(int pin, std::int16_t driveType);
 
 private:
     void FillDefaults(std::int16_t driveType);
@@ -110,6 +135,13 @@ private:
     std::chrono::milliseconds m_resetTime{300};
     std::chrono::steady_clock::time_point m_silentUntil{};
     int m_resets = 0;
+    std::vector<std::uint32_t> m_inputForces, m_outputForces;
+    struct FailedRegister {
+        Access access;
+        Refusal how;
+    };
+    std::map<std::uint16_t, FailedRegister> m_failed;
+    int m_refused = 0;
 };
 
 } // namespace sim

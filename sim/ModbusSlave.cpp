@@ -74,6 +74,21 @@ std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
     std::lock_guard<std::mutex> lock(m_hooksLock);
     if (req.size() < 4 || req[0] != m_station || (m_hooks && m_hooks->Silent()))
         return std::nullopt;
+    if (m_hooks && req.size() >= 6) {
+        // A 0x20 frame of ten bytes is a read; 0x06 writes one register (or one wide pair).
+        const std::uint8_t fc = req[1];
+        const bool write = fc == qvcom::FC_WRITE_REGISTER || fc == qvcom::FC_WRITE_REGISTERS ||
+                           (fc == qvcom::FC_CMD_BUFFER && req.size() != 10);
+        const std::size_t count = fc == qvcom::FC_WRITE_REGISTER ? 1 : GetBE16(&req[4]);
+        switch (m_hooks->Refuses(GetBE16(&req[2]), count, write)) {
+        case RegisterHooks::Refusal::NoAnswer:
+            return std::nullopt;
+        case RegisterHooks::Refusal::Exception:
+            return Exception(fc, EXC_DEVICE_FAILURE);
+        case RegisterHooks::Refusal::None:
+            break;
+        }
+    }
     switch (req[1]) {
     case qvcom::FC_READ_REGISTERS:
         return ReadRegisters(req);

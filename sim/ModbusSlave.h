@@ -15,6 +15,7 @@ using qvcom::Bytes;
 constexpr std::uint8_t EXC_ILLEGAL_FUNCTION = 0x01;
 constexpr std::uint8_t EXC_ILLEGAL_ADDRESS = 0x02;
 constexpr std::uint8_t EXC_ILLEGAL_VALUE = 0x03;
+constexpr std::uint8_t EXC_DEVICE_FAILURE = 0x04;
 
 // What a particular drive does beyond plain registers: registers computed when read, blocks with
 // a meaning of their own, actions on writes. Called on the serving thread.
@@ -32,6 +33,13 @@ public:
     virtual void AfterWrite(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
     // True while the drive answers nothing (for example while it resets).
     virtual bool Silent() { return false; }
+    // How the drive answers a read (`write` false) or a write of `count` registers from `reg` on:
+    // as usual, not at all, or with an exception.
+    enum class Refusal { None, NoAnswer, Exception };
+    virtual Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) {
+        (void)reg, (void)count, (void)write;
+        return Refusal::None;
+    }
 };
 
 class ModbusSlave {

@@ -3,6 +3,7 @@
 #include "core/DriveRegisters.h"
 #include "link/LinkFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -185,6 +186,99 @@ TEST_F(DriveModelIntegration, IdentityAndModelChangeWhileTheDriveServes) {
     EXPECT_GT(whole.load(), 0);
     EXPECT_EQ(mixed.load(), 0);
     EXPECT_EQ(answeredWhenGone.load(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDriveIntegration, ForcedWordShowsInThePinStates) {
+    main.SetInputState(0x0005);
+    main.SetOutputState(0x0021);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_INPUT_STATE), 0x0005);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_OUTPUT_STATE), 0x0021);
+
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_IO_INPUT_FORCE, 0x000D), 0x000D);
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_IO_OUTPUT_FORCE, 0x0020), 0x0020);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_INPUT_STATE), 0x000D);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_OUTPUT_STATE), 0x0020);
+    EXPECT_EQ(main.InputForces(), std::vector<std::uint32_t>{0x000D});
+    EXPECT_EQ(main.OutputForces(), std::vector<std::uint32_t>{0x0020});
+    // The states are whole 32-bit words.
+    main.SetInputState(0x80010000);
+    EXPECT_EQ(static_cast<std::uint32_t>(link.ReadAddressValue32Bit(kStation, REG_IO_INPUT_STATE)),
+              0x80010000u);
+}
+
+TEST_F(MainDriveIntegration, PinFunctionParametersOfBothFamilies) {
+    struct Family {
+        std::int16_t type;
+        std::vector<int> inputs, outputs; // register addresses of the pins' function parameters
+    };
+    const Family families[] = {
+        {DRIVE_TYPE_PQV,
+         {513, 515, 517, 519, 521, 523, 525, 527, 529, 531, 601, 603, 605, 607, 609, 611},
+         {533, 535, 537, 539, 541, 543}},
+        {DRIVE_TYPE_XK,
+         {325, 327, 329, 331, 333, 335, 337, 339, 341},
+         {343, 345, 347, 349, 351, 353, 355, 357}},
+        {DRIVE_TYPE_YB,
+         {325, 327, 329, 331, 333, 335, 337, 339, 341},
+         {343, 345, 347, 349, 351, 353, 355, 357}},
+    };
+    for (const Family& f : families) {
+        sim::DriveIdentity id;
+        id.driveType = f.type;
+        sim::MainDrive drive2(drive, id);
+        auto check = [&](const std::vector<int>& addresses, auto defaultOf) {
+            std::vector<int> seen;
+            for (std::size_t pin = 0; pin < addresses.size(); ++pin) {
+                const int value =
+                    link.ReadAddressValue32Bit(kStation, static_cast<unsigned short>(addresses[pin]));
+                EXPECT_EQ(value, defaultOf(static_cast<int>(pin), f.type)) << f.type << " " << addresses[pin];
+                EXPECT_GT(value, 0);
+                EXPECT_LT(value, 0x80);
+                seen.push_back(value);
+            }
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each pin its own function";
+        };
+        check(f.inputs, sim::MainDrive::DefaultInputPinFunction);
+        check(f.outputs, sim::MainDrive::DefaultOutputPinFunction);
+    }
+}
+
+TEST_F(MainDriveIntegration, ChosenRegistersFail) {
+    using Access = sim::MainDrive::Access;
+    using Refusal = sim::RegisterHooks::Refusal;
+    main.SetInputState(0x0005);
+
+    main.FailRegister(REG_IO_INPUT_STATE, Access::Read);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_INPUT_STATE), -1);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_OUTPUT_STATE), 0); // others answer
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_IO_INPUT_FORCE, 0x000D), 0x000D);
+
+    // A refused write stores nothing.
+    main.FailRegister(REG_IO_OUTPUT_FORCE, Access::Write, Refusal::Exception);
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_IO_OUTPUT_FORCE, 0x0003), -1);
+    EXPECT_EQ(main.OutputState(), 0u);
+    EXPECT_TRUE(main.OutputForces().empty());
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_OUTPUT_FORCE), 0); // reads still answer
+
+    // A block that covers a failing register fails whole.
+    main.FailRegister(REG_IO_INPUT_FUNCTIONS + 2, Access::Both, Refusal::Exception);
+    unsigned char map[2 * IO_FUNCTION_MAP_REGISTERS];
+    EXPECT_NE(link.ReadBigData(kStation, REG_IO_INPUT_FUNCTIONS, IO_FUNCTION_MAP_REGISTERS, map),
+              static_cast<short>(sizeof map));
+    EXPECT_EQ(link.ReadBigData(kStation, REG_IO_OUTPUT_FUNCTIONS, IO_FUNCTION_MAP_REGISTERS, map),
+              static_cast<short>(sizeof map));
+    EXPECT_GT(main.RefusedRequests(), 0);
+
+    main.MendRegister(REG_IO_INPUT_STATE);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_IO_INPUT_STATE), 0x000D);
+    main.MendAllRegisters();
+    EXPECT_EQ(link.ReadBigData(kStation, REG_IO_INPUT_FUNCTIONS, IO_FUNCTION_MAP_REGISTERS, map),
+              static_cast<short>(sizeof map));
 }
 
 } // namespace

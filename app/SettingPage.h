@@ -1,0 +1,113 @@
+#pragma once
+// What the settings pages and their shared child pages have in common, on top of the page kit:
+// - CPageFields: the values of a page, each bound to its control (edit, list, check box or a group
+//   of radio buttons) and to its 32-bit parameter. Loading shows what the drive reported (-1 in an
+//   edit after a failed read, no selection or no radio button for a value that failed or that no
+//   item stands for); writing sends only what the drive reported or what the user entered. Whether
+//   the user changed a control is told by comparing it with what the load put there.
+// - CChildPage: a page shown inside other pages (the wizard and the settings pages that reuse its
+//   stages) with a loaded flag: it writes nothing before its first load.
+// - CChildPageHost: creates the child pages of a page as child windows over an area of the page,
+//   shows one of them at a time, loads and writes them.
+#include "core/SettingField.h"
+#include "platform/gui/Dialog.h"
+
+#include <QRect>
+
+#include <string>
+#include <vector>
+
+class CPageFields {
+public:
+    enum class Kind { Edit, List, Check, Radios };
+
+    explicit CPageFields(platform::gui::CDialogBase& page) : m_page(page) {}
+
+    // Binds a value to its control(s) and its parameter address. A list's item index is the value;
+    // a check box is 0 or 1; radio button k of the group stands for the value k. Fields are loaded
+    // and written in the order they are added; a field is named by its (first) control id.
+    void AddEdit(int id, unsigned short address) { Add(Kind::Edit, {id}, address); }
+    void AddList(int id, unsigned short address) { Add(Kind::List, {id}, address); }
+    void AddCheck(int id, unsigned short address) { Add(Kind::Check, {id}, address); }
+    void AddRadios(const std::vector<int>& ids, unsigned short address) { Add(Kind::Radios, ids, address); }
+
+    // Reads the field's parameter and shows it; true when the read succeeded.
+    bool Load(int id);
+    // Loads every field, in order.
+    void LoadAll();
+    // Shows a value the page read itself (`ok` false: the read failed) and takes it as the field's.
+    void ShowRead(int id, bool ok, int value);
+
+    // Takes in what the user did with the controls since they were last shown or written.
+    void Collect();
+    // Writes what the field may send (after Collect) and counts the outcome.
+    FieldWriteResult Write(int id);
+    // Writes every field, in order.
+    FieldWriteResult WriteAll();
+
+    // The field's value as of the last Collect, load or write.
+    const CSettingValue& Value(int id) const;
+
+private:
+    struct Field {
+        Kind kind;
+        std::vector<int> ids;
+        unsigned short address;
+        CSettingValue value;
+        std::string shownText; // edits: the text the load or the last write left
+        int shownState = -1;   // lists, check boxes, radio groups: the index or check state shown
+    };
+
+    void Add(Kind kind, std::vector<int> ids, unsigned short address);
+    Field& Find(int id);
+    const Field& Find(int id) const;
+    void Show(Field& field);
+    int ControlState(const Field& field) const;
+    void Collect(Field& field);
+    void WriteField(Field& field, FieldWriteResult& result);
+
+    platform::gui::CDialogBase& m_page;
+    std::vector<Field> m_fields;
+};
+
+class CChildPage : public platform::gui::CDialogBase {
+public:
+    using CDialogBase::CDialogBase;
+
+    // Fills the page from the drive (its LoadFromDrive); from then on it may write.
+    void Load();
+    // Writes the page (its WriteToDrive) once it has been loaded; before that nothing.
+    FieldWriteResult Write();
+    bool IsLoaded() const { return m_bLoaded; }
+
+protected:
+    virtual void LoadFromDrive() {}
+    virtual FieldWriteResult WriteToDrive() { return {}; }
+
+private:
+    bool m_bLoaded = false;
+};
+
+class CChildPageHost {
+public:
+    explicit CChildPageHost(platform::gui::CDialogBase& host) : m_host(host) {}
+
+    // Creates `page` as a hidden child window of the host, over `area` (the host's client
+    // coordinates); its OnInitDialog runs now.
+    void Create(platform::gui::CDialogBase& page, const QRect& area);
+    // The same over the rectangle of one of the host's controls (usually an invisible frame).
+    void Create(platform::gui::CDialogBase& page, int areaControlId);
+    // Shows `page` and hides the host's other child pages; null hides them all.
+    void Show(platform::gui::CDialogBase* page);
+    platform::gui::CDialogBase* Shown() const { return m_shown; }
+
+    // Loads a child page and shows it.
+    void LoadAndShow(CChildPage& page);
+    // Writes every child page that has been loaded, in the order they were created.
+    FieldWriteResult WriteLoaded();
+
+private:
+    platform::gui::CDialogBase& m_host;
+    std::vector<platform::gui::CDialogBase*> m_pages;
+    platform::gui::CDialogBase* m_shown = nullptr;
+};

@@ -1,0 +1,133 @@
+#include "core/SettingField.h"
+
+#include "core/Helpers.h"
+#include "core/MultiConnect.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+} // namespace
+
+EditNumber ParseEditNumber(std::string_view text) {
+    EditNumber n;
+    n.value = ReadDecimalPrefix(text);
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    std::int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
+            tooLarge = true;
+            magnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
+        }
+    }
+    if (i == digits) {
+        n.kind = EditNumberKind::NoDigits;
+        return n;
+    }
+    if (tooLarge || (!negative && magnitude > std::numeric_limits<std::int32_t>::max())) {
+        n.kind = EditNumberKind::OutOfRange;
+        return n;
+    }
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    n.kind = i == text.size() ? EditNumberKind::Whole : EditNumberKind::TrailingText;
+    return n;
+}
+
+std::string EditText(int value) {
+    return std::to_string(value);
+}
+
+FieldWriteResult& FieldWriteResult::operator+=(const FieldWriteResult& other) {
+    written += other.written;
+    failed += other.failed;
+    unread += other.unread;
+    invalid += other.invalid;
+    return *this;
+}
+
+void CSettingValue::SetRead(int value) {
+    m_read = true;
+    m_readValue = value;
+    m_changed = m_invalid = false;
+}
+
+void CSettingValue::SetReadFailed() {
+    Reset();
+}
+
+void CSettingValue::SetUserValue(int value) {
+    m_changed = true;
+    m_invalid = false;
+    m_userValue = value;
+}
+
+void CSettingValue::SetUserInvalid() {
+    m_changed = true;
+    m_invalid = true;
+}
+
+void CSettingValue::SetWritten() {
+    if (const std::optional<int> value = ToWrite())
+        SetRead(*value);
+}
+
+void CSettingValue::Reset() {
+    m_read = m_changed = m_invalid = false;
+    m_readValue = m_userValue = -1;
+}
+
+int CSettingValue::Shown() const {
+    if (m_changed && !m_invalid)
+        return m_userValue;
+    return m_read ? m_readValue : -1;
+}
+
+std::optional<int> CSettingValue::ToWrite() const {
+    if (m_invalid)
+        return std::nullopt;
+    if (m_changed)
+        return m_userValue;
+    if (m_read)
+        return m_readValue;
+    return std::nullopt;
+}
+
+bool ReadSettingValue(CSettingValue& value, unsigned short address) {
+    int read = -1;
+    if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read)) {
+        value.SetRead(read);
+        return true;
+    }
+    value.SetReadFailed();
+    return false;
+}
+
+void WriteSettingValue(CSettingValue& value, unsigned short address, FieldWriteResult& result) {
+    const std::optional<int> toWrite = value.ToWrite();
+    if (!toWrite) {
+        ++(value.IsInvalid() ? result.invalid : result.unread);
+        return;
+    }
+    int echoed = 0;
+    if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, *toWrite, echoed)) {
+        value.SetWritten();
+        ++result.written;
+    } else {
+        ++result.failed;
+    }
+}

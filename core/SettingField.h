@@ -1,0 +1,76 @@
+#pragma once
+// The values of the settings pages. A page shows what it read as the drive reported it (-1 after a
+// failed read, no selection for a value no list item stands for), but it writes only what the drive
+// reported or what the user entered: never the -1 of a failed read, nor a default item, radio button
+// or check box that merely stands in for a value that could not be read.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// How the text of a settings edit reads as a number. Edits hold decimal numbers ("%d"); the value is
+// the text's leading integer (blanks, an optional sign, the digits up to the first other character),
+// but only a text that is a number and nothing else is taken as the user's entry.
+enum class EditNumberKind {
+    Whole,        // blanks, an optional sign, decimal digits, blanks
+    TrailingText, // a number followed by other characters: "12ab", "0x1F", "1.5", "1 2"
+    NoDigits,     // no number at the start: "", "abc", "-", "+ 5"
+    OutOfRange,   // digits beyond the 32-bit signed range
+};
+
+struct EditNumber {
+    int value = 0; // the leading integer; 0 without digits, the nearest 32-bit value beyond the range
+    EditNumberKind kind = EditNumberKind::NoDigits;
+    bool IsWhole() const { return kind == EditNumberKind::Whole; }
+};
+
+EditNumber ParseEditNumber(std::string_view text);
+// The text an edit shows for a value.
+std::string EditText(int value);
+
+// What writing a set of values did.
+struct FieldWriteResult {
+    int written = 0; // sent and acknowledged by the drive
+    int failed = 0;  // sent, but the drive did not acknowledge it
+    int unread = 0;  // not sent: the read failed and the user entered nothing
+    int invalid = 0; // not sent: the user's entry is no number
+    bool AllWritten() const { return failed == 0 && invalid == 0; }
+    FieldWriteResult& operator+=(const FieldWriteResult& other);
+};
+
+// One value of a settings page: whether its read succeeded and whether the user changed it.
+class CSettingValue {
+public:
+    // The outcome of a read: the value the drive reported, or a failed read (which forgets the
+    // value of any earlier read and any entry of the user).
+    void SetRead(int value);
+    void SetReadFailed();
+    // The user entered or picked `value`.
+    void SetUserValue(int value);
+    // The user's entry cannot be read as a value: nothing is written until the user enters one.
+    void SetUserInvalid();
+    // The value went to the drive: from now on it is what the drive holds.
+    void SetWritten();
+    // Neither read nor changed, as before the first load.
+    void Reset();
+
+    bool IsRead() const { return m_read; }
+    bool IsChanged() const { return m_changed; }
+    bool IsInvalid() const { return m_invalid; }
+    // What the page shows: the user's value, else the value read, else -1.
+    int Shown() const;
+    // What a write sends: the user's value, else the value read; nothing when the read failed and
+    // the user entered nothing, or when the user's entry is no number.
+    std::optional<int> ToWrite() const;
+
+private:
+    bool m_read = false;
+    bool m_changed = false;
+    bool m_invalid = false;
+    int m_readValue = -1;
+    int m_userValue = -1;
+};
+
+// One 32-bit parameter read (priority 10 through the arbiter) into `value`; true when it succeeded.
+bool ReadSettingValue(CSettingValue& value, unsigned short address);
+// Writes what `value` may send to the 32-bit parameter at `address` and counts the outcome.
+void WriteSettingValue(CSettingValue& value, unsigned short address, FieldWriteResult& result);
