@@ -84,6 +84,10 @@ BOOL CGuideIoTab::OnInitDialog() {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
+    // One line per pin; the polarity column takes what the list has left beside the others.
+    list->setWordWrap(false);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->horizontalHeader()->setStretchLastSection(true);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     static const std::array<int, 4> kHeadings = {43000, 43001, 43002, 43004};
     static const std::array<int, 4> kWidths = {0, 90, 240, 60};
