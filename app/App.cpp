@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "app/MainWindow.h"
 #include "core/LanguageManager.h"
+#include "params/IoSetting.h"
 #include "params/ParameterManage.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ bool InstallQtTranslations(int language) {
 void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
     RegisterPageClass(CParameterManage::kPageId, [] { return new CParameterManage; });
+    RegisterPageClass(CIOSetting::kPageId, [] { return new CIOSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

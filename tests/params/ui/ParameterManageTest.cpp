@@ -81,7 +81,6 @@ class ParameterManager : public testing::Test {
 protected:
     void SetUp() override {
         RegisterTarnwellPages();
-        RegisterPageClass(196, [] { return new CMyDialogEx(196, 120, 80); }); // the digital I/O page
         window = testutil::ShowMainWindow(1400, 900);
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
