@@ -147,6 +147,7 @@ void CGuideIoTab::LoadFromDrive() {
     QTableWidget* list = List();
     list->setRowCount(0);
     m_values.assign(static_cast<std::size_t>(std::max(n, 0)), CSettingValue());
+    HideChoosers();
     m_nEditRow = m_nEditColumn = -1;
     for (int i = 0; i < n; ++i) {
         const auto address =
@@ -198,6 +199,8 @@ void CGuideIoTab::OnListDblClick(int row, int column) {
     QTableWidget* list = List();
     if (row < 0 || row >= list->rowCount())
         return;
+    // One chooser at a time: one left open over another cell would write into this one.
+    HideChoosers();
     m_nEditRow = row;
     m_nEditColumn = column;
     const std::string text = CellText(list, row, column);
@@ -236,25 +239,38 @@ bool CGuideIoTab::IsFunctionInUse(int row, const std::string& functionText) cons
     return false;
 }
 
+void CGuideIoTab::HideChoosers() {
+    for (int id : {IDC_IO_FUNCTION_COMBO, IDC_IO_POLARITY_COMBO})
+        if (auto* combo = Item<QComboBox>(id)) {
+            combo->hidePopup();
+            combo->hide();
+        }
+}
+
 void CGuideIoTab::OnFunctionSelChange() {
     auto* combo = Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
     const std::string text = combo->currentText().toStdString();
-    if (combo->currentIndex() >= 0 && m_nEditRow >= 0 && m_nEditRow < RowCount()) {
-        if (IsFunctionInUse(m_nEditRow, text)) {
-            MessageBoxExW(GetSafeHwnd(), GetLangText(43051), GetLangText(43050), MB_ICONWARNING, GetLangId());
-        } else {
-            SetCellText(List(), m_nEditRow, m_nEditColumn, text);
-            TakeRow(m_nEditRow);
-        }
-    }
+    const int row = m_nEditRow;
+    const bool edit =
+        combo->currentIndex() >= 0 && m_nEditColumn == kFunctionColumn && row >= 0 && row < RowCount();
+    // Closed before any refusal, so that the cell under the box shows the function it keeps.
     combo->hidePopup();
     combo->hide();
+    if (!edit)
+        return;
+    if (IsFunctionInUse(row, text)) {
+        MessageBoxExW(GetSafeHwnd(), GetLangText(43051), GetLangText(43050), MB_ICONWARNING, GetLangId());
+        return;
+    }
+    SetCellText(List(), row, kFunctionColumn, text);
+    TakeRow(row);
 }
 
 void CGuideIoTab::OnPolaritySelChange() {
     auto* combo = Item<QComboBox>(IDC_IO_POLARITY_COMBO);
-    if (combo->currentIndex() >= 0 && m_nEditRow >= 0 && m_nEditRow < RowCount()) {
-        SetCellText(List(), m_nEditRow, m_nEditColumn, combo->currentText().toStdString());
+    if (combo->currentIndex() >= 0 && m_nEditColumn == kPolarityColumn && m_nEditRow >= 0 &&
+        m_nEditRow < RowCount()) {
+        SetCellText(List(), m_nEditRow, kPolarityColumn, combo->currentText().toStdString());
         TakeRow(m_nEditRow);
     }
     combo->hidePopup();

@@ -66,6 +66,8 @@ protected:
 private:
     // The row's value: read from the drive or picked by the user.
     void TakeRow(int row);
+    // Closes both choosers.
+    void HideChoosers();
 
     int m_listId;
     unsigned short m_mapRegister;

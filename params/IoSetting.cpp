@@ -160,9 +160,13 @@ void CIOStatePage::OnListDblClick(int row, int column) {
         return;
     m_nEditRow = row;
     m_nEditColumn = column;
-    if (column != kStateColumn)
-        return;
     auto* combo = Item<QComboBox>(IDC_IO_FORCE_COMBO);
+    if (column != kStateColumn) {
+        // A chooser left open over another pin's state forces nothing now: out of the way.
+        combo->hidePopup();
+        combo->hide();
+        return;
+    }
     combo->setCurrentIndex(NumberBeforeColon(CellText(list, row, column)) == 1 ? 1 : 0);
     const QRect cell = list->visualItemRect(list->item(row, column));
     const QPoint origin = list->viewport()->mapTo(this, cell.topLeft());

@@ -307,6 +307,35 @@ TEST_F(GuideIoSetting, UnreadPinIsKeptUntilTheUserPicksItsFunction) {
     EXPECT_EQ(PinValue(in(), 2), pin2);
 }
 
+TEST_F(GuideIoSetting, ChooserLeftOpenCannotEditAnotherCell) {
+    Open(0x0000, 8, 6);
+    stage->OnShowInputTab();
+    auto* functions = in().Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
+    auto* polarities = in().Item<QComboBox>(IDC_IO_POLARITY_COMBO);
+    const std::string function3 = CellText(in().List(), 3, kFunction),
+                      polarity3 = CellText(in().List(), 3, kPolarity);
+    const int pin3 = PinValue(in(), 3);
+
+    // The function chooser of pin 2 is left without a choice; the user goes on to pin 3's polarity.
+    emit in().List()->cellDoubleClicked(2, kFunction);
+    ASSERT_TRUE(functions->isVisible());
+    emit in().List()->cellDoubleClicked(3, kPolarity);
+    EXPECT_FALSE(functions->isVisible());
+    EXPECT_TRUE(polarities->isVisible());
+    // A function reaching the other chooser now puts no function text into the polarity cell.
+    const int item = FindFunctionComboIndex(in(), 0x20);
+    functions->setCurrentIndex(item);
+    emit functions->activated(item);
+    EXPECT_EQ(CellText(in().List(), 3, kPolarity), polarity3);
+    EXPECT_EQ(CellText(in().List(), 3, kFunction), function3);
+
+    // A reload closes the chooser still open.
+    stage->Load();
+    EXPECT_FALSE(polarities->isVisible());
+    EXPECT_TRUE(stage->Write().AllWritten());
+    EXPECT_EQ(PinValue(in(), 3), pin3);
+}
+
 TEST_F(GuideIoSetting, FailedWriteIsReportedInTheResult) {
     Open(0x0000, 8, 6);
     main->FailRegister(Address(out(), 3), MainDrive::Access::Write, Refusal::Exception);
