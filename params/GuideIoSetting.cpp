@@ -102,6 +102,14 @@ BOOL CGuideIoTab::OnInitDialog() {
 
     FillFunctionList();
     FillPolarityCombo(*this);
+    // The polarity texts are read whole: where the list has less room left than they need, its
+    // column keeps their width and the list scrolls.
+    int polarityWidth = kWidths[kPolarityColumn];
+    for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
+        polarityWidth =
+            std::max(polarityWidth,
+                     list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))) + 12);
+    list->setColumnWidth(kPolarityColumn, polarityWidth);
     return TRUE;
 }
 

@@ -145,6 +145,22 @@ TEST_F(IoSetting, OpensWithItsFourListsFilledFromTheDrive) {
         EXPECT_EQ(CellText(OutputStates(), i, kState), GetPinStateText(0x0002, i));
 }
 
+TEST_F(IoSetting, PolarityTextsAreShownWhole) {
+    ASSERT_TRUE(Open());
+    for (CGuideIoTab* tab : {static_cast<CGuideIoTab*>(&page->m_InputTab.m_FunctionTab),
+                             static_cast<CGuideIoTab*>(&page->m_OutputTab.m_FunctionTab)}) {
+        const bool outputs = tab == &page->m_OutputTab.m_FunctionTab;
+        page->Tabs()->setCurrentIndex(outputs ? 1 : 0);
+        (outputs ? static_cast<CIOTabPage&>(page->m_OutputTab) : page->m_InputTab).Tabs()->setCurrentIndex(1);
+        ASSERT_TRUE(tab->isVisible());
+        const QTableWidget* list = tab->List();
+        for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
+            EXPECT_GT(list->columnWidth(3),
+                      list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
+                << id;
+    }
+}
+
 TEST_F(IoSetting, TabSwitchesReadTheDriveAgain) {
     ASSERT_TRUE(Open(8, 6));
     main->SetOutputState(0x0010);
