@@ -75,8 +75,7 @@ int CGuideIoTab::RowCount() const {
     return List()->rowCount();
 }
 
-BOOL CGuideIoTab::OnInitDialog() {
-    QTableWidget* list = List();
+void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const std::array<int, 4>& widths) {
     list->setRowCount(0);
     list->setColumnCount(4);
     list->setShowGrid(true);
@@ -84,19 +83,23 @@ BOOL CGuideIoTab::OnInitDialog() {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
-    // One line per pin; the polarity column takes what the list has left beside the others.
     list->setWordWrap(false);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->horizontalHeader()->setStretchLastSection(true);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    static const std::array<int, 4> kHeadings = {43000, 43001, 43002, 43004};
-    static const std::array<int, 4> kWidths = {0, 90, 240, 60};
     for (int c = 0; c < 4; ++c) {
-        list->setHorizontalHeaderItem(
-            c, new QTableWidgetItem(QString::fromStdString(GetLangText(kHeadings[c]))));
-        list->setColumnWidth(c, kWidths[c]);
+        list->setHorizontalHeaderItem(c,
+                                      new QTableWidgetItem(QString::fromStdString(GetLangText(headings[c]))));
+        list->setColumnWidth(c, widths[c]);
     }
     list->setColumnHidden(kAddressColumn, true);
+}
+
+BOOL CGuideIoTab::OnInitDialog() {
+    QTableWidget* list = List();
+    // One line per pin; the polarity column takes what the list has left beside the others.
+    static constexpr std::array<int, 4> kWidths = {0, 90, 240, 60};
+    SetUpPinList(list, {43000, 43001, 43002, 43004}, kWidths);
     connect(list, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { OnListDblClick(row, column); });
 

@@ -10,6 +10,7 @@
 // the drive did not take as failed, for the host to report.
 #include "app/SettingPage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ constexpr int IDC_IO_POLARITY_COMBO = 1183;
 void FillPolarityCombo(platform::gui::CDialogBase& tab);
 // The index of the first item of a tab's function chooser that carries `code`; 0 when none does.
 int FindFunctionComboIndex(const platform::gui::CDialogBase& tab, int code);
+// Sets up a pin list of four columns (address hidden, label, then two of the page's own): their
+// heading text ids and widths, one line per pin, the last column taking what is left.
+void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const std::array<int, 4>& widths);
 
 // What the two tabs share; each tab names its pins, its function map and its texts.
 class CGuideIoTab : public CChildPage {

@@ -88,25 +88,7 @@ int CIOStatePage::RowCount() const {
 
 BOOL CIOStatePage::OnInitDialog() {
     QTableWidget* list = List();
-    list->setRowCount(0);
-    list->setColumnCount(4);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->horizontalHeader()->setStretchLastSection(true);
-    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    static const std::array<int, 4> kHeadings = {43000, 43001, 43002, 43003};
-    static const std::array<int, 4> kWidths = {0, 90, 250, 70};
-    for (int c = 0; c < 4; ++c) {
-        list->setHorizontalHeaderItem(
-            c, new QTableWidgetItem(QString::fromStdString(GetLangText(kHeadings[c]))));
-        list->setColumnWidth(c, kWidths[c]);
-    }
-    list->setColumnHidden(kAddressColumn, true);
+    SetUpPinList(list, {43000, 43001, 43002, 43003}, {0, 90, 250, 70});
     connect(list, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { OnListDblClick(row, column); });
 
