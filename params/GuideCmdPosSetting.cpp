@@ -26,7 +26,7 @@ constexpr int kPageWidthDu = 316, kPageHeightDu = 200;
 constexpr int IDC_STATIC = -1;
 
 // A label, its control and the unit after it, on one line.
-constexpr int kLabelX = 8, kLabelW = 120, kFieldX = 132, kFieldW = 64, kUnitX = 200;
+constexpr int kLabelX = 8, kLabelW = 150, kFieldX = 160, kFieldW = 64, kUnitX = 228;
 
 ControlDef Invisible(ControlDef def) {
     def.visible = false;
@@ -129,9 +129,9 @@ std::vector<ControlDef> CGuideCmdEtherCATMode::ControlTable() {
     } rows[] = {{1278, IDC_POSITION_REVERSE}, {1279, IDC_SPEED_REVERSE}, {1280, IDC_TORQUE_REVERSE}};
     int y = 20;
     for (const auto& row : rows) {
-        table.push_back({row.caption, ControlKind::Static, "", 16, y + 1, 110, 10});
-        table.push_back({row.reverse, ControlKind::RadioButton, "", 132, y, 80, 12});
-        table.push_back({row.reverse + 1, ControlKind::RadioButton, "", 216, y, 80, 12});
+        table.push_back({row.caption, ControlKind::Static, "", 16, y + 1, kLabelW - 10, 10});
+        table.push_back({row.reverse, ControlKind::RadioButton, "", kFieldX, y, 70, 12});
+        table.push_back({row.reverse + 1, ControlKind::RadioButton, "", kFieldX + 74, y, 70, 12});
         y += 16;
     }
     table.push_back({IDC_CMD_BANDWIDTH_LABEL, ControlKind::Static, "", kLabelX, 80, kLabelW, 10});

@@ -28,7 +28,7 @@ constexpr int IDC_GAIN_LABEL = 1268, IDC_OFFSET_LABEL = 1269, IDC_RAMP_LABEL = 1
               IDC_CLAMP_MODE_LABEL = 1273, IDC_CLAMP_LEVEL_LABEL = 1274, IDC_SPEED_LABEL = 1298;
 
 constexpr int kRow = 13;          // height of a row inside a group
-constexpr int kNarrowGroup = 200; // groups beside the picture
+constexpr int kNarrowGroup = 222; // groups beside the picture
 constexpr int kWideGroup = 308;
 
 // The parameter of a control of the sub-pages.
@@ -78,30 +78,30 @@ void CSpeedSubPage::AddRamps(std::vector<ControlDef>& table, int y, int group, b
     const char* units[] = {perSpeed ? "ms/1000rpm" : "ms", perSpeed ? "ms/1000rpm" : "ms", "ms"};
     for (int i = 0; i < 3; ++i) {
         const int row = y + 12 + i * kRow;
-        table.push_back({IDC_RAMP_LABEL + i, ControlKind::Static, "", 10, row + 2, 92, 10});
-        table.push_back({IDC_SPEED_ACCELERATION + i, ControlKind::Edit, "", 104, row, 40, 12});
-        table.push_back({IDC_STATIC, ControlKind::Static, units[i], 148, row + 2, 50, 10});
+        table.push_back({IDC_RAMP_LABEL + i, ControlKind::Static, "", 10, row + 2, 112, 10});
+        table.push_back({IDC_SPEED_ACCELERATION + i, ControlKind::Edit, "", 124, row, 40, 12});
+        table.push_back({IDC_STATIC, ControlKind::Static, units[i], 168, row + 2, 50, 10});
     }
 }
 
 void CSpeedSubPage::AddAnalogSet(std::vector<ControlDef>& table, int y, int rampGroup, bool rampsPerSpeed) {
     table.push_back({IDC_GAIN_GROUP, ControlKind::GroupBox, "", 4, y, kNarrowGroup, GroupHeight(3)});
-    table.push_back({IDC_GAIN_LABEL, ControlKind::Static, "", 10, y + 14, 92, 10});
-    table.push_back({IDC_SPEED_INPUT_GAIN, ControlKind::Edit, "", 104, y + 12, 40, 12});
-    table.push_back({IDC_STATIC, ControlKind::Static, "rpm/V", 148, y + 14, 50, 10});
+    table.push_back({IDC_GAIN_LABEL, ControlKind::Static, "", 10, y + 14, 112, 10});
+    table.push_back({IDC_SPEED_INPUT_GAIN, ControlKind::Edit, "", 124, y + 12, 40, 12});
+    table.push_back({IDC_STATIC, ControlKind::Static, "rpm/V", 168, y + 14, 50, 10});
     table.push_back({IDC_SPEED_INVERT, ControlKind::CheckBox, "", 10, y + 12 + kRow, 186, 12});
-    table.push_back({IDC_OFFSET_LABEL, ControlKind::Static, "", 10, y + 14 + 2 * kRow, 92, 10});
-    table.push_back({IDC_SPEED_INPUT_OFFSET, ControlKind::Edit, "", 104, y + 12 + 2 * kRow, 40, 12});
-    table.push_back({IDC_STATIC, ControlKind::Static, "V", 148, y + 14 + 2 * kRow, 50, 10});
+    table.push_back({IDC_OFFSET_LABEL, ControlKind::Static, "", 10, y + 14 + 2 * kRow, 112, 10});
+    table.push_back({IDC_SPEED_INPUT_OFFSET, ControlKind::Edit, "", 124, y + 12 + 2 * kRow, 40, 12});
+    table.push_back({IDC_STATIC, ControlKind::Static, "V", 168, y + 14 + 2 * kRow, 50, 10});
     y += GroupHeight(3) + 2;
     AddRamps(table, y, rampGroup, rampsPerSpeed, kNarrowGroup);
     y += GroupHeight(3) + 2;
     table.push_back({IDC_CLAMP_GROUP, ControlKind::GroupBox, "", 4, y, kWideGroup, GroupHeight(2)});
-    table.push_back({IDC_CLAMP_MODE_LABEL, ControlKind::Static, "", 10, y + 14, 92, 10});
-    table.push_back({IDC_SPEED_CLAMP_MODE, ControlKind::ComboBox, "", 104, y + 12, 200, 60});
-    table.push_back({IDC_CLAMP_LEVEL_LABEL, ControlKind::Static, "", 10, y + 14 + kRow, 92, 10});
-    table.push_back({IDC_SPEED_CLAMP_LEVEL, ControlKind::Edit, "", 104, y + 12 + kRow, 40, 12});
-    ControlDef picture{IDC_SPEED_PICTURE_FRAME, ControlKind::Static, "", 208, 6, 104, 100};
+    table.push_back({IDC_CLAMP_MODE_LABEL, ControlKind::Static, "", 10, y + 14, 112, 10});
+    table.push_back({IDC_SPEED_CLAMP_MODE, ControlKind::ComboBox, "", 124, y + 12, 180, 60});
+    table.push_back({IDC_CLAMP_LEVEL_LABEL, ControlKind::Static, "", 10, y + 14 + kRow, 112, 10});
+    table.push_back({IDC_SPEED_CLAMP_LEVEL, ControlKind::Edit, "", 124, y + 12 + kRow, 40, 12});
+    ControlDef picture{IDC_SPEED_PICTURE_FRAME, ControlKind::Static, "", 230, 6, 82, 90};
     picture.visible = false;
     table.push_back(picture);
 }
@@ -251,8 +251,8 @@ CGuideCmdInputSpeedSetting::~CGuideCmdInputSpeedSetting() = default;
 std::vector<ControlDef> CGuideCmdInputSpeedSetting::ControlTable() {
     ControlDef area{IDC_CMD_SUBPAGE_AREA, ControlKind::GroupBox, "", 0, 24, 316, 208};
     area.visible = false;
-    return {{1283, ControlKind::Static, "", 8, 8, 120, 10},
-            {IDC_SPEED_SOURCE, ControlKind::ComboBox, "", 132, 6, 176, 80},
+    return {{1283, ControlKind::Static, "", 8, 8, 150, 10},
+            {IDC_SPEED_SOURCE, ControlKind::ComboBox, "", 160, 6, 148, 80},
             area};
 }
 

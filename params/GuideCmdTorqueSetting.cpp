@@ -22,7 +22,7 @@ constexpr int IDC_SOURCE_LABEL = 1284, IDC_SPEED_LIMIT_LABEL = 1095, IDC_GAIN_LA
               IDC_COMMAND_LABEL = 1099;
 constexpr int IDC_SPEED_LIMIT_UNIT = 1097, IDC_GAIN_UNIT = 1098, IDC_COMMAND_UNIT = 1102;
 
-constexpr int kLabelX = 8, kLabelW = 120, kFieldX = 132, kUnitX = 200;
+constexpr int kLabelX = 8, kLabelW = 150, kFieldX = 160, kUnitX = 228;
 
 } // namespace
 
@@ -35,7 +35,7 @@ std::vector<ControlDef> CGuideCmdInputTorqueSetting::ControlTable() {
     ControlDef picture{IDC_PICTURE_FRAME, ControlKind::Static, "", kLabelX, 78, 300, 116};
     picture.visible = false;
     return {{IDC_SOURCE_LABEL, ControlKind::Static, "", kLabelX, 8, kLabelW, 10},
-            {IDC_TORQUE_SOURCE, ControlKind::ComboBox, "", kFieldX, 6, 176, 60},
+            {IDC_TORQUE_SOURCE, ControlKind::ComboBox, "", kFieldX, 6, 148, 60},
             {IDC_SPEED_LIMIT_LABEL, ControlKind::Static, "", kLabelX, 25, kLabelW, 10},
             {IDC_TORQUE_SPEED_LIMIT, ControlKind::Edit, "", kFieldX, 23, 64, 12},
             {IDC_SPEED_LIMIT_UNIT, ControlKind::Static, "r/min", kUnitX, 25, 60, 10},

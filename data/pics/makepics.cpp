@@ -780,7 +780,7 @@ std::vector<double> pulses(const std::vector<double>& starts, double w) {
 // Pulse and direction, CW and CCW pulses, A and B phase: each panel shows its two signals for a
 // forward run followed by a reverse run (the dashed line).
 QImage renderCmdInputMode() {
-    constexpr int kW = 480, kH = 132, kPanel = 160;
+    constexpr int kW = 432, kH = 132, kPanel = 144;
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -792,7 +792,7 @@ QImage renderCmdInputMode() {
     p.setFont(f);
 
     for (int k = 0; k < 3; ++k) {
-        const double x0 = k * kPanel + 4, x1 = x0 + kPanel - 14, sx = x0 + 46, mid = (sx + x1) / 2;
+        const double x0 = k * kPanel + 4, x1 = x0 + kPanel - 12, sx = x0 + 44, mid = (sx + x1) / 2;
         shape(p, rrect(x0, 4, kPanel - 8, kH - 8, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
         // Number of the form, as the buttons below list them.
         solid(p, circle(x0 + 14, 18, 9), pal::blue);
@@ -801,7 +801,7 @@ QImage renderCmdInputMode() {
         // Forward | reverse.
         p.setPen(QPen(ink(pal::grey), 1, Qt::DashLine));
         p.drawLine(QPointF(mid, 30), QPointF(mid, kH - 10));
-        const double ya = 68, yb = 112, h = 22, w = 7, period = 15;
+        const double ya = 68, yb = 112, h = 22, w = 6, period = 13;
         const std::vector<double> fwd = {sx + 3, sx + 3 + period, sx + 3 + 2 * period},
                                   rev = {mid + 3, mid + 3 + period, mid + 3 + 2 * period};
         QString a, b;
@@ -854,7 +854,7 @@ void axes(QPainter& p, double left, double right, double top, double bottom, dou
 // The speed command from the analog input: speed rises with the voltage by the input gain; around
 // 0 V the zero-speed clamp holds it at 0.
 QImage renderCmdSpeed() {
-    constexpr int kW = 176, kH = 160;
+    constexpr int kW = 124, kH = 132;
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -871,12 +871,12 @@ QImage renderCmdSpeed() {
     axes(p, 12, kW - 10, 10, kH - 12, ox, oy, "V", "rpm");
     // The command: clamped near 0, then proportional to the voltage.
     stroke(p,
-           poly({{18, oy + 52},
+           poly({{14, oy + 44},
                  {ox - 14, oy + 13},
                  {ox - 14, oy},
                  {ox + 14, oy},
                  {ox + 14, oy - 13},
-                 {kW - 18, oy - 52}},
+                 {kW - 14, oy - 44}},
                 false),
            pal::blue, 2.2);
     p.setPen(ink(pal::grey));
@@ -889,7 +889,7 @@ QImage renderCmdSpeed() {
 // The torque command: from the analog input (torque in proportion to the voltage) or from a
 // parameter (a fixed torque in percent), and the speed limit that holds in torque control.
 QImage renderCmdTorque() {
-    constexpr int kW = 450, kH = 150;
+    constexpr int kW = 432, kH = 150;
     QImage img = blank(kW, kH);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -901,30 +901,30 @@ QImage renderCmdTorque() {
     p.setFont(f);
 
     // Left: torque over the input voltage.
-    shape(p, rrect(2, 2, 216, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
-    const double ox = 110, oy = kH / 2.0 + 4;
-    axes(p, 14, 210, 10, kH - 10, ox, oy, "V", "%");
-    stroke(p, poly({{24, oy + 50}, {196, oy - 50}}, false), pal::teal, 2.2);
+    shape(p, rrect(2, 2, 208, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    const double ox = 104, oy = kH / 2.0 + 4;
+    axes(p, 14, 202, 10, kH - 10, ox, oy, "V", "%");
+    stroke(p, poly({{22, oy + 48}, {186, oy - 48}}, false), pal::teal, 2.2);
     line(p, {ox + 60, oy}, {ox + 60, oy - 35}, pal::grey, 1.0);
     p.setPen(ink(pal::teal));
     p.drawText(QRectF(ox + 20, oy + 6, 90, 14), Qt::AlignLeft | Qt::AlignTop, "0.1V/100%");
 
     // Right: the torque held over time, and the motor speed rising to the limit.
-    shape(p, rrect(230, 2, 216, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
-    const double tx = 246, ty = kH - 18;
-    axes(p, tx, 438, 12, ty, tx, ty, "t", "");
+    shape(p, rrect(222, 2, 208, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    const double tx = 236, ty = kH - 18;
+    axes(p, tx, 424, 12, ty, tx, ty, "t", "");
     const double limit = 42;
     p.setPen(QPen(ink(pal::red), 1.4, Qt::DashLine));
-    p.drawLine(QPointF(tx, limit), QPointF(432, limit));
+    p.drawLine(QPointF(tx, limit), QPointF(418, limit));
     p.setPen(ink(pal::red));
     p.drawText(QRectF(tx + 6, limit - 15, 120, 14), Qt::AlignLeft | Qt::AlignBottom, "r/min");
-    line(p, {tx, ty - 30}, {432, ty - 30}, pal::orange, 2.0);
+    line(p, {tx, ty - 30}, {418, ty - 30}, pal::orange, 2.0);
     p.setPen(ink(pal::orange));
-    p.drawText(QRectF(380, ty - 46, 50, 14), Qt::AlignRight | Qt::AlignBottom, "%");
+    p.drawText(QRectF(366, ty - 46, 50, 14), Qt::AlignRight | Qt::AlignBottom, "%");
     QPainterPath speed;
     speed.moveTo(tx, ty);
     speed.cubicTo(tx + 60, ty - 40, tx + 90, limit + 4, tx + 130, limit);
-    speed.lineTo(432, limit);
+    speed.lineTo(418, limit);
     stroke(p, speed, pal::blue, 2.2);
     return img;
 }
