@@ -10,6 +10,7 @@
 #include "app/SettingPage.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CChoiceValue {

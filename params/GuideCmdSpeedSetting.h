@@ -27,7 +27,7 @@ constexpr int IDC_SPEED_PICTURE_FRAME = 1108;
 // A sub-page: its fields in the order they are read and written.
 class CSpeedSubPage : public CCmdInputPage {
 protected:
-    CSpeedSubPage(int dialogId) : CCmdInputPage(dialogId, 316, 206) {}
+    explicit CSpeedSubPage(int dialogId) : CCmdInputPage(dialogId, 316, 206) {}
 
     void OnCommand(int id, int code) override;
     void LoadFromDrive() override;

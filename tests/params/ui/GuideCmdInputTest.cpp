@@ -11,6 +11,7 @@
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
 #include "link/ModbusFrame.h"
+#include "params/TuningListFill.h"
 #include "params/TuningLists.h"
 #include "sim/MainDrive.h"
 
@@ -560,6 +561,22 @@ TEST(ShippedPictures, CommandInputPages) {
             EXPECT_FALSE(picture.isNull()) << lang << " " << name;
             EXPECT_GT(picture.width(), 100) << lang << " " << name;
         }
+}
+
+// The stiffness list of the connected station, and the item a value selects.
+TEST(TuningListFill, StiffnessListOfTheStation) {
+    QComboBox list;
+    const unsigned char station = g_StationAddress;
+    g_StationAddress = 17;
+    FillStiffnessList(&list);
+    g_StationAddress = station;
+    ASSERT_EQ(list.count(), STIFFNESS_ITEM_COUNT);
+    EXPECT_EQ(list.itemText(0), "80");
+    EXPECT_EQ(list.currentIndex(), 0);
+    SelectStiffness(&list, 5);
+    EXPECT_EQ(list.currentText(), "59");
+    SelectStiffness(&list, -1); // begins no item: the selection stays
+    EXPECT_EQ(list.currentText(), "59");
 }
 
 } // namespace
