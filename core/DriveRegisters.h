@@ -45,6 +45,10 @@ constexpr std::uint16_t REG_IO_OUTPUT_STATE = 0x71AF;
 constexpr std::uint16_t REG_IO_INPUT_FORCE = 0x7205;
 constexpr std::uint16_t REG_IO_OUTPUT_FORCE = 0x7207;
 
+// The motion polarity object (607E) of the fieldbus object area, 32 bits: bit 7 position, bit 6
+// speed, bit 5 torque mode; a set bit reverses the direction of motion.
+constexpr std::uint16_t REG_OBJ_MOTION_POLARITY = 0xB333;
+
 // Bits of REG_STATUS_WORD.
 constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete
 constexpr std::uint16_t STATUS_SERVO_ENABLED = 0x0002;

@@ -105,6 +105,7 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
     for (std::uint16_t reg :
          {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
         m_regs.DefineWide(reg, PairOf(reg));
+    m_regs.DefineWide(REG_OBJ_MOTION_POLARITY, PairOf(REG_OBJ_MOTION_POLARITY));
     FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
@@ -364,6 +365,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     };
     forced(REG_IO_INPUT_FORCE, REG_IO_INPUT_STATE, m_inputForces);
     forced(REG_IO_OUTPUT_FORCE, REG_IO_OUTPUT_STATE, m_outputForces);
+    Retune(reg, count);
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);
@@ -376,6 +378,93 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
         m_commandRunning = true;
         m_commandStart = std::chrono::steady_clock::now();
         m_regs.Set(REG_COMMAND_PROGRESS, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command input: the motion polarity object and real-time auto-tuning
+
+namespace {
+constexpr int kTuningMode = 2, kStiffness = 3; // Pr0.02, Pr0.03
+} // namespace
+
+void MainDrive::SetCommandInputValues() {
+    // Value (also the default), minimum, maximum of Pr g.nn, as index 64·g + nn.
+    struct Plausible {
+        int group, number;
+        std::int32_t value, minimum, maximum;
+    };
+    static constexpr Plausible kValues[] = {
+        {0, 0, 150, 10, 2000},       // model-tracking bandwidth, 0.1 Hz
+        {0, 2, 1, 0, 2},             // tuning mode: standard
+        {0, 3, 11, 0, 80},           // stiffness
+        {0, 6, 0, 0, 1},             // command pulse polarity inversion
+        {0, 7, 3, 0, 3},             // command pulse input mode: pulse and direction
+        {1, 35, 500000, 0, 4000000}, // maximum command pulse frequency, Hz
+        {3, 0, 0, 0, 3},             // speed command source: analog
+        {3, 2, 500, 10, 2000},       // speed command input gain, rpm/V
+        {3, 3, 0, 0, 1},             // speed command input inversion
+        {3, 4, 100, -6000, 6000},    // internal speeds 1 .. 8, rpm
+        {3, 5, 200, -6000, 6000},    //
+        {3, 6, 300, -6000, 6000},    //
+        {3, 7, 400, -6000, 6000},    //
+        {3, 8, 500, -6000, 6000},    //
+        {3, 9, 600, -6000, 6000},    //
+        {3, 10, 700, -6000, 6000},   //
+        {3, 11, 800, -6000, 6000},   //
+        {3, 12, 100, 0, 10000},      // acceleration time
+        {3, 13, 100, 0, 10000},      // deceleration time
+        {3, 14, 0, 0, 1000},         // S-curve time, ms
+        {3, 15, 0, 0, 3},            // zero-speed clamp selection
+        {3, 16, 30, 10, 2000},       // zero-speed clamp level, rpm
+        {3, 17, 0, 0, 2},            // torque command source: analog
+        {3, 18, 0, 0, 1},            // torque command direction
+        {3, 19, 30, 10, 100},        // torque command input gain, 0.1 V/100 %
+        {3, 20, 0, 0, 1},            // torque command input inversion
+        {3, 21, 1000, 0, 6000},      // speed limit in torque control, r/min
+        {3, 22, 0, -300, 300},       // torque command, %
+    };
+    for (const Plausible& v : kValues) {
+        const int index = 64 * v.group + v.number;
+        ParameterPlanes p = Parameter(index);
+        p.value = p.defaultValue = v.value;
+        p.minimum = v.minimum;
+        p.maximum = v.maximum;
+        SetParameter(index, p);
+    }
+}
+
+void MainDrive::SetMotionPolarity(std::uint32_t polarity) {
+    m_regs.SetPair(PairOf(REG_OBJ_MOTION_POLARITY), polarity);
+}
+
+std::uint32_t MainDrive::MotionPolarity() const {
+    return m_regs.GetPair(PairOf(REG_OBJ_MOTION_POLARITY));
+}
+
+std::vector<std::pair<int, std::int32_t>> MainDrive::TunedValues(int mode, int stiffness) {
+    const std::int32_t s = std::clamp(stiffness, 0, 80);
+    const bool positioning = mode == 2;
+    return {
+        {0, positioning ? 20 + 6 * s : 10 + 4 * s},    // Pr0.00 model-tracking bandwidth
+        {64, positioning ? 60 + 12 * s : 50 + 10 * s}, // Pr1.00 position loop gain
+        {65, 30 + 8 * s},                              // Pr1.01 speed loop gain
+        {66, std::max(100, 500 - 5 * s)},              // Pr1.02 speed integral time
+        {68, std::max(10, 126 - s)},                   // Pr1.04 torque filter
+    };
+}
+
+void MainDrive::Retune(std::uint16_t reg, std::size_t count) {
+    const auto pairOf = [](int index) { return PairOf(ParameterRegister(index, PLANE_VALUE)); };
+    if (count != 2 || (reg != pairOf(kTuningMode) && reg != pairOf(kStiffness)))
+        return;
+    const std::int32_t mode = Parameter(kTuningMode).value;
+    if (mode != 1 && mode != 2)
+        return;
+    for (const auto& [index, value] : TunedValues(mode, Parameter(kStiffness).value)) {
+        ParameterPlanes p = Parameter(index);
+        p.value = std::clamp(value, std::min(p.minimum, p.maximum), std::max(p.minimum, p.maximum));
+        SetParameter(index, p);
     }
 }
 

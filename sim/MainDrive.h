@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -103,6 +104,19 @@ public:
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
 
+    // --- Command input: the motion polarity object and real-time auto-tuning ---
+    // The parameters of the command input pages (pulse input, speed and torque command, tuning)
+    // take plausible values of a drive as shipped; until then they keep their plain start values.
+    void SetCommandInputValues();
+    // The motion polarity object (REG_OBJ_MOTION_POLARITY, 32 bits, 0 at start).
+    void SetMotionPolarity(std::uint32_t polarity);
+    std::uint32_t MotionPolarity() const;
+    // Real-time auto-tuning: a single write of the tuning mode Pr0.02 that leaves it at 1 or 2, or of
+    // the stiffness Pr0.03 while it is, recalculates the model-tracking bandwidth Pr0.00 and the
+    // first gain set (Pr1.00, Pr1.01, Pr1.02, Pr1.04) from the stiffness. A block write (a
+    // download) does not. The values a mode and a stiffness give, in that order:
+    static std::vector<std::pair<int, std::int32_t>> TunedValues(int mode, int stiffness);
+
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
     // The attribute word parameter `index` starts with on a drive of this type: the access,
@@ -120,6 +134,8 @@ private:
     void FillDefaults(std::int16_t driveType);
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
+    // Command input: the tuning a parameter write asks for.
+    void Retune(std::uint16_t reg, std::size_t count);
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;

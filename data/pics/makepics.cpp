@@ -742,6 +742,193 @@ QImage renderIOPic() {
     return img;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Command input pages: the three pulse input forms, the analog speed command and the torque
+// command. Signal names and units only, so one picture serves both languages.
+
+// A logic trace from x0 to x1 at baseline y: `edges` are the x positions where it toggles,
+// starting low (or high).
+void trace(QPainter& p, double x0, double x1, double y, double high, const std::vector<double>& edges,
+           const QColor& c, bool startHigh = false) {
+    QPainterPath path;
+    bool up = startHigh;
+    path.moveTo(x0, up ? y - high : y);
+    for (double e : edges) {
+        path.lineTo(e, up ? y - high : y);
+        up = !up;
+        path.lineTo(e, up ? y - high : y);
+    }
+    path.lineTo(x1, up ? y - high : y);
+    stroke(p, path, c, 1.6);
+}
+
+void traceLabel(QPainter& p, double x, double y, const QString& text, const QColor& c) {
+    p.setPen(ink(c));
+    p.drawText(QRectF(x, y - 16, 40, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// Pulses of width w starting at each x in `starts`.
+std::vector<double> pulses(const std::vector<double>& starts, double w) {
+    std::vector<double> edges;
+    for (double s : starts) {
+        edges.push_back(s);
+        edges.push_back(s + w);
+    }
+    return edges;
+}
+
+// Pulse and direction, CW and CCW pulses, A and B phase: each panel shows its two signals for a
+// forward run followed by a reverse run (the dashed line).
+QImage renderCmdInputMode() {
+    constexpr int kW = 432, kH = 132, kPanel = 144;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    g_tone = 0;
+    QFont f;
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+
+    for (int k = 0; k < 3; ++k) {
+        const double x0 = k * kPanel + 4, x1 = x0 + kPanel - 12, sx = x0 + 44, mid = (sx + x1) / 2;
+        shape(p, rrect(x0, 4, kPanel - 8, kH - 8, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+        // Number of the form, as the buttons below list them.
+        solid(p, circle(x0 + 14, 18, 9), pal::blue);
+        p.setPen(pal::white);
+        p.drawText(QRectF(x0 + 5, 9, 18, 18), Qt::AlignCenter, QString::number(k + 1));
+        // Forward | reverse.
+        p.setPen(QPen(ink(pal::grey), 1, Qt::DashLine));
+        p.drawLine(QPointF(mid, 30), QPointF(mid, kH - 10));
+        const double ya = 68, yb = 112, h = 22, w = 6, period = 13;
+        const std::vector<double> fwd = {sx + 3, sx + 3 + period, sx + 3 + 2 * period},
+                                  rev = {mid + 3, mid + 3 + period, mid + 3 + 2 * period};
+        QString a, b;
+        std::vector<double> ea, eb;
+        if (k == 0) {
+            a = "PULS", b = "SIGN";
+            std::vector<double> all = fwd;
+            all.insert(all.end(), rev.begin(), rev.end());
+            ea = pulses(all, w);
+            eb = {mid};
+        } else if (k == 1) {
+            a = "CW", b = "CCW";
+            ea = pulses(fwd, w);
+            eb = pulses(rev, w);
+        } else {
+            a = "A", b = "B";
+            // Quadrature: B lags A forward and leads it in reverse.
+            for (double s : fwd) {
+                ea.insert(ea.end(), {s, s + period / 2});
+                eb.insert(eb.end(), {s + period / 4, s + 3 * period / 4});
+            }
+            for (double s : rev) {
+                eb.insert(eb.end(), {s, s + period / 2});
+                ea.insert(ea.end(), {s + period / 4, s + 3 * period / 4});
+            }
+            std::sort(ea.begin(), ea.end());
+            std::sort(eb.begin(), eb.end());
+        }
+        traceLabel(p, x0 + 6, ya, a, pal::teal);
+        traceLabel(p, x0 + 6, yb, b, pal::orange);
+        trace(p, sx, x1, ya, h, ea, pal::teal);
+        trace(p, sx, x1, yb, h, eb, pal::orange);
+        // Direction arrows over the two halves.
+        arrow(p, {sx + 6, 36}, {mid - 8, 36}, pal::blue, 3.5);
+        arrow(p, {x1 - 4, 36}, {mid + 10, 36}, pal::blue, 3.5);
+    }
+    return img;
+}
+
+// Axes of a small plot with the origin at (ox, oy); arrows to the right and up.
+void axes(QPainter& p, double left, double right, double top, double bottom, double ox, double oy,
+          const QString& xName, const QString& yName) {
+    arrow(p, {left, oy}, {right, oy}, pal::grey, 3.5);
+    arrow(p, {ox, bottom}, {ox, top}, pal::grey, 3.5);
+    p.setPen(ink(pal::navy));
+    p.drawText(QRectF(right - 40, oy + 2, 40, 14), Qt::AlignRight | Qt::AlignTop, xName);
+    p.drawText(QRectF(ox + 5, top - 2, 80, 14), Qt::AlignLeft | Qt::AlignTop, yName);
+}
+
+// The speed command from the analog input: speed rises with the voltage by the input gain; around
+// 0 V the zero-speed clamp holds it at 0.
+QImage renderCmdSpeed() {
+    constexpr int kW = 124, kH = 132;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    g_tone = 0;
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    shape(p, rrect(2, 2, kW - 4, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    const double ox = kW / 2.0, oy = kH / 2.0 + 4;
+    // The clamp band.
+    solid(p, rrect(ox - 14, 20, 28, kH - 38, 2), pal::orangeTint);
+    axes(p, 12, kW - 10, 10, kH - 12, ox, oy, "V", "rpm");
+    // The command: clamped near 0, then proportional to the voltage.
+    stroke(p,
+           poly({{14, oy + 44},
+                 {ox - 14, oy + 13},
+                 {ox - 14, oy},
+                 {ox + 14, oy},
+                 {ox + 14, oy - 13},
+                 {kW - 14, oy - 44}},
+                false),
+           pal::blue, 2.2);
+    p.setPen(ink(pal::grey));
+    p.drawText(QRectF(8, oy + 2, 40, 14), Qt::AlignLeft | Qt::AlignTop, "-10V");
+    p.drawText(QRectF(kW - 56, oy - 16, 46, 14), Qt::AlignRight | Qt::AlignBottom, "+10V");
+    p.drawText(QRectF(ox - 16, oy + 2, 14, 14), Qt::AlignRight | Qt::AlignTop, "0");
+    return img;
+}
+
+// The torque command: from the analog input (torque in proportion to the voltage) or from a
+// parameter (a fixed torque in percent), and the speed limit that holds in torque control.
+QImage renderCmdTorque() {
+    constexpr int kW = 432, kH = 150;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    g_tone = 0;
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+
+    // Left: torque over the input voltage.
+    shape(p, rrect(2, 2, 208, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    const double ox = 104, oy = kH / 2.0 + 4;
+    axes(p, 14, 202, 10, kH - 10, ox, oy, "V", "%");
+    stroke(p, poly({{22, oy + 48}, {186, oy - 48}}, false), pal::teal, 2.2);
+    line(p, {ox + 60, oy}, {ox + 60, oy - 35}, pal::grey, 1.0);
+    p.setPen(ink(pal::teal));
+    p.drawText(QRectF(ox + 20, oy + 6, 90, 14), Qt::AlignLeft | Qt::AlignTop, "0.1V/100%");
+
+    // Right: the torque held over time, and the motor speed rising to the limit.
+    shape(p, rrect(222, 2, 208, kH - 4, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    const double tx = 236, ty = kH - 18;
+    axes(p, tx, 424, 12, ty, tx, ty, "t", "");
+    const double limit = 42;
+    p.setPen(QPen(ink(pal::red), 1.4, Qt::DashLine));
+    p.drawLine(QPointF(tx, limit), QPointF(418, limit));
+    p.setPen(ink(pal::red));
+    p.drawText(QRectF(tx + 6, limit - 15, 120, 14), Qt::AlignLeft | Qt::AlignBottom, "r/min");
+    line(p, {tx, ty - 30}, {418, ty - 30}, pal::orange, 2.0);
+    p.setPen(ink(pal::orange));
+    p.drawText(QRectF(366, ty - 46, 50, 14), Qt::AlignRight | Qt::AlignBottom, "%");
+    QPainterPath speed;
+    speed.moveTo(tx, ty);
+    speed.cubicTo(tx + 60, ty - 40, tx + 90, limit + 4, tx + 130, limit);
+    speed.lineTo(418, limit);
+    stroke(p, speed, pal::blue, 2.2);
+    return img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -947,6 +1134,10 @@ std::vector<Picture> makeAll() {
             out.push_back({dir + file, renderDrive(label, pal::teal, 84, 150)});
         // The set-up wizard's I/O stage.
         out.push_back({dir + "IOPic.PNG", renderIOPic()});
+        // The command input pages.
+        out.push_back({dir + "PicCmdInputMode.PNG", renderCmdInputMode()});
+        out.push_back({dir + "CmdSpeed.PNG", renderCmdSpeed()});
+        out.push_back({dir + "CmdTorque.PNG", renderCmdTorque()});
         out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 

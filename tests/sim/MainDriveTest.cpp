@@ -281,4 +281,38 @@ TEST_F(MainDriveIntegration, ChosenRegistersFail) {
               static_cast<short>(sizeof map));
 }
 
+// The command input values and the polarity object; a single write of the tuning mode (1 or 2) or of
+// the stiffness while tuning recalculates the tuned values, a block write and mode 0 do not.
+TEST_F(MainDriveIntegration, AutoTuningAndTheMotionPolarityObject) {
+    main.SetCommandInputValues();
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 199), 500000); // Pr1.35
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 7), 11);       // Pr0.03
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY, 0xC0), 0xC0);
+    EXPECT_EQ(main.MotionPolarity(), 0xC0u);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY), 0xC0);
+
+    auto tuned = [&](int mode, int stiffness) {
+        for (const auto& [index, value] : sim::MainDrive::TunedValues(mode, stiffness))
+            if (main.Parameter(index).value != value)
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(tuned(2, 11));
+    ASSERT_EQ(link.WriteAddressValue32Bit(kStation, 5, 2), 2);
+    EXPECT_TRUE(tuned(2, 11));
+    ASSERT_EQ(link.WriteAddressValue32Bit(kStation, 7, 20), 20);
+    EXPECT_TRUE(tuned(2, 20));
+    EXPECT_NE(sim::MainDrive::TunedValues(1, 20), sim::MainDrive::TunedValues(2, 20));
+
+    // Tuning off: the values stay as they are.
+    ASSERT_EQ(link.WriteAddressValue32Bit(kStation, 5, 0), 0);
+    ASSERT_EQ(link.WriteAddressValue32Bit(kStation, 7, 5), 5);
+    EXPECT_TRUE(tuned(2, 20));
+    // A block that sets mode 1 (a download) takes its values as they come.
+    unsigned char block[8] = {0, 0, 0, 1, 0, 0, 0, 3}; // Pr0.02 = 1, Pr0.03 = 3
+    ASSERT_EQ(link.WriteBigData(kStation, 4, block, 4), 4);
+    EXPECT_EQ(main.Parameter(2).value, 1);
+    EXPECT_TRUE(tuned(2, 20));
+}
+
 } // namespace
