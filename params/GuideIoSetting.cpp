@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -215,8 +214,6 @@ void CGuideIoTab::OnListDblClick(int row, int column) {
     m_nEditRow = row;
     m_nEditColumn = column;
     const std::string text = CellText(list, row, column);
-    const QRect cell = list->visualItemRect(list->item(row, column));
-    const QPoint origin = list->viewport()->mapTo(this, cell.topLeft());
     QComboBox* combo = nullptr;
     if (column == kFunctionColumn) {
         combo = Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
@@ -226,13 +223,7 @@ void CGuideIoTab::OnListDblClick(int row, int column) {
         combo = Item<QComboBox>(IDC_IO_POLARITY_COMBO);
         combo->setCurrentIndex(NumberBeforeColon(text) == 1 ? 1 : 0);
     }
-    combo->setGeometry(origin.x() + 2, origin.y() - 2, cell.width() - 2, combo->sizeHint().height());
-    combo->show();
-    combo->raise();
-    QTimer::singleShot(0, combo, [combo] {
-        if (combo->isVisible())
-            combo->showPopup();
-    });
+    DropChooserOverCell(combo, list, row, column, this);
 }
 
 bool CGuideIoTab::IsFunctionInUse(int row, const std::string& functionText) const {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,49 @@ TEST_F(IoSetting, FailedStateReadShowsNoStateAndForcesNothing) {
     Force(page->m_InputTab.m_State, 3, 1);
     EXPECT_TRUE(main->InputForces().empty());
     EXPECT_EQ(CellText(InputStates(), 3, kState), "");
+}
+
+TEST_F(IoSetting, EscapeClosesAChooserWithoutAChoiceAndKeysInAListLeaveItsTabInPlace) {
+    ASSERT_TRUE(Open(8, 6));
+    CIOStatePage& states = page->m_InputTab.m_State;
+    CGuideIoTab& functions = page->m_InputTab.m_FunctionTab;
+    struct Case {
+        platform::gui::CDialogBase* tab;
+        int innerTab, combo, row, column;
+    };
+    for (const Case& c : {Case{&states, 0, IDC_IO_FORCE_COMBO, 3, kState},
+                          Case{&functions, 1, IDC_IO_FUNCTION_COMBO, 2, kFunction},
+                          Case{&functions, 1, IDC_IO_POLARITY_COMBO, 2, 3}}) {
+        SCOPED_TRACE(c.combo);
+        page->m_InputTab.Tabs()->setCurrentIndex(c.innerTab);
+        auto* list = c.tab->Item<QTableWidget>(IDC_IO_INPUT_LIST);
+        const std::string before = CellText(list, c.row, c.column);
+        emit list->cellDoubleClicked(c.row, c.column);
+        auto* combo = c.tab->Item<QComboBox>(c.combo);
+        ASSERT_TRUE(WaitFor([&] { return combo->view()->isVisible(); }, 2000));
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return !combo->isVisible(); }, 2000));
+        EXPECT_EQ(CellText(list, c.row, c.column), before);
+    }
+    EXPECT_TRUE(main->InputForces().empty());
+
+    // Escape and Enter in a list belong to the page: its tab keeps showing the list. (Enter is the
+    // page's OK: it writes the functions and offers the save.)
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        page->show();
+        page->m_InputTab.Tabs()->setCurrentIndex(0);
+        QTest::keyClick(states.List(), key);
+        EXPECT_FALSE(states.isHidden()) << key;
+        EXPECT_FALSE(page->m_InputTab.isHidden()) << key;
+    }
+    EXPECT_EQ(folder.boxes.size(), 1u);
+
+    // A chooser still open when the page goes.
+    page->show();
+    page->m_InputTab.Tabs()->setCurrentIndex(1);
+    emit functions.List()->cellDoubleClicked(1, kFunction);
+    auto* combo = functions.Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
+    EXPECT_TRUE(WaitFor([&] { return combo->view()->isVisible(); }, 2000));
 }
 
 TEST_F(IoSetting, OkWritesTheComposedFunctionsThenOffersTheSave) {
