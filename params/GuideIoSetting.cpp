@@ -84,19 +84,22 @@ void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const 
     list->verticalHeader()->hide();
     list->setWordWrap(false);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->horizontalHeader()->setStretchLastSection(true);
+    // The function column gives and takes what the list's width leaves beside the others, so
+    // that the columns fit the list and it never scrolls sideways.
+    list->horizontalHeader()->setStretchLastSection(false);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < 4; ++c) {
         list->setHorizontalHeaderItem(c,
                                       new QTableWidgetItem(QString::fromStdString(GetLangText(headings[c]))));
         list->setColumnWidth(c, widths[c]);
     }
+    list->horizontalHeader()->setSectionResizeMode(kFunctionColumn, QHeaderView::Stretch);
     list->setColumnHidden(kAddressColumn, true);
 }
 
 BOOL CGuideIoTab::OnInitDialog() {
     QTableWidget* list = List();
-    // One line per pin; the polarity column takes what the list has left beside the others.
+    // One line per pin.
     static constexpr std::array<int, 4> kWidths = {0, 90, 240, 60};
     SetUpPinList(list, {43000, 43001, 43002, 43004}, kWidths);
     connect(list, &QTableWidget::cellDoubleClicked, this,
@@ -104,8 +107,7 @@ BOOL CGuideIoTab::OnInitDialog() {
 
     FillFunctionList();
     FillPolarityCombo(*this);
-    // The polarity texts are read whole: where the list has less room left than they need, its
-    // column keeps their width and the list scrolls.
+    // The polarity texts are read whole: their column is as wide as they need.
     int polarityWidth = kWidths[kPolarityColumn];
     for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
         polarityWidth =

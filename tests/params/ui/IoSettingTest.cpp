@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +31,7 @@
 namespace {
 
 using sim::MainDrive;
+using testutil::Pump;
 using testutil::WaitFor;
 using Refusal = sim::RegisterHooks::Refusal;
 
@@ -146,20 +148,29 @@ TEST_F(IoSetting, OpensWithItsFourListsFilledFromTheDrive) {
         EXPECT_EQ(CellText(OutputStates(), i, kState), GetPinStateText(0x0002, i));
 }
 
-TEST_F(IoSetting, PolarityTextsAreShownWhole) {
+TEST_F(IoSetting, ColumnsFitTheListsAndPolarityTextsAreShownWhole) {
     ASSERT_TRUE(Open());
-    for (CGuideIoTab* tab : {static_cast<CGuideIoTab*>(&page->m_InputTab.m_FunctionTab),
-                             static_cast<CGuideIoTab*>(&page->m_OutputTab.m_FunctionTab)}) {
-        const bool outputs = tab == &page->m_OutputTab.m_FunctionTab;
-        page->Tabs()->setCurrentIndex(outputs ? 1 : 0);
-        (outputs ? static_cast<CIOTabPage&>(page->m_OutputTab) : page->m_InputTab).Tabs()->setCurrentIndex(1);
-        ASSERT_TRUE(tab->isVisible());
-        const QTableWidget* list = tab->List();
-        for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
-            EXPECT_GT(list->columnWidth(3),
-                      list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
-                << id;
-    }
+    for (int side = 0; side < 2; ++side)
+        for (int inner = 0; inner < 2; ++inner) {
+            SCOPED_TRACE(testing::Message() << side << " " << inner);
+            CIOTabPage& tabPage = side ? static_cast<CIOTabPage&>(page->m_OutputTab) : page->m_InputTab;
+            page->Tabs()->setCurrentIndex(side);
+            tabPage.Tabs()->setCurrentIndex(inner);
+            const QTableWidget* list = inner ? tabPage.FunctionTab().List() : tabPage.StatePage().List();
+            ASSERT_TRUE(list->isVisible());
+            Pump();
+            // No sideways scrolling: the visible columns fit the list.
+            int widths = 0;
+            for (int c = 0; c < list->columnCount(); ++c)
+                widths += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
+            EXPECT_LE(widths, list->viewport()->width());
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            if (inner == 1)
+                for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
+                    EXPECT_GT(list->columnWidth(3),
+                              list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
+                        << id;
+        }
 }
 
 TEST_F(IoSetting, TabSwitchesReadTheDriveAgain) {
