@@ -165,11 +165,12 @@ TEST_F(IoSetting, ColumnsFitTheListsAndPolarityTextsAreShownWhole) {
                 widths += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
             EXPECT_LE(widths, list->viewport()->width());
             EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-            if (inner == 1)
+            if (inner == 1) {
                 for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
                     EXPECT_GT(list->columnWidth(3),
                               list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
                         << id;
+            }
         }
 }
 
