@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -85,19 +84,22 @@ void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const 
     list->verticalHeader()->hide();
     list->setWordWrap(false);
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
-    list->horizontalHeader()->setStretchLastSection(true);
+    // The function column gives and takes what the list's width leaves beside the others, so
+    // that the columns fit the list and it never scrolls sideways.
+    list->horizontalHeader()->setStretchLastSection(false);
     list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < 4; ++c) {
         list->setHorizontalHeaderItem(c,
                                       new QTableWidgetItem(QString::fromStdString(GetLangText(headings[c]))));
         list->setColumnWidth(c, widths[c]);
     }
+    list->horizontalHeader()->setSectionResizeMode(kFunctionColumn, QHeaderView::Stretch);
     list->setColumnHidden(kAddressColumn, true);
 }
 
 BOOL CGuideIoTab::OnInitDialog() {
     QTableWidget* list = List();
-    // One line per pin; the polarity column takes what the list has left beside the others.
+    // One line per pin.
     static constexpr std::array<int, 4> kWidths = {0, 90, 240, 60};
     SetUpPinList(list, {43000, 43001, 43002, 43004}, kWidths);
     connect(list, &QTableWidget::cellDoubleClicked, this,
@@ -105,8 +107,7 @@ BOOL CGuideIoTab::OnInitDialog() {
 
     FillFunctionList();
     FillPolarityCombo(*this);
-    // The polarity texts are read whole: where the list has less room left than they need, its
-    // column keeps their width and the list scrolls.
+    // The polarity texts are read whole: their column is as wide as they need.
     int polarityWidth = kWidths[kPolarityColumn];
     for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
         polarityWidth =
@@ -215,8 +216,6 @@ void CGuideIoTab::OnListDblClick(int row, int column) {
     m_nEditRow = row;
     m_nEditColumn = column;
     const std::string text = CellText(list, row, column);
-    const QRect cell = list->visualItemRect(list->item(row, column));
-    const QPoint origin = list->viewport()->mapTo(this, cell.topLeft());
     QComboBox* combo = nullptr;
     if (column == kFunctionColumn) {
         combo = Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
@@ -226,13 +225,7 @@ void CGuideIoTab::OnListDblClick(int row, int column) {
         combo = Item<QComboBox>(IDC_IO_POLARITY_COMBO);
         combo->setCurrentIndex(NumberBeforeColon(text) == 1 ? 1 : 0);
     }
-    combo->setGeometry(origin.x() + 2, origin.y() - 2, cell.width() - 2, combo->sizeHint().height());
-    combo->show();
-    combo->raise();
-    QTimer::singleShot(0, combo, [combo] {
-        if (combo->isVisible())
-            combo->showPopup();
-    });
+    DropChooserOverCell(combo, list, row, column, this);
 }
 
 bool CGuideIoTab::IsFunctionInUse(int row, const std::string& functionText) const {

@@ -27,8 +27,8 @@ constexpr int IDC_IO_POLARITY_COMBO = 1183;
 void FillPolarityCombo(platform::gui::CDialogBase& tab);
 // The index of the first item of a tab's function chooser that carries `code`; 0 when none does.
 int FindFunctionComboIndex(const platform::gui::CDialogBase& tab, int code);
-// Sets up a pin list of four columns (address hidden, label, then two of the page's own): their
-// heading text ids and widths, one line per pin, the last column taking what is left.
+// Sets up a pin list of four columns (address hidden, label, function, then one of the page's own):
+// their heading text ids and widths, one line per pin, the function column taking what is left.
 void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const std::array<int, 4>& widths);
 
 // What the two tabs share; each tab names its pins, its function map and its texts.

@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -150,15 +149,7 @@ void CIOStatePage::OnListDblClick(int row, int column) {
         return;
     }
     combo->setCurrentIndex(NumberBeforeColon(CellText(list, row, column)) == 1 ? 1 : 0);
-    const QRect cell = list->visualItemRect(list->item(row, column));
-    const QPoint origin = list->viewport()->mapTo(this, cell.topLeft());
-    combo->setGeometry(origin.x() + 2, origin.y() - 2, cell.width() - 2, combo->sizeHint().height());
-    combo->show();
-    combo->raise();
-    QTimer::singleShot(0, combo, [combo] {
-        if (combo->isVisible())
-            combo->showPopup();
-    });
+    DropChooserOverCell(combo, list, row, column, this);
 }
 
 void CIOStatePage::OnForceSelChange() {

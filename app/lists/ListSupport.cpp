@@ -6,10 +6,15 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cstdint>
 #include <limits>
@@ -19,6 +24,23 @@ namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// Hides a cell's chooser when its drop-down list closes. A pick is handled by the combo's owner all
+// the same: the combo tells it after its list has closed.
+class ChooserCloser : public QObject {
+public:
+    explicit ChooserCloser(QComboBox* combo) : QObject(combo), m_combo(combo) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        // Not while the combo goes (it is then no longer a combo box): its list closes with it.
+        if (e->type() == QEvent::Hide)
+            if (auto* combo = qobject_cast<QComboBox*>(m_combo.data()))
+                combo->hide();
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_combo;
+};
 
 } // namespace
 
@@ -125,4 +147,20 @@ int TrackListPopup(QWidget* list, const QPoint& screenPos) {
 
 bool CursorInside(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(QCursor::pos());
+}
+
+void DropChooserOverCell(QComboBox* combo, QTableWidget* list, int row, int column, QWidget* host) {
+    if (!combo->property("qvChooserCloser").toBool()) {
+        combo->view()->window()->installEventFilter(new ChooserCloser(combo));
+        combo->setProperty("qvChooserCloser", true);
+    }
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    const QPoint origin = list->viewport()->mapTo(host, cell.topLeft());
+    combo->setGeometry(origin.x() + 2, origin.y() - 2, cell.width() - 2, combo->sizeHint().height());
+    combo->show();
+    combo->raise();
+    QTimer::singleShot(0, combo, [combo] {
+        if (combo->isVisible())
+            combo->showPopup();
+    });
 }

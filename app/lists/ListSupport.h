@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QComboBox;
 class QPoint;
 class QTableWidget;
 class QWidget;
@@ -44,3 +45,8 @@ void ListWarning(const QWidget* list, int textId, int captionId);
 int TrackListPopup(QWidget* list, const QPoint& screenPos);
 // True when the mouse cursor lies inside the widget's window rectangle.
 bool CursorInside(const QWidget* w);
+
+// Opens `combo` (a control of `host`, which holds `list`) over a cell of the list and drops its
+// list down, as the pin lists edit a cell. When its list closes without a pick (Escape, a click
+// elsewhere) the combo goes away again and nothing is chosen.
+void DropChooserOverCell(QComboBox* combo, QTableWidget* list, int row, int column, QWidget* host);

@@ -401,6 +401,18 @@ void CDialogBase::closeEvent(QCloseEvent* e) {
     HandleClose();
 }
 
+bool CDialogBase::IsEmbedded() const {
+    if (isWindow())
+        return false;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (dynamic_cast<CDialogBase*>(w))
+            return true;
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            return false;
+    }
+    return false;
+}
+
 void CDialogBase::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         !(e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
@@ -410,7 +422,17 @@ void CDialogBase::keyPressEvent(QKeyEvent* e) {
                     button->click();
                 return;
             }
+        // A dialog inside another (a tab page, a shared child page) does not end itself: the
+        // dialog holding it decides what Enter means.
+        if (IsEmbedded()) {
+            e->ignore();
+            return;
+        }
         OnOK();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && IsEmbedded()) {
+        e->ignore(); // likewise Escape
         return;
     }
     QDialog::keyPressEvent(e);

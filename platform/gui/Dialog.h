@@ -136,6 +136,8 @@ public:
     int ModalLoops() const { return m_nModalLoops; }
     // A close came while one was open and waits for the last to end.
     bool CloseWaiting() const { return m_bCloseWanted; }
+    // The dialog lies inside another dialog of the same window (a tab page, a shared child page).
+    bool IsEmbedded() const;
 
     // Every key press in the dialog, whichever of its controls has the focus, comes here first,
     // with its modifiers: the innermost dialog first, then the dialogs that hold it, up to the

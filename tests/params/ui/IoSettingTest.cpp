@@ -17,8 +17,10 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 namespace {
 
 using sim::MainDrive;
+using testutil::Pump;
 using testutil::WaitFor;
 using Refusal = sim::RegisterHooks::Refusal;
 
@@ -145,20 +148,30 @@ TEST_F(IoSetting, OpensWithItsFourListsFilledFromTheDrive) {
         EXPECT_EQ(CellText(OutputStates(), i, kState), GetPinStateText(0x0002, i));
 }
 
-TEST_F(IoSetting, PolarityTextsAreShownWhole) {
+TEST_F(IoSetting, ColumnsFitTheListsAndPolarityTextsAreShownWhole) {
     ASSERT_TRUE(Open());
-    for (CGuideIoTab* tab : {static_cast<CGuideIoTab*>(&page->m_InputTab.m_FunctionTab),
-                             static_cast<CGuideIoTab*>(&page->m_OutputTab.m_FunctionTab)}) {
-        const bool outputs = tab == &page->m_OutputTab.m_FunctionTab;
-        page->Tabs()->setCurrentIndex(outputs ? 1 : 0);
-        (outputs ? static_cast<CIOTabPage&>(page->m_OutputTab) : page->m_InputTab).Tabs()->setCurrentIndex(1);
-        ASSERT_TRUE(tab->isVisible());
-        const QTableWidget* list = tab->List();
-        for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
-            EXPECT_GT(list->columnWidth(3),
-                      list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
-                << id;
-    }
+    for (int side = 0; side < 2; ++side)
+        for (int inner = 0; inner < 2; ++inner) {
+            SCOPED_TRACE(testing::Message() << side << " " << inner);
+            CIOTabPage& tabPage = side ? static_cast<CIOTabPage&>(page->m_OutputTab) : page->m_InputTab;
+            page->Tabs()->setCurrentIndex(side);
+            tabPage.Tabs()->setCurrentIndex(inner);
+            const QTableWidget* list = inner ? tabPage.FunctionTab().List() : tabPage.StatePage().List();
+            ASSERT_TRUE(list->isVisible());
+            Pump();
+            // No sideways scrolling: the visible columns fit the list.
+            int widths = 0;
+            for (int c = 0; c < list->columnCount(); ++c)
+                widths += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
+            EXPECT_LE(widths, list->viewport()->width());
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            if (inner == 1) {
+                for (int id : {TEXT_POLARITY_0, TEXT_POLARITY_1})
+                    EXPECT_GT(list->columnWidth(3),
+                              list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(id))))
+                        << id;
+            }
+        }
 }
 
 TEST_F(IoSetting, TabSwitchesReadTheDriveAgain) {
@@ -234,6 +247,49 @@ TEST_F(IoSetting, FailedStateReadShowsNoStateAndForcesNothing) {
     Force(page->m_InputTab.m_State, 3, 1);
     EXPECT_TRUE(main->InputForces().empty());
     EXPECT_EQ(CellText(InputStates(), 3, kState), "");
+}
+
+TEST_F(IoSetting, EscapeClosesAChooserWithoutAChoiceAndKeysInAListLeaveItsTabInPlace) {
+    ASSERT_TRUE(Open(8, 6));
+    CIOStatePage& states = page->m_InputTab.m_State;
+    CGuideIoTab& functions = page->m_InputTab.m_FunctionTab;
+    struct Case {
+        platform::gui::CDialogBase* tab;
+        int innerTab, combo, row, column;
+    };
+    for (const Case& c : {Case{&states, 0, IDC_IO_FORCE_COMBO, 3, kState},
+                          Case{&functions, 1, IDC_IO_FUNCTION_COMBO, 2, kFunction},
+                          Case{&functions, 1, IDC_IO_POLARITY_COMBO, 2, 3}}) {
+        SCOPED_TRACE(c.combo);
+        page->m_InputTab.Tabs()->setCurrentIndex(c.innerTab);
+        auto* list = c.tab->Item<QTableWidget>(IDC_IO_INPUT_LIST);
+        const std::string before = CellText(list, c.row, c.column);
+        emit list->cellDoubleClicked(c.row, c.column);
+        auto* combo = c.tab->Item<QComboBox>(c.combo);
+        ASSERT_TRUE(WaitFor([&] { return combo->view()->isVisible(); }, 2000));
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([&] { return !combo->isVisible(); }, 2000));
+        EXPECT_EQ(CellText(list, c.row, c.column), before);
+    }
+    EXPECT_TRUE(main->InputForces().empty());
+
+    // Escape and Enter in a list belong to the page: its tab keeps showing the list. (Enter is the
+    // page's OK: it writes the functions and offers the save.)
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        page->show();
+        page->m_InputTab.Tabs()->setCurrentIndex(0);
+        QTest::keyClick(states.List(), key);
+        EXPECT_FALSE(states.isHidden()) << key;
+        EXPECT_FALSE(page->m_InputTab.isHidden()) << key;
+    }
+    EXPECT_EQ(folder.boxes.size(), 1u);
+
+    // A chooser still open when the page goes.
+    page->show();
+    page->m_InputTab.Tabs()->setCurrentIndex(1);
+    emit functions.List()->cellDoubleClicked(1, kFunction);
+    auto* combo = functions.Item<QComboBox>(IDC_IO_FUNCTION_COMBO);
+    EXPECT_TRUE(WaitFor([&] { return combo->view()->isVisible(); }, 2000));
 }
 
 TEST_F(IoSetting, OkWritesTheComposedFunctionsThenOffersTheSave) {
