@@ -85,8 +85,8 @@ std::vector<ControlDef> SvMotorSetting::ControlTable() {
     picture.visible = false;
     std::vector<ControlDef> controls = {
         picture,
-        {1307, ControlKind::Static, "", 128, 10, 110, 10},
-        {IDC_MOTOR_LIST, ControlKind::ComboBox, "", 242, 8, 130, 120},
+        {1307, ControlKind::Static, "", 118, 10, 110, 10},
+        {IDC_MOTOR_LIST, ControlKind::ComboBox, "", 232, 8, 130, 120},
     };
     settingrows::AddRows(controls,
                          {{1407, IDC_POLE_PAIRS, nullptr},
@@ -98,7 +98,7 @@ std::vector<ControlDef> SvMotorSetting::ControlTable() {
                           {1310, IDC_ROTOR_INERTIA, "0.01KG.cm2"},
                           {1311, IDC_RATED_CURRENT, "0.01A"},
                           {1312, IDC_RATED_SPEED, "rpm"}},
-                         128, 32, 22, 110, 70, 56);
+                         118, 32, 22, 110, 64, 74);
     return controls;
 }
 
