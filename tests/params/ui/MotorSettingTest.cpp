@@ -136,6 +136,41 @@ protected:
     std::unique_ptr<CVrmPrjDlg> window;
 };
 
+// ---- The shipped database ----
+
+TEST_F(MotorPages, ShippedMotorRowsAndTextsInBothLanguages) {
+    for (int language : kLanguages) {
+        SCOPED_TRACE(language);
+        Start(language);
+        for (int id : {39000, 39001, 39005, 39010, 43500, 44200, 44201, 44202, 44400, 44401,
+                       44402, 97140, 60015, 60520, 60702, 60705, 60706, 60707, 60708, 60709,
+                       60710, 60712, 60713, 60714, 60715, 60716, 60718, 60723})
+            EXPECT_FALSE(GetLangText(id).empty()) << id;
+        // The first item of the motor list is no motor.
+        EXPECT_EQ(GetLangText(43500).find(':'), std::string::npos);
+
+        // Every row: NUM "0x" and two upper-case digits, the encoder selection in decimal, the rated
+        // values real numbers; the simulated drive's motor is one of them.
+        const std::vector<std::string> items = ReadMotorList(nullptr);
+        EXPECT_GE(items.size(), 10u);
+        for (const std::string& item : items) {
+            const MotorItem m = SplitMotorItem(item);
+            ASSERT_EQ(m.num.size(), 4u) << item;
+            EXPECT_EQ(m.num.substr(0, 2), "0x") << item;
+            EXPECT_EQ(m.num.find_first_not_of("0123456789ABCDEF", 2), std::string::npos) << item;
+            const MotorRatings r = ReadMotorRatings(nullptr, m.num, m.model);
+            ASSERT_TRUE(r.found) << item;
+            EXPECT_EQ(r.encoderResolution.find_first_not_of("0123456789"), std::string::npos) << item;
+            EXPECT_NE(r.ratedPower.find(".000000"), std::string::npos) << item;
+        }
+        const sim::MotorSettings motor;
+        EXPECT_EQ(FindMotorModel(nullptr, motor.motorNumber, motor.encoderSelection), "QSM80-0750-30-M17");
+        const sim::MotorSettings unknown = sim::MotorSettings::Unknown();
+        EXPECT_EQ(FindMotorModel(nullptr, unknown.motorNumber, unknown.encoderSelection), std::nullopt);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 // ---- The wizard's motor stage ----
 
 TEST_F(MotorPages, StageWithAKnownMotorDisablesTheListAndWritesBackWhatItRead) {
