@@ -4,7 +4,9 @@
 #include "core/Database.h"
 #include "app/MainWindow.h"
 #include "core/LanguageManager.h"
+#include "params/CoderSetting.h"
 #include "params/IoSetting.h"
+#include "params/MotorSetting.h"
 #include "params/ParameterManage.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
     RegisterPageClass(CParameterManage::kPageId, [] { return new CParameterManage; });
     RegisterPageClass(CIOSetting::kPageId, [] { return new CIOSetting; });
+    RegisterPageClass(CMotorSetting::kPageId, [] { return new CMotorSetting; });
+    RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

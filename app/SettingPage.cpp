@@ -98,6 +98,18 @@ void CPageFields::ShowRead(int id, bool ok, int value) {
     Show(field);
 }
 
+void CPageFields::ShowChosen(int id, const std::string& text) {
+    Field& field = Find(id);
+    const EditNumber number = ParseEditNumber(text);
+    if (number.kind == EditNumberKind::NoDigits)
+        field.value.SetUserInvalid();
+    else
+        field.value.SetUserValue(number.value);
+    m_page.SetDlgItemText(id, text);
+    field.shownText = m_page.GetDlgItemText(id);
+    field.shownState = ControlState(field);
+}
+
 void CPageFields::Collect(Field& field) {
     if (field.kind == Kind::Edit) {
         const std::string text = m_page.GetDlgItemText(field.ids.front());

@@ -37,6 +37,10 @@ public:
     void LoadAll();
     // Shows a value the page read itself (`ok` false: the read failed) and takes it as the field's.
     void ShowRead(int id, bool ok, int value);
+    // Puts a text the user chose elsewhere (an item of a list, a row of the database) into an edit
+    // and takes its leading integer as the user's entry ("750.000000" gives 750, beyond 32 bits the
+    // nearest 32-bit value); a text without digits is no value and is not written.
+    void ShowChosen(int id, const std::string& text);
 
     // Takes in what the user did with the controls since they were last shown or written.
     void Collect();

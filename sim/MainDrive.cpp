@@ -148,11 +148,49 @@ void MainDrive::FillDefaults(std::int16_t driveType) {
         for (int pin = 0; pin < 6; ++pin)
             setValue(kOutputPinParameters[pin], DefaultOutputPinFunction(pin, driveType));
     }
+    SetMotor(MotorSettings{});
     m_regs.SetPair(PairOf(REG_IO_INPUT_STATE), 0);
     m_regs.SetPair(PairOf(REG_IO_OUTPUT_STATE), 0);
     m_regs.Set(REG_STATUS_WORD, 0);
     m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
     m_regs.Set(REG_COMMAND_PROGRESS, 100);
+}
+
+MotorSettings MotorSettings::Unknown() {
+    MotorSettings m;
+    m.motorNumber = 0x7E;
+    m.encoderSelection = 0;
+    m.polePairs = 4;
+    m.resistance = 250;
+    m.inductance = 820;
+    m.backEmf = 280;
+    m.torqueConstant = 45;
+    m.ratedSpeed = 3000;
+    m.ratedCurrent = 150;
+    m.rotorInertia = 21;
+    m.ratedPower = 200;
+    m.encoderResolution = 10000;
+    m.rotorAngle = 0;
+    m.indexAngle = 900;
+    m.absoluteEncoder = 0;
+    m.positionUnit = 0;
+    return m;
+}
+
+void MainDrive::SetMotor(const MotorSettings& m) {
+    const std::pair<int, std::int32_t> values[] = {
+        {64 * 7 + 15, m.motorNumber},   {64 * 7 + 16, m.encoderSelection}, {64 * 7 + 5, m.polePairs},
+        {64 * 7 + 6, m.resistance},     {64 * 7 + 7, m.inductance},        {64 * 7 + 8, m.backEmf},
+        {64 * 7 + 9, m.torqueConstant}, {64 * 7 + 10, m.ratedSpeed},       {64 * 7 + 12, m.ratedCurrent},
+        {64 * 7 + 13, m.rotorInertia},  {64 * 7 + 14, m.ratedPower},       {64 * 7 + 23, m.encoderResolution},
+        {64 * 7 + 2, m.rotorAngle},     {64 * 7 + 18, m.indexAngle},       {15, m.absoluteEncoder},
+        {64 * 5 + 20, m.positionUnit}};
+    for (const auto& [index, value] : values) {
+        ParameterPlanes p = Parameter(index);
+        p.value = p.defaultValue = value;
+        p.maximum = std::max(p.maximum, value);
+        SetParameter(index, p);
+    }
 }
 
 void MainDrive::SetIdentity(const DriveIdentity& id) {

@@ -39,6 +39,30 @@ struct DriveIdentity {
     std::optional<FunctionMap> outputFunctions;
 };
 
+// The motor and encoder parameters of a drive: a motor of the program's motor list unless told
+// otherwise (its number and encoder selection match a row, and so do its rated values).
+struct MotorSettings {
+    std::int32_t motorNumber = 0x13;         // Pr7.15
+    std::int32_t encoderSelection = 2;       // Pr7.16: 17-bit multi-turn
+    std::int32_t polePairs = 5;              // Pr7.05
+    std::int32_t resistance = 120;           // Pr7.06, 0.01 ohm
+    std::int32_t inductance = 450;           // Pr7.07, 0.01 mH
+    std::int32_t backEmf = 350;              // Pr7.08, 0.1 V/1000 rpm
+    std::int32_t torqueConstant = 56;        // Pr7.09, 0.01 N·m/A
+    std::int32_t ratedSpeed = 3000;          // Pr7.10, rpm
+    std::int32_t ratedCurrent = 480;         // Pr7.12, 0.01 A
+    std::int32_t rotorInertia = 120;         // Pr7.13, 0.01 kg·cm²
+    std::int32_t ratedPower = 750;           // Pr7.14, W
+    std::int32_t encoderResolution = 131072; // Pr7.23, pulses per turn
+    std::int32_t rotorAngle = 0;             // Pr7.02, rotor initial angle compensation
+    std::int32_t indexAngle = 1800;          // Pr7.18, encoder index angle compensation (0.1°)
+    std::int32_t absoluteEncoder = 1;        // Pr0.15: multi-turn absolute
+    std::int32_t positionUnit = 0;           // Pr5.20: command units
+
+    // A motor that the program's motor list lacks (number 0x7E).
+    static MotorSettings Unknown();
+};
+
 // One parameter's planes.
 struct ParameterPlanes {
     std::int32_t value = 0;
@@ -62,6 +86,9 @@ public:
     // Parameter 0..511 (Pr g.nn is 64·g + nn), all five planes.
     void SetParameter(int index, const ParameterPlanes& planes);
     ParameterPlanes Parameter(int index) const;
+
+    // The motor and encoder parameters, as values and defaults (maximum raised to hold them).
+    void SetMotor(const MotorSettings& motor);
 
     // Present states of the digital pins (REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE), bit i = pin i.
     // A word written to a force register becomes the state of its pins at once.

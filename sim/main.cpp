@@ -1,9 +1,10 @@
 // drive-sim: a simulated drive on a pseudo-terminal, until interrupted.
 //
-//   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk]
+//   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //
-// It answers as a drive of the main series (PQV; --xk: an XK drive).
+// It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
+// motor list (--unknown-motor: one the list lacks).
 // --link makes PATH a symbolic link to the terminal; --ini/--com write [SerialPorts] COMn=<path>,
 // where the path is that link (by default drive-sim-COMn beside the settings file), so a drive
 // started again is found at the same path, as an adapter plugged back in. --fault spoils the
@@ -32,7 +33,7 @@ void OnSignal(int) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                 "[--no-pacing] [--xk] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...\n"
+                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
     return 2;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     int station = 1;
     bool pacing = true;
     bool xk = false;
+    bool unknownMotor = false;
     std::string link, ini;
     int com = 0;
     struct FaultRequest {
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
             pacing = false;
         else if (a == "--xk")
             xk = true;
+        else if (a == "--unknown-motor")
+            unknownMotor = true;
         else if (a == "--baud" && (v = next()))
             format.baud = std::atoi(v);
         else if (a == "--format" && (v = next())) {
@@ -140,6 +144,8 @@ int main(int argc, char** argv) {
     }
     sim::MainDrive mainDrive(drive, identity);
     mainDrive.SetCommandInputValues();
+    if (unknownMotor)
+        mainDrive.SetMotor(sim::MotorSettings::Unknown());
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

@@ -2,7 +2,8 @@
 -- EncoderResolution the encoder selection (Pr7.16) in decimal: 0 2500-line incremental,
 -- 1 17-bit single-turn, 2 17-bit multi-turn, 3 20-bit multi-turn, 4 23-bit multi-turn.
 -- RatedPower W (Pr7.14), RatedCurrent 0.01 A (Pr7.12), RatedSpeed rpm (Pr7.10),
--- RotorInertia 0.01 kg·cm² (Pr7.13).
+-- RotorInertia 0.01 kg·cm² (Pr7.13); the rated values are real numbers, which the pages show
+-- with their decimals ("750.000000") and write as their integer part.
 
 INSERT INTO MotorTable (NUM, MotorType, EncoderResolution, RatedPower, RatedCurrent, RatedSpeed, RotorInertia) VALUES ('0x01', 'QSM40-0050-30-I25', '0', 50, 90, 3000, 3);
 INSERT INTO MotorTable (NUM, MotorType, EncoderResolution, RatedPower, RatedCurrent, RatedSpeed, RotorInertia) VALUES ('0x02', 'QSM40-0100-30-I25', '0', 100, 110, 3000, 5);

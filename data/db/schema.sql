@@ -43,10 +43,10 @@ CREATE TABLE MotorTable (
     NUM               TEXT NOT NULL,     -- "0x" and two upper-case hexadecimal digits (Pr7.15)
     MotorType         TEXT NOT NULL,
     EncoderResolution TEXT NOT NULL,     -- encoder selection (Pr7.16) as decimal text
-    RatedPower        INTEGER NOT NULL,  -- W
-    RatedCurrent      INTEGER NOT NULL,  -- 0.01 A
-    RatedSpeed        INTEGER NOT NULL,  -- rpm
-    RotorInertia      INTEGER NOT NULL   -- 0.01 kg·cm²
+    RatedPower        REAL NOT NULL,     -- W
+    RatedCurrent      REAL NOT NULL,     -- 0.01 A
+    RatedSpeed        REAL NOT NULL,     -- rpm
+    RotorInertia      REAL NOT NULL      -- 0.01 kg·cm²
 );
 CREATE TABLE MotorTable_EN AS SELECT * FROM MotorTable WHERE 0;
 

@@ -929,6 +929,49 @@ QImage renderCmdTorque() {
     return img;
 }
 
+// A servo motor standing on its shaft end, seen from the side: shaft and key, mounting flange with
+// its bolt holes, the finned body with power and encoder connectors, and the encoder cover at the
+// back. No text, so one picture serves both languages.
+QImage renderMotorPic() {
+    constexpr int kW = 180, kH = 330;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    g_tone = 0;
+    const double cx = kW / 2.0 - 10;
+    const QColor steel{0xC8, 0xCE, 0xD6}, body{0x3A, 0x40, 0x48}, fin{0x5A, 0x62, 0x6C};
+
+    // Shaft with its key.
+    shape(p, rrect(cx - 9, 8, 18, 52, 3), pal::grey, steel);
+    solid(p, rrect(cx - 3, 16, 6, 26, 1.5), pal::grey);
+    // Pilot and flange with two bolt holes.
+    shape(p, rrect(cx - 30, 56, 60, 10, 2), pal::grey, steel);
+    shape(p, rrect(cx - 62, 64, 124, 24, 3), pal::blue, body);
+    for (double x : {cx - 48, cx + 48})
+        solid(p, circle(x, 76, 5), QColor(0x20, 0x24, 0x2A));
+    // Body with cooling fins.
+    const double bx = cx - 54, bw = 108, by = 88, bh = 150;
+    shape(p, rrect(bx, by, bw, bh, 4), pal::blue, body);
+    for (double y = by + 12; y < by + bh - 8; y += 10)
+        line(p, {bx + 6, y}, {bx + bw - 6, y}, fin, 2.2);
+    // Name plate.
+    solid(p, rrect(bx + 22, by + 52, bw - 44, 40, 3), pal::blueTint);
+    line(p, {bx + 30, by + 64}, {bx + bw - 30, by + 64}, pal::blue, 2.0);
+    line(p, {bx + 30, by + 74}, {bx + bw - 42, by + 74}, pal::greyLight, 2.0);
+    line(p, {bx + 30, by + 82}, {bx + bw - 36, by + 82}, pal::greyLight, 2.0);
+    // Encoder cover.
+    shape(p, rrect(cx - 44, by + bh - 2, 88, 58, 8), pal::blue, QColor(0x2C, 0x31, 0x38));
+    solid(p, circle(cx, by + bh + 27, 12), pal::teal);
+    solid(p, circle(cx, by + bh + 27, 5), pal::tealGlow);
+    // Power (orange) and encoder (teal) connectors with their cables.
+    const double kx = bx + bw;
+    shape(p, rrect(kx - 2, by + 18, 22, 24, 3), pal::orange, pal::orangeTint);
+    stroke(p, poly({{kx + 20, by + 30}, {kx + 38, by + 30}, {kx + 38, by + 110}}, false), pal::orange, 4);
+    shape(p, rrect(kx - 2, by + bh + 10, 22, 20, 3), pal::teal, pal::tealTint);
+    stroke(p, poly({{kx + 20, by + bh + 20}, {kx + 30, by + bh + 20}, {kx + 30, kH - 10}}, false), pal::teal, 4);
+    return img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -1134,6 +1177,8 @@ std::vector<Picture> makeAll() {
             out.push_back({dir + file, renderDrive(label, pal::teal, 84, 150)});
         // The set-up wizard's I/O stage.
         out.push_back({dir + "IOPic.PNG", renderIOPic()});
+        // The motor settings page.
+        out.push_back({dir + "MotorPic.PNG", renderMotorPic()});
         // The command input pages.
         out.push_back({dir + "PicCmdInputMode.PNG", renderCmdInputMode()});
         out.push_back({dir + "CmdSpeed.PNG", renderCmdSpeed()});

@@ -189,7 +189,7 @@ TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 10; ++i) {
-                int index = t * 10 + i;
+                int index = 64 + t * 10 + i; // group 1: plain parameters, no motor or pin values
                 std::uint16_t reg = sim::MainDrive::ParameterRegister(index, PLANE_MAXIMUM);
                 int direct =
                     arbiter.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
