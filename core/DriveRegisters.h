@@ -105,3 +105,13 @@ constexpr std::int16_t DRIVE_TYPE_XK = 0x4000;
 constexpr std::int16_t DRIVE_TYPE_NRF = 0x5000;
 constexpr std::int16_t DRIVE_TYPE_YB = 0x6000;
 constexpr std::int16_t DRIVE_TYPE_NRG = 0x7000;
+
+// Objects of the fieldbus object area that the settings pages read and write like parameters
+// (32 bits each, named by their odd low-word register).
+// Direction of motion under EtherCAT control.
+constexpr std::uint16_t REG_OBJ_MOTION_POLARITY = 0xB333;
+// Electronic gear under EtherCAT control: command units per motor revolution, and the gear ratio
+// as motor revolutions over shaft revolutions.
+constexpr std::uint16_t REG_OBJ_GEAR_NUMERATOR = 0xB357;
+constexpr std::uint16_t REG_OBJ_GEAR_DENOMINATOR = 0xB359;
+constexpr std::uint16_t REG_OBJ_GEAR_PULSES = 0xB35D;

@@ -152,6 +152,7 @@ void MainDrive::FillDefaults(std::int16_t driveType) {
     m_regs.Set(REG_STATUS_WORD, 0);
     m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
     m_regs.Set(REG_COMMAND_PROGRESS, 100);
+    FillControlDefaults();
 }
 
 void MainDrive::SetIdentity(const DriveIdentity& id) {
@@ -377,6 +378,67 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
         m_commandStart = std::chrono::steady_clock::now();
         m_regs.Set(REG_COMMAND_PROGRESS, 0);
     }
+}
+
+// Control mode, gear, pulse output and fieldbus settings: the values and ranges the drive family's
+// definitions give these parameters (position control, 10000 pulses per revolution, gear 1:1,
+// 2500 output pulses, alias 1, CAN at 500K), and the gear and polarity objects of EtherCAT control.
+namespace {
+struct ControlDefault {
+    int index;
+    std::int32_t value, minimum, maximum;
+};
+constexpr ControlDefault kControlDefaults[] = {
+    {1, 0, 0, 10},          // Pr0.01 control mode
+    {8, 10000, 0, 8388608}, // Pr0.08 command pulses per revolution
+    {9, 1, 1, 1073741824},  // Pr0.09 gear numerator
+    {10, 1, 1, 1073741824}, // Pr0.10 gear denominator
+    {11, 2500, 0, 262144},  // Pr0.11 output pulses per revolution
+    {12, 0, 0, 1},          // Pr0.12 output inversion
+    {23, 1, 0, 65535},      // Pr0.23 station alias
+    {24, 0, 0, 1},          // Pr0.24 alias source
+    {25, 2, 0, 7},          // Pr0.25 CAN baud rate
+};
+constexpr std::pair<std::uint16_t, std::int32_t> kControlObjects[] = {
+    {REG_OBJ_MOTION_POLARITY, 0},
+    {REG_OBJ_GEAR_NUMERATOR, 1},
+    {REG_OBJ_GEAR_DENOMINATOR, 1},
+    {REG_OBJ_GEAR_PULSES, 10000},
+};
+} // namespace
+
+void MainDrive::FillControlDefaults() {
+    for (const ControlDefault& d : kControlDefaults) {
+        ParameterPlanes p = Parameter(d.index);
+        p.value = p.defaultValue = d.value;
+        p.minimum = d.minimum;
+        p.maximum = d.maximum;
+        SetParameter(d.index, p);
+    }
+    for (const auto& [reg, value] : kControlObjects) {
+        m_regs.DefineWide(reg, PairOf(reg));
+        SetObject(reg, value);
+    }
+}
+
+void MainDrive::SetModeMask(std::uint32_t mask) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_identity.modeMask = mask;
+    }
+    m_regs.SetPair(PairOf(REG_MODE_MASK), mask);
+}
+
+std::uint32_t MainDrive::ModeMask() const {
+    return m_regs.GetPair(PairOf(REG_MODE_MASK));
+}
+
+void MainDrive::SetObject(std::uint16_t reg, std::int32_t value) {
+    m_regs.SetPair(PairOf(reg), static_cast<std::uint32_t>(value));
+}
+
+std::int32_t MainDrive::Object(std::uint16_t reg) const {
+    return static_cast<std::int32_t>(m_regs.GetPair(PairOf(reg)));
 }
 
 } // namespace sim

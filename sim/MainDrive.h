@@ -99,6 +99,15 @@ public:
     int Resets() const;
     bool Silent() override;
 
+    // Control mode, gear, pulse output and fieldbus settings.
+    // The control modes the drive offers (REG_MODE_MASK, bit k = mode k; also DriveIdentity::modeMask).
+    void SetModeMask(std::uint32_t mask);
+    std::uint32_t ModeMask() const;
+    // The 32-bit fieldbus objects of the settings pages (REG_OBJ_MOTION_POLARITY, REG_OBJ_GEAR_*),
+    // named by their odd register.
+    void SetObject(std::uint16_t reg, std::int32_t value);
+    std::int32_t Object(std::uint16_t reg) const;
+
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
@@ -118,6 +127,8 @@ public:
 
 private:
     void FillDefaults(std::int16_t driveType);
+    // The parameters and objects of the control mode, gear, pulse output and fieldbus settings.
+    void FillControlDefaults();
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
 
