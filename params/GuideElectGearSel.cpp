@@ -6,6 +6,8 @@
 #include "core/MultiConnect.h"
 #include "params/ControlModeList.h"
 
+#include <QLabel>
+
 using platform::gui::BST_CHECKED;
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
@@ -26,10 +28,10 @@ std::vector<ControlDef> CGuideElectGearSel::ControlTable() {
             {IDC_NUMERATOR_EDIT, ControlKind::Edit, "", 180, 54, 70, 13},
             {IDC_DENOMINATOR_LABEL, ControlKind::Static, "", 28, 74, 148, 10},
             {IDC_DENOMINATOR_EDIT, ControlKind::Edit, "", 180, 72, 70, 13},
-            {IDC_SCREW_TEXT, ControlKind::Static, "", 14, 104, 290, 10},
-            {IDC_SCREW_TEXT + 1, ControlKind::Static, "", 24, 116, 280, 10},
-            {IDC_RACK_TEXT, ControlKind::Static, "", 14, 136, 290, 10},
-            {IDC_RACK_TEXT + 1, ControlKind::Static, "", 24, 148, 280, 10}};
+            {IDC_SCREW_TEXT, ControlKind::Static, "", 14, 100, 290, 20},
+            {IDC_SCREW_TEXT + 1, ControlKind::Static, "", 24, 120, 280, 20},
+            {IDC_RACK_TEXT, ControlKind::Static, "", 14, 142, 290, 20},
+            {IDC_RACK_TEXT + 1, ControlKind::Static, "", 24, 162, 280, 20}};
 }
 
 bool CGuideElectGearSel::IsEtherCat() const {
@@ -48,8 +50,10 @@ unsigned short CGuideElectGearSel::DenominatorAddress() const {
 
 BOOL CGuideElectGearSel::OnInitDialog() {
     SetDlgItemText(IDC_RATIO_RADIO, GetLangText(42806));
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         SetDlgItemText(IDC_SCREW_TEXT + k, GetLangText(42807 + k));
+        Item<QLabel>(IDC_SCREW_TEXT + k)->setWordWrap(true);
+    }
     // The control mode decides between the parameters and the objects once, here; a failed read
     // takes the parameters.
     int mode = -1;

@@ -4,6 +4,8 @@
 #include "core/LanguageManager.h"
 #include "params/ParamAddress.h"
 
+#include <QLabel>
+
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
@@ -18,8 +20,8 @@ std::vector<ControlDef> CGuideFreqDivOutput::ControlTable() {
             {IDC_PULSES_EDIT, ControlKind::Edit, "", 180, 14, 70, 13},
             {kPulsesUnit, ControlKind::Static, "P", 254, 16, 20, 10},
             {IDC_INVERT_CHECK, ControlKind::CheckBox, "", 14, 36, 236, 12},
-            {IDC_EXPLANATION, ControlKind::Static, "", 14, 66, 290, 10},
-            {IDC_EXPLANATION + 1, ControlKind::Static, "", 14, 80, 290, 10}};
+            {IDC_EXPLANATION, ControlKind::Static, "", 14, 62, 290, 20},
+            {IDC_EXPLANATION + 1, ControlKind::Static, "", 14, 84, 290, 20}};
 }
 
 BOOL CGuideFreqDivOutput::OnInitDialog() {
@@ -27,6 +29,8 @@ BOOL CGuideFreqDivOutput::OnInitDialog() {
     SetDlgItemText(IDC_INVERT_CHECK, GetLangText(PARAM_TEXT_ID_RULE(0, 12)));
     SetDlgItemText(IDC_EXPLANATION, GetLangText(42900));
     SetDlgItemText(IDC_EXPLANATION + 1, GetLangText(42901));
+    for (int id : {IDC_EXPLANATION, IDC_EXPLANATION + 1})
+        Item<QLabel>(id)->setWordWrap(true);
     m_fields.AddEdit(IDC_PULSES_EDIT, PARAM_ADDRESS_RULE(0, 11));
     m_fields.AddCheck(IDC_INVERT_CHECK, PARAM_ADDRESS_RULE(0, 12));
     return TRUE;
