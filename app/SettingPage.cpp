@@ -38,8 +38,12 @@ void CPageFields::Show(Field& field) {
         m_page.SetDlgItemText(field.ids.front(), EditText(value));
         break;
     case Kind::List:
-        if (auto* combo = m_page.Item<QComboBox>(field.ids.front()))
-            combo->setCurrentIndex(known && value >= 0 && value < combo->count() ? value : -1);
+        if (auto* combo = m_page.Item<QComboBox>(field.ids.front())) {
+            const bool item = known && value >= 0 && value < combo->count();
+            combo->setCurrentIndex(item ? value : -1);
+            if (!item)
+                ForgetUnshownValue(field);
+        }
         break;
     case Kind::Check:
         m_page.CheckDlgButton(field.ids.front(), known && value != 0 ? BST_CHECKED : BST_UNCHECKED);
@@ -49,11 +53,20 @@ void CPageFields::Show(Field& field) {
         for (std::size_t k = 0; k < field.ids.size(); ++k)
             m_page.CheckDlgButton(field.ids[k],
                                   inGroup && static_cast<int>(k) == value ? BST_CHECKED : BST_UNCHECKED);
+        if (!inGroup)
+            ForgetUnshownValue(field);
         break;
     }
     }
     field.shownText = m_page.GetDlgItemText(field.ids.front());
     field.shownState = ControlState(field);
+}
+
+// A list or radio group that shows no choice writes nothing until the user makes one: a value the
+// drive reported that no item or button stands for is not sent back.
+void CPageFields::ForgetUnshownValue(Field& field) {
+    if (field.value.IsRead() && !field.value.IsChanged())
+        field.value.SetReadFailed();
 }
 
 int CPageFields::ControlState(const Field& field) const {

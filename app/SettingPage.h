@@ -3,8 +3,9 @@
 // - CPageFields: the values of a page, each bound to its control (edit, list, check box or a group
 //   of radio buttons) and to its 32-bit parameter. Loading shows what the drive reported (-1 in an
 //   edit after a failed read, no selection or no radio button for a value that failed or that no
-//   item stands for); writing sends only what the drive reported or what the user entered. Whether
-//   the user changed a control is told by comparing it with what the load put there.
+//   item stands for); writing sends only what the drive reported or what the user entered, and
+//   nothing for a list or radio group that shows no choice. Whether the user changed a control is
+//   told by comparing it with what the load put there.
 // - CChildPage: a page shown inside other pages (the wizard and the settings pages that reuse its
 //   stages) with a loaded flag: it writes nothing before its first load.
 // - CChildPageHost: creates the child pages of a page as child windows over an area of the page,
@@ -66,6 +67,7 @@ private:
     Field& Find(int id);
     const Field& Find(int id) const;
     void Show(Field& field);
+    void ForgetUnshownValue(Field& field);
     int ControlState(const Field& field) const;
     void Collect(Field& field);
     void WriteField(Field& field, FieldWriteResult& result);

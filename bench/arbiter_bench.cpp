@@ -2,8 +2,8 @@
 // program's arbiter from a simulated drive paced at 38400 baud; the same number of reads made by
 // one thread straight on the link is the bare throughput of that line. Turn-taking must not add
 // idle time: the ratio arbiter / bare should stay at 0.95 or more. Medians of several rounds.
-#include "core/MultiConnect.h"
 #include "common/TempDir.h"
+#include "core/MultiConnect.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "sim/MainDrive.h"
@@ -57,12 +57,17 @@ int main() {
         return 1;
     }
 
+    // What each parameter holds on the drive.
+    std::vector<int> expected;
+    for (int i = 0; i < 512; ++i)
+        expected.push_back(main.Parameter(i).value);
+
     std::atomic<int> wrong{0};
     std::vector<double> bare, arbiter;
     for (int round = 0; round < kRounds; ++round) {
         auto start = Clock::now();
         for (int i = 0; i < kReads; ++i)
-            if (link.ReadAddressValue32Bit(1, Register(i)) != (i % 512) % 100)
+            if (link.ReadAddressValue32Bit(1, Register(i)) != expected[static_cast<std::size_t>(i % 512)])
                 ++wrong;
         bare.push_back(kReads / std::chrono::duration<double>(Clock::now() - start).count());
 
@@ -72,7 +77,7 @@ int main() {
             threads.emplace_back([&, t] {
                 for (int i = t; i < kReads; i += kThreads)
                     if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, Register(i)) !=
-                        (i % 512) % 100)
+                        expected[static_cast<std::size_t>(i % 512)])
                         ++wrong;
             });
         for (auto& th : threads)

@@ -45,10 +45,6 @@ constexpr std::uint16_t REG_IO_OUTPUT_STATE = 0x71AF;
 constexpr std::uint16_t REG_IO_INPUT_FORCE = 0x7205;
 constexpr std::uint16_t REG_IO_OUTPUT_FORCE = 0x7207;
 
-// The motion polarity object (607E) of the fieldbus object area, 32 bits: bit 7 position, bit 6
-// speed, bit 5 torque mode; a set bit reverses the direction of motion.
-constexpr std::uint16_t REG_OBJ_MOTION_POLARITY = 0xB333;
-
 // Bits of REG_STATUS_WORD.
 constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete
 constexpr std::uint16_t STATUS_SERVO_ENABLED = 0x0002;
@@ -109,3 +105,14 @@ constexpr std::int16_t DRIVE_TYPE_XK = 0x4000;
 constexpr std::int16_t DRIVE_TYPE_NRF = 0x5000;
 constexpr std::int16_t DRIVE_TYPE_YB = 0x6000;
 constexpr std::int16_t DRIVE_TYPE_NRG = 0x7000;
+
+// Objects of the fieldbus object area that the settings pages read and write like parameters
+// (32 bits each, named by their odd low-word register).
+// Direction of motion under EtherCAT control (607E): bit 7 position, bit 6 speed, bit 5 torque
+// mode; a set bit reverses the direction of motion.
+constexpr std::uint16_t REG_OBJ_MOTION_POLARITY = 0xB333;
+// Electronic gear under EtherCAT control: command units per motor revolution, and the gear ratio
+// as motor revolutions over shaft revolutions.
+constexpr std::uint16_t REG_OBJ_GEAR_NUMERATOR = 0xB357;
+constexpr std::uint16_t REG_OBJ_GEAR_DENOMINATOR = 0xB359;
+constexpr std::uint16_t REG_OBJ_GEAR_PULSES = 0xB35D;

@@ -105,7 +105,6 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
     for (std::uint16_t reg :
          {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
         m_regs.DefineWide(reg, PairOf(reg));
-    m_regs.DefineWide(REG_OBJ_MOTION_POLARITY, PairOf(REG_OBJ_MOTION_POLARITY));
     FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
@@ -154,6 +153,7 @@ void MainDrive::FillDefaults(std::int16_t driveType) {
     m_regs.Set(REG_STATUS_WORD, 0);
     m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
     m_regs.Set(REG_COMMAND_PROGRESS, 100);
+    FillControlDefaults();
 }
 
 MotorSettings MotorSettings::Unknown() {
@@ -420,7 +420,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Command input: the motion polarity object and real-time auto-tuning
+// Command input: plausible values and real-time auto-tuning
 
 namespace {
 constexpr int kTuningMode = 2, kStiffness = 3; // Pr0.02, Pr0.03
@@ -472,14 +472,6 @@ void MainDrive::SetCommandInputValues() {
     }
 }
 
-void MainDrive::SetMotionPolarity(std::uint32_t polarity) {
-    m_regs.SetPair(PairOf(REG_OBJ_MOTION_POLARITY), polarity);
-}
-
-std::uint32_t MainDrive::MotionPolarity() const {
-    return m_regs.GetPair(PairOf(REG_OBJ_MOTION_POLARITY));
-}
-
 std::vector<std::pair<int, std::int32_t>> MainDrive::TunedValues(int mode, int stiffness) {
     const std::int32_t s = std::clamp(stiffness, 0, 80);
     const bool positioning = mode == 2;
@@ -504,6 +496,68 @@ void MainDrive::Retune(std::uint16_t reg, std::size_t count) {
         p.value = std::clamp(value, std::min(p.minimum, p.maximum), std::max(p.minimum, p.maximum));
         SetParameter(index, p);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control mode, gear, pulse output and fieldbus settings: the values and ranges the drive family's
+// definitions give these parameters (position control, 10000 pulses per revolution, gear 1:1,
+// 2500 output pulses, alias 1, CAN at 500K), and the gear and polarity objects of EtherCAT control.
+namespace {
+struct ControlDefault {
+    int index;
+    std::int32_t value, minimum, maximum;
+};
+constexpr ControlDefault kControlDefaults[] = {
+    {1, 0, 0, 10},          // Pr0.01 control mode
+    {8, 10000, 0, 8388608}, // Pr0.08 command pulses per revolution
+    {9, 1, 1, 1073741824},  // Pr0.09 gear numerator
+    {10, 1, 1, 1073741824}, // Pr0.10 gear denominator
+    {11, 2500, 0, 262144},  // Pr0.11 output pulses per revolution
+    {12, 0, 0, 1},          // Pr0.12 output inversion
+    {23, 1, 0, 65535},      // Pr0.23 station alias
+    {24, 0, 0, 1},          // Pr0.24 alias source
+    {25, 2, 0, 7},          // Pr0.25 CAN baud rate
+};
+constexpr std::pair<std::uint16_t, std::int32_t> kControlObjects[] = {
+    {REG_OBJ_MOTION_POLARITY, 0},
+    {REG_OBJ_GEAR_NUMERATOR, 1},
+    {REG_OBJ_GEAR_DENOMINATOR, 1},
+    {REG_OBJ_GEAR_PULSES, 10000},
+};
+} // namespace
+
+void MainDrive::FillControlDefaults() {
+    for (const ControlDefault& d : kControlDefaults) {
+        ParameterPlanes p = Parameter(d.index);
+        p.value = p.defaultValue = d.value;
+        p.minimum = d.minimum;
+        p.maximum = d.maximum;
+        SetParameter(d.index, p);
+    }
+    for (const auto& [reg, value] : kControlObjects) {
+        m_regs.DefineWide(reg, PairOf(reg));
+        SetObject(reg, value);
+    }
+}
+
+void MainDrive::SetModeMask(std::uint32_t mask) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_identity.modeMask = mask;
+    }
+    m_regs.SetPair(PairOf(REG_MODE_MASK), mask);
+}
+
+std::uint32_t MainDrive::ModeMask() const {
+    return m_regs.GetPair(PairOf(REG_MODE_MASK));
+}
+
+void MainDrive::SetObject(std::uint16_t reg, std::int32_t value) {
+    m_regs.SetPair(PairOf(reg), static_cast<std::uint32_t>(value));
+}
+
+std::int32_t MainDrive::Object(std::uint16_t reg) const {
+    return static_cast<std::int32_t>(m_regs.GetPair(PairOf(reg)));
 }
 
 } // namespace sim

@@ -127,17 +127,23 @@ public:
     int Resets() const;
     bool Silent() override;
 
+    // Control mode, gear, pulse output and fieldbus settings.
+    // The control modes the drive offers (REG_MODE_MASK, bit k = mode k; also DriveIdentity::modeMask).
+    void SetModeMask(std::uint32_t mask);
+    std::uint32_t ModeMask() const;
+    // The 32-bit fieldbus objects of the settings pages (REG_OBJ_MOTION_POLARITY, REG_OBJ_GEAR_*),
+    // named by their odd register.
+    void SetObject(std::uint16_t reg, std::int32_t value);
+    std::int32_t Object(std::uint16_t reg) const;
+
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
 
-    // --- Command input: the motion polarity object and real-time auto-tuning ---
+    // --- Command input: plausible values and real-time auto-tuning ---
     // The parameters of the command input pages (pulse input, speed and torque command, tuning)
     // take plausible values of a drive as shipped; until then they keep their plain start values.
     void SetCommandInputValues();
-    // The motion polarity object (REG_OBJ_MOTION_POLARITY, 32 bits, 0 at start).
-    void SetMotionPolarity(std::uint32_t polarity);
-    std::uint32_t MotionPolarity() const;
     // Real-time auto-tuning: a single write of the tuning mode Pr0.02 that leaves it at 1 or 2, or of
     // the stiffness Pr0.03 while it is, recalculates the model-tracking bandwidth Pr0.00 and the
     // first gain set (Pr1.00, Pr1.01, Pr1.02, Pr1.04) from the stiffness. A block write (a
@@ -159,6 +165,8 @@ public:
 
 private:
     void FillDefaults(std::int16_t driveType);
+    // The parameters and objects of the control mode, gear, pulse output and fieldbus settings.
+    void FillControlDefaults();
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
     // Command input: the tuning a parameter write asks for.

@@ -2,9 +2,11 @@
 //
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
+//             [--mode-mask HEX]
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
-// motor list (--unknown-motor: one the list lacks).
+// motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
+// (bit k = mode k; 7FF: all eleven).
 // --link makes PATH a symbolic link to the terminal; --ini/--com write [SerialPorts] COMn=<path>,
 // where the path is that link (by default drive-sim-COMn beside the settings file), so a drive
 // started again is found at the same path, as an adapter plugged back in. --fault spoils the
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,7 +36,8 @@ void OnSignal(int) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...\n"
+                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]... "
+                 "[--mode-mask HEX]\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
     return 2;
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
         int times, param;
     };
     std::vector<FaultRequest> faults;
+    std::optional<std::uint32_t> modeMask;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -125,6 +130,12 @@ int main(int argc, char** argv) {
             if (!ParseFault(v, f.fault, f.times, f.param))
                 return Usage();
             faults.push_back(f);
+        } else if (a == "--mode-mask" && (v = next())) {
+            char* end = nullptr;
+            const unsigned long mask = std::strtoul(v, &end, 16);
+            if (end == v || *end != '\0' || mask > 0xFFFFFFFFul)
+                return Usage();
+            modeMask = static_cast<std::uint32_t>(mask);
         } else
             return Usage();
     }
@@ -142,6 +153,8 @@ int main(int argc, char** argv) {
         identity.outputs = 8;
         identity.softwareVersion = 215;
     }
+    if (modeMask)
+        identity.modeMask = *modeMask;
     sim::MainDrive mainDrive(drive, identity);
     mainDrive.SetCommandInputValues();
     if (unknownMotor)

@@ -195,10 +195,11 @@ TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls)
                     arbiter.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
                         return link.ReadAddressValue32Bit(st, reg);
                     });
-                if (direct != 1000 + index)
+                if (direct != main.Parameter(index).maximum)
                     ++wrong;
                 if (arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL,
-                                                  sim::MainDrive::ParameterRegister(index, 0)) != index % 100)
+                                                  sim::MainDrive::ParameterRegister(index, 0)) !=
+                    main.Parameter(index).value)
                     ++wrong;
             }
         });

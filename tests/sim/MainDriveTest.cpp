@@ -288,7 +288,7 @@ TEST_F(MainDriveIntegration, AutoTuningAndTheMotionPolarityObject) {
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 199), 500000); // Pr1.35
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, 7), 11);       // Pr0.03
     EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY, 0xC0), 0xC0);
-    EXPECT_EQ(main.MotionPolarity(), 0xC0u);
+    EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0xC0);
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY), 0xC0);
 
     auto tuned = [&](int mode, int stiffness) {
@@ -313,6 +313,33 @@ TEST_F(MainDriveIntegration, AutoTuningAndTheMotionPolarityObject) {
     ASSERT_EQ(link.WriteBigData(kStation, 4, block, 4), 4);
     EXPECT_EQ(main.Parameter(2).value, 1);
     EXPECT_TRUE(tuned(2, 20));
+}
+
+// The settings of the control mode, gear and fieldbus pages: the mode mask follows its setter,
+// the objects are 32-bit values written and read whole, and the parameters start plausible.
+TEST_F(MainDriveIntegration, ControlModeMaskAndFieldbusObjects) {
+    main.SetModeMask(0x0207);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_MODE_MASK), 0x0207);
+    EXPECT_EQ(main.Identity().modeMask, 0x0207u);
+
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_PULSES), 10000);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_NUMERATOR), 1);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_DENOMINATOR), 1);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY), 0);
+    for (std::uint16_t reg :
+         {REG_OBJ_GEAR_PULSES, REG_OBJ_GEAR_NUMERATOR, REG_OBJ_GEAR_DENOMINATOR, REG_OBJ_MOTION_POLARITY}) {
+        ASSERT_EQ(link.WriteAddressValue32Bit(kStation, reg, 0x12345678), 0x12345678) << reg;
+        EXPECT_EQ(main.Object(reg), 0x12345678) << reg;
+        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg), 0x12345678) << reg;
+    }
+    // Pr0.01 position control, Pr0.08 10000 pulses, Pr0.25 500K: values inside their ranges.
+    for (auto [index, value] : {std::pair{1, 0}, {8, 10000}, {11, 2500}, {24, 0}, {25, 2}}) {
+        const sim::ParameterPlanes p = main.Parameter(index);
+        EXPECT_EQ(p.value, value) << index;
+        EXPECT_EQ(p.defaultValue, value) << index;
+        EXPECT_LE(p.minimum, p.value) << index;
+        EXPECT_GE(p.maximum, p.value) << index;
+    }
 }
 
 } // namespace

@@ -71,8 +71,10 @@ class SettingPageIntegration : public testing::Test {
 protected:
     void SetUp() override {
         testutil::OpenArbiter(g_MultiConnect, dir, drive);
+        // The edit 10, the list's item 1, the check box 12 (checked), the group's button 2.
+        const int values[] = {10, 1, 12, 2};
         for (int i = 0; i < 4; ++i)
-            main.SetParameter(i, {10 + i, 1000, -1000, 0, 0x3040});
+            main.SetParameter(i, {values[i], 1000, -1000, 0, 0x3040});
         dialog.Create(nullptr);
         dialog.show();
     }
@@ -121,19 +123,40 @@ TEST_F(SettingPageIntegration, LoadShowsWhatTheDriveReported) {
     EXPECT_EQ(page.IsDlgButtonChecked(kCheck), BST_CHECKED);
     EXPECT_EQ(page.IsDlgButtonChecked(kRadio2), BST_CHECKED);
 
-    // Unchanged, every value goes back as it was read, the list's 7 too.
-    EXPECT_EQ(page.Write().written, 4);
+    // Unchanged, every value goes back as it was read, but for the list that shows no item: its 7
+    // is left to the drive until the user picks one.
+    const std::size_t before = drive.RequestCount();
+    FieldWriteResult result = page.Write();
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.unread, 1);
+    EXPECT_EQ(drive.RequestCount(), before + 3);
     EXPECT_EQ(Value(1), 7);
     // Changes are taken from the controls.
     page.SetDlgItemText(kEdit, " -25 ");
     page.Item<QComboBox>(kList)->setCurrentIndex(1);
     page.CheckDlgButton(kCheck, platform::gui::BST_UNCHECKED);
     page.CheckRadioButton(kRadio0, kRadio2, kRadio0);
-    EXPECT_EQ(page.Write().written, 4);
+    result = page.Write();
+    EXPECT_EQ(result.written, 4);
     EXPECT_EQ(Value(0), -25);
     EXPECT_EQ(Value(1), 1);
     EXPECT_EQ(Value(2), 0);
     EXPECT_EQ(Value(3), 0);
+}
+
+TEST_F(SettingPageIntegration, NoButtonForTheValueWritesNothingUntilTheUserPicksOne) {
+    main.SetParameter(3, {5, 1000, -1000, 0, 0x3040}); // three buttons: 0..2
+    page.Load();
+    for (int id = kRadio0; id <= kRadio2; ++id)
+        EXPECT_NE(page.IsDlgButtonChecked(id), BST_CHECKED) << id;
+    FieldWriteResult result = page.Write();
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.unread, 1);
+    EXPECT_EQ(Value(3), 5);
+    page.CheckRadioButton(kRadio0, kRadio2, 1005);
+    result = page.Write();
+    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(Value(3), 1);
 }
 
 TEST_F(SettingPageIntegration, FailedReadsShowAsBeforeAndAreNotWrittenBack) {

@@ -477,7 +477,7 @@ TEST_F(CmdInputPages, EtherCatPolarityRowsAndTheObjectWritten) {
                  {0x1C3, true, true, false, 0xC0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.polarity);
-        main.SetMotionPolarity(c.polarity);
+        main.SetObject(REG_OBJ_MOTION_POLARITY, c.polarity);
         page.Load();
         EXPECT_EQ(Checked(page, Ecat::IDC_POSITION_REVERSE), c.position);
         EXPECT_EQ(Checked(page, Ecat::IDC_POSITION_NORMAL), !c.position);
@@ -493,14 +493,14 @@ TEST_F(CmdInputPages, EtherCatPolarityRowsAndTheObjectWritten) {
     page.Item<QRadioButton>(Ecat::IDC_SPEED_NORMAL)->click();
     EXPECT_TRUE(Checked(page, Ecat::IDC_POSITION_REVERSE));
     page.Write();
-    EXPECT_EQ(main.MotionPolarity(), 0x80u);
+    EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0x80);
 }
 
 // A failed read shows every row reversed (all bits of -1); the object is written only once the user
 // has chosen every row.
 TEST_F(CmdInputPages, EtherCatPolarityThatFailedToReadIsNotWrittenBack) {
     Ecat& page = window->ethercat;
-    main.SetMotionPolarity(0x40);
+    main.SetObject(REG_OBJ_MOTION_POLARITY, 0x40);
     main.FailRegister(REG_OBJ_MOTION_POLARITY, Access::Read, Refusal::Exception);
     page.Load();
     for (int id : {Ecat::IDC_POSITION_REVERSE, Ecat::IDC_SPEED_REVERSE, Ecat::IDC_TORQUE_REVERSE})
@@ -514,13 +514,13 @@ TEST_F(CmdInputPages, EtherCatPolarityThatFailedToReadIsNotWrittenBack) {
     ClearLog();
     page.Write();
     EXPECT_EQ(WritesSent(), (Writes{{kBandwidth, 150}}));
-    EXPECT_EQ(main.MotionPolarity(), 0x40u);
+    EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0x40);
 
     // The buttons that stood in count once clicked.
     page.Item<QRadioButton>(Ecat::IDC_POSITION_REVERSE)->click();
     page.Item<QRadioButton>(Ecat::IDC_TORQUE_REVERSE)->click();
     page.Write();
-    EXPECT_EQ(main.MotionPolarity(), 0xA0u);
+    EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0xA0);
 }
 
 // The pages' texts, each in both languages; texts side by side on a page tell their items apart.
