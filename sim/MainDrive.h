@@ -99,6 +99,11 @@ public:
     int Resets() const;
     bool Silent() override;
 
+    // The limits and the brake: the 32-bit fieldbus object registers of the limits (REG_OBJ_*),
+    // read and written like parameters, and any other 32-bit register named by its odd address.
+    void SetRegister32(std::uint16_t reg, std::int32_t value);
+    std::int32_t Register32(std::uint16_t reg) const;
+
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
@@ -118,6 +123,8 @@ public:
 
 private:
     void FillDefaults(std::int16_t driveType);
+    // The limit objects and plausible values of the limit and brake parameters.
+    void SetUpLimitsAndBrake();
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
 
