@@ -4,7 +4,9 @@
 #include "core/Database.h"
 #include "app/MainWindow.h"
 #include "core/LanguageManager.h"
+#include "params/BrakeSetting.h"
 #include "params/IoSetting.h"
+#include "params/LimitSetting.h"
 #include "params/ParameterManage.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
     RegisterPageClass(CParameterManage::kPageId, [] { return new CParameterManage; });
     RegisterPageClass(CIOSetting::kPageId, [] { return new CIOSetting; });
+    RegisterPageClass(CLimitSetting::kPageId, [] { return new CLimitSetting; });
+    RegisterPageClass(CBreakeSetting::kPageId, [] { return new CBreakeSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {
