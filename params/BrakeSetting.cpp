@@ -69,10 +69,10 @@ unsigned short BrakeOutputRegister(int output, std::int16_t driveType) {
 
 // ---------------------------------------------------------------------------------------------
 
-CBreakeSetting::CBreakeSetting() : CMyDialogEx(kPageId, 300, 232) {}
+CBreakeSetting::CBreakeSetting() : CMyDialogEx(kPageId, 300, 264) {}
 
 std::vector<ControlDef> CBreakeSetting::ControlTable() {
-    ControlDef picture{IDC_PICTURE_FRAME, ControlKind::Static, "", 6, 82, 288, 72};
+    ControlDef picture{IDC_PICTURE_FRAME, ControlKind::Static, "", 6, 82, 288, 76};
     picture.visible = false;
     return {
         {1412, ControlKind::GroupBox, "", 6, 4, 288, 74},
@@ -86,12 +86,12 @@ std::vector<ControlDef> CBreakeSetting::ControlTable() {
         {IDC_RELEASE_SPEED, ControlKind::Edit, "", 158, 54, 64, 12},
         {1420, ControlKind::Static, "rpm", 226, 56, 30, 10},
         picture,
-        {1413, ControlKind::GroupBox, "", 6, 158, 288, 48},
-        {1414, ControlKind::Static, "", 14, 174, 84, 10},
-        {IDC_OUTPUT_LIST, ControlKind::ComboBox, "", 100, 172, 64, 100},
-        {IDC_NORMALLY_OPEN, ControlKind::RadioButton, "", 172, 173, 58, 10},
-        {IDC_NORMALLY_CLOSED, ControlKind::RadioButton, "", 232, 173, 58, 10},
-        {IDC_CONFIRM, ControlKind::DefPushButton, "", 238, 212, 56, 14},
+        {1413, ControlKind::GroupBox, "", 6, 172, 288, 66},
+        {1414, ControlKind::Static, "", 14, 190, 140, 10},
+        {IDC_OUTPUT_LIST, ControlKind::ComboBox, "", 158, 188, 64, 100},
+        {IDC_NORMALLY_OPEN, ControlKind::RadioButton, "", 158, 206, 100, 10},
+        {IDC_NORMALLY_CLOSED, ControlKind::RadioButton, "", 158, 220, 100, 10},
+        {IDC_CONFIRM, ControlKind::DefPushButton, "", 238, 244, 56, 14},
     };
 }
 

@@ -5,10 +5,12 @@
 #include "params/BrakeSetting.h"
 
 #include "DrivePageFixture.h"
+#include "common/EventLoop.h"
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
 #include "params/IoFunctions.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 
@@ -244,6 +246,18 @@ TEST_F(BrakeSetting, WriteTheDriveDoesNotTakeWarnsAndKeepsTheBrakeWhereItWas) {
     Confirm();
     EXPECT_EQ(Functions(), (std::vector<int>{1, 2, 0, 4, 3, 6}));
     EXPECT_TRUE(AskedToSave());
+}
+
+// The program ends with the page open and the cursor in one of its edits: the page goes with the
+// main window, the edit losing the focus before the page is half gone.
+TEST_F(BrakeSetting, MainWindowGoesWhileAnEditOfThePageHasTheFocus) {
+    ASSERT_TRUE(OpenWith());
+    page->Activate();
+    page->Item<QLineEdit>(kOpeningDelay)->setFocus();
+    testutil::Pump();
+    ASSERT_EQ(QApplication::focusWidget(), page->GetDlgItem(kOpeningDelay));
+    window.reset();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST(BrakePicture, ShippedInBothLanguageFolders) {

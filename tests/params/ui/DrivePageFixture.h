@@ -24,6 +24,8 @@ namespace testutil {
 
 class DrivePage {
 public:
+    // The program's language: 9 English, 4 Chinese.
+    explicit DrivePage(int language = 9) : folder(language) {}
     ~DrivePage() { Close(); }
 
     // A drive of `identity`, set up further by `before` once it serves; then the page `pageId` is
@@ -92,7 +94,7 @@ public:
         return folder.boxes.size() == 1 && folder.boxes[0].caption == GetLangText(39160);
     }
 
-    ProgramFolder folder{9};
+    ProgramFolder folder;
     sim::DriveSim drive;
     std::unique_ptr<sim::MainDrive> main;
     std::unique_ptr<CVrmPrjDlg> window;
