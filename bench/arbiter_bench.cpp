@@ -58,15 +58,11 @@ int main() {
     }
 
     std::atomic<int> wrong{0};
-    // What the drive holds in each parameter read.
-    std::vector<std::int32_t> values;
-    for (int i = 0; i < kReads; ++i)
-        values.push_back(main.Parameter(i % 512).value);
     std::vector<double> bare, arbiter;
     for (int round = 0; round < kRounds; ++round) {
         auto start = Clock::now();
         for (int i = 0; i < kReads; ++i)
-            if (link.ReadAddressValue32Bit(1, Register(i)) != values[static_cast<std::size_t>(i)])
+            if (link.ReadAddressValue32Bit(1, Register(i)) != (i % 512) % 100)
                 ++wrong;
         bare.push_back(kReads / std::chrono::duration<double>(Clock::now() - start).count());
 
@@ -76,7 +72,7 @@ int main() {
             threads.emplace_back([&, t] {
                 for (int i = t; i < kReads; i += kThreads)
                     if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, Register(i)) !=
-                        values[static_cast<std::size_t>(i)])
+                        (i % 512) % 100)
                         ++wrong;
             });
         for (auto& th : threads)

@@ -105,8 +105,8 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
     for (std::uint16_t reg :
          {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
         m_regs.DefineWide(reg, PairOf(reg));
+    DefineLimitObjects();
     FillDefaults(identity.driveType);
-    SetUpLimitsAndBrake();
     SetIdentity(identity);
     m_sim.SetHooks(this);
 }
@@ -412,7 +412,12 @@ constexpr LimitObject kLimitObjects[] = {
 };
 } // namespace
 
-void MainDrive::SetUpLimitsAndBrake() {
+void MainDrive::DefineLimitObjects() {
+    for (const LimitObject& o : kLimitObjects)
+        m_regs.DefineWide(o.reg, PairOf(o.reg));
+}
+
+void MainDrive::SetLimitAndBrakeValues() {
     for (const LimitParameter& l : kLimitParameters) {
         ParameterPlanes p = Parameter(l.index);
         p.value = l.value;
@@ -421,10 +426,8 @@ void MainDrive::SetUpLimitsAndBrake() {
         p.defaultValue = l.defaultValue;
         SetParameter(l.index, p);
     }
-    for (const LimitObject& o : kLimitObjects) {
-        m_regs.DefineWide(o.reg, PairOf(o.reg));
+    for (const LimitObject& o : kLimitObjects)
         SetRegister32(o.reg, o.value);
-    }
 }
 
 void MainDrive::SetRegister32(std::uint16_t reg, std::int32_t value) {

@@ -99,8 +99,11 @@ public:
     int Resets() const;
     bool Silent() override;
 
-    // The limits and the brake: the 32-bit fieldbus object registers of the limits (REG_OBJ_*),
-    // read and written like parameters, and any other 32-bit register named by its odd address.
+    // --- Limits and brake ---
+    // The limit and brake parameters and the limit objects (REG_OBJ_*, 32 bits) take plausible
+    // values of a drive as shipped; until then they keep their plain start values (objects 0).
+    void SetLimitAndBrakeValues();
+    // A 32-bit register named by its odd address (a limit object, a parameter's value register).
     void SetRegister32(std::uint16_t reg, std::int32_t value);
     std::int32_t Register32(std::uint16_t reg) const;
 
@@ -123,8 +126,8 @@ public:
 
 private:
     void FillDefaults(std::int16_t driveType);
-    // The limit objects and plausible values of the limit and brake parameters.
-    void SetUpLimitsAndBrake();
+    // Makes the limit objects 32-bit registers.
+    void DefineLimitObjects();
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
 

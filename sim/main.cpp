@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         identity.softwareVersion = 215;
     }
     sim::MainDrive mainDrive(drive, identity);
+    mainDrive.SetLimitAndBrakeValues();
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

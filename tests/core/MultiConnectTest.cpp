@@ -185,9 +185,6 @@ TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls)
     // Four threads mix wrapper accesses with direct link calls in turns of their own; each
     // transaction sees its own answer.
     std::atomic<int> wrong{0};
-    std::vector<sim::ParameterPlanes> planes;
-    for (int index = 0; index < 40; ++index)
-        planes.push_back(main.Parameter(index));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
@@ -198,11 +195,10 @@ TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls)
                     arbiter.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
                         return link.ReadAddressValue32Bit(st, reg);
                     });
-                if (direct != planes[static_cast<std::size_t>(index)].maximum)
+                if (direct != 1000 + index)
                     ++wrong;
                 if (arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL,
-                                                  sim::MainDrive::ParameterRegister(index, 0)) !=
-                    planes[static_cast<std::size_t>(index)].value)
+                                                  sim::MainDrive::ParameterRegister(index, 0)) != index % 100)
                     ++wrong;
             }
         });

@@ -82,6 +82,7 @@ protected:
         sim::DriveIdentity id;
         id.driveType = type;
         page = Open<CBreakeSetting>(CBreakeSetting::kPageId, id, [&] {
+            main->SetLimitAndBrakeValues();
             for (std::size_t k = 0; k < functions.size(); ++k)
                 SetAt(Output(static_cast<int>(k) + 1), functions[k]);
             if (before)

@@ -36,6 +36,7 @@ protected:
     // The page on a drive in control mode `mode` (-1: Pr0.01 cannot be read).
     CLimitSetting* OpenInMode(int mode, const std::function<void()>& before = nullptr) {
         page = Open<CLimitSetting>(CLimitSetting::kPageId, {}, [&] {
+            main->SetLimitAndBrakeValues();
             if (mode < 0)
                 main->FailRegister(PARAM_ADDRESS_RULE(0, 1), MainDrive::Access::Read);
             else
