@@ -4,8 +4,10 @@
 #include "core/Database.h"
 #include "app/MainWindow.h"
 #include "core/LanguageManager.h"
+#include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/IoSetting.h"
+#include "params/LimitSetting.h"
 #include "params/MotorSetting.h"
 #include "params/ParameterManage.h"
 
@@ -42,6 +44,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CIOSetting::kPageId, [] { return new CIOSetting; });
     RegisterPageClass(CMotorSetting::kPageId, [] { return new CMotorSetting; });
     RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });
+    RegisterPageClass(CLimitSetting::kPageId, [] { return new CLimitSetting; });
+    RegisterPageClass(CBreakeSetting::kPageId, [] { return new CBreakeSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,6 +41,10 @@ CMyDialogEx::CMyDialogEx(int dialogId, int widthDu, int heightDu)
 CMyDialogEx::~CMyDialogEx() {
     // Work still under way ends before the page goes (at program exit among others).
     m_worker.Stop();
+    // The focus leaves the page while it is whole: a control that lost it while the dialog base
+    // hides the page in its destructor would paint itself on a page half gone.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
 }
 
 void CMyDialogEx::setVisible(bool visible) {

@@ -45,6 +45,16 @@ constexpr std::uint16_t REG_IO_OUTPUT_STATE = 0x71AF;
 constexpr std::uint16_t REG_IO_INPUT_FORCE = 0x7205;
 constexpr std::uint16_t REG_IO_OUTPUT_FORCE = 0x7207;
 
+// Fieldbus object registers of the limits (32 bits each, signed): the position limits (607D
+// sub-indices 1 and 2), the maximum torque (6072, 0.1 %), the maximum motor speed (6080, rpm) and
+// the two torque limits that Pr5.21 = 2 selects (0.1 %).
+constexpr std::uint16_t REG_OBJ_POSITIVE_LIMIT = 0xB32F;
+constexpr std::uint16_t REG_OBJ_NEGATIVE_LIMIT = 0xB331;
+constexpr std::uint16_t REG_OBJ_MAX_TORQUE = 0xB313;
+constexpr std::uint16_t REG_OBJ_MAX_MOTOR_SPEED = 0xB337;
+constexpr std::uint16_t REG_OBJ_TORQUE_LIMIT1 = 0xB3B1;
+constexpr std::uint16_t REG_OBJ_TORQUE_LIMIT2 = 0xB3B3;
+
 // Bits of REG_STATUS_WORD.
 constexpr std::uint16_t STATUS_ACTION_COMPLETE = 0x0001; // the awaited drive action is complete
 constexpr std::uint16_t STATUS_SERVO_ENABLED = 0x0002;

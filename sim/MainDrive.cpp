@@ -105,6 +105,7 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
     for (std::uint16_t reg :
          {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
         m_regs.DefineWide(reg, PairOf(reg));
+    DefineLimitObjects();
     FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
@@ -558,6 +559,56 @@ void MainDrive::SetObject(std::uint16_t reg, std::int32_t value) {
 
 std::int32_t MainDrive::Object(std::uint16_t reg) const {
     return static_cast<std::int32_t>(m_regs.GetPair(PairOf(reg)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The limits and the brake
+
+namespace {
+// Pr g.nn is parameter 64·g + nn.
+constexpr int ParameterIndex(int group, int number) {
+    return 64 * group + number;
+}
+struct LimitParameter {
+    int index;
+    std::int32_t value, minimum, maximum, defaultValue;
+};
+constexpr LimitParameter kLimitParameters[] = {
+    {ParameterIndex(0, 13), 300, 0, 500, 300},     // first torque limit, %
+    {ParameterIndex(3, 24), 4500, 0, 20000, 0},    // maximum speed limit, rpm
+    {ParameterIndex(5, 21), 1, 0, 5, 1},           // torque limit select
+    {ParameterIndex(5, 22), 250, 0, 500, 300},     // second torque limit, %
+    {ParameterIndex(7, 11), 5000, 0, 20000, 5000}, // motor maximum speed, rpm
+    {ParameterIndex(4, 37), 100, 0, 10000, 100},   // brake closing delay, ms
+    {ParameterIndex(4, 38), 50, 0, 10000, 100},    // brake opening delay, ms
+    {ParameterIndex(4, 39), 30, 30, 3000, 30},     // brake release speed, rpm
+};
+struct LimitObject {
+    std::uint16_t reg;
+    std::int32_t value;
+};
+constexpr LimitObject kLimitObjects[] = {
+    {REG_OBJ_POSITIVE_LIMIT, 1000000}, {REG_OBJ_NEGATIVE_LIMIT, -1000000}, {REG_OBJ_MAX_TORQUE, 3000},
+    {REG_OBJ_MAX_MOTOR_SPEED, 5000},   {REG_OBJ_TORQUE_LIMIT1, 3000},      {REG_OBJ_TORQUE_LIMIT2, 2500},
+};
+} // namespace
+
+void MainDrive::DefineLimitObjects() {
+    for (const LimitObject& o : kLimitObjects)
+        m_regs.DefineWide(o.reg, PairOf(o.reg));
+}
+
+void MainDrive::SetLimitAndBrakeValues() {
+    for (const LimitParameter& l : kLimitParameters) {
+        ParameterPlanes p = Parameter(l.index);
+        p.value = l.value;
+        p.minimum = l.minimum;
+        p.maximum = l.maximum;
+        p.defaultValue = l.defaultValue;
+        SetParameter(l.index, p);
+    }
+    for (const LimitObject& o : kLimitObjects)
+        SetObject(o.reg, o.value);
 }
 
 } // namespace sim

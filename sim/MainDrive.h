@@ -131,10 +131,14 @@ public:
     // The control modes the drive offers (REG_MODE_MASK, bit k = mode k; also DriveIdentity::modeMask).
     void SetModeMask(std::uint32_t mask);
     std::uint32_t ModeMask() const;
-    // The 32-bit fieldbus objects of the settings pages (REG_OBJ_MOTION_POLARITY, REG_OBJ_GEAR_*),
-    // named by their odd register.
+    // The 32-bit fieldbus objects of the settings pages (REG_OBJ_*), or any other 32-bit register,
+    // named by its odd register.
     void SetObject(std::uint16_t reg, std::int32_t value);
     std::int32_t Object(std::uint16_t reg) const;
+    // --- Limits and brake ---
+    // The limit and brake parameters and the limit objects (REG_OBJ_*, 32 bits) take plausible
+    // values of a drive as shipped; until then they keep their plain start values (objects 0).
+    void SetLimitAndBrakeValues();
 
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
@@ -167,6 +171,8 @@ private:
     void FillDefaults(std::int16_t driveType);
     // The parameters and objects of the control mode, gear, pulse output and fieldbus settings.
     void FillControlDefaults();
+    // Makes the limit objects 32-bit registers.
+    void DefineLimitObjects();
     // Carries out a save or restore operation code.
     void Execute(std::uint16_t code);
     // Command input: the tuning a parameter write asks for.

@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     mainDrive.SetCommandInputValues();
     if (unknownMotor)
         mainDrive.SetMotor(sim::MotorSettings::Unknown());
+    mainDrive.SetLimitAndBrakeValues();
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

@@ -972,6 +972,78 @@ QImage renderMotorPic() {
     return img;
 }
 
+// The brake page's timing: servo on, the brake output and the motor speed over time. The brake
+// output opens the brake with the servo on; the motor may turn once the opening delay (Pr4.38) has
+// passed. On stopping, the brake closes when the speed falls below the release speed (Pr4.39) and
+// the servo goes off after the closing delay (Pr4.37).
+QImage renderBrakePic() {
+    constexpr int kW = 440, kH = 144;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    g_tone = 0;
+    QFont f;
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+
+    const double x0 = 62, x1 = kW - 10;                           // time axis
+    const double tOn = 92, tMove = 152, tBrake = 316, tOff = 376; // the four instants
+    const double laneH = 22, lanes[3] = {12, 50, 110};            // top of each trace's lane
+    const char* names[3] = {"SRV-ON", "BRK-OFF", "SPEED"};
+    const QColor colours[3] = {pal::blue, pal::orange, pal::teal};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(ink(pal::navy));
+        p.drawText(QRectF(4, lanes[i], x0 - 8, laneH), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::fromLatin1(names[i]));
+        line(p, {x0, lanes[i] + laneH}, {x1, lanes[i] + laneH}, pal::greyLight, 1.0);
+    }
+    // Servo on and the brake output: high between their edges.
+    auto pulse = [&](double top, double rise, double fall, const QColor& c) {
+        stroke(p,
+               poly({{x0, top + laneH},
+                     {rise, top + laneH},
+                     {rise, top},
+                     {fall, top},
+                     {fall, top + laneH},
+                     {x1, top + laneH}},
+                    false),
+               c, 2.0);
+    };
+    pulse(lanes[0], tOn, tOff, colours[0]);
+    pulse(lanes[1], tOn, tBrake, colours[1]);
+    // Speed: up after the opening delay, down through the release speed to standstill.
+    const double base = lanes[2] + laneH, top = lanes[2] + 2, release = base - 7;
+    // The fall from 250 crosses the release speed as the brake closes.
+    const double tStop = 250 + (tBrake - 250) * (base - top) / (release - top);
+    stroke(p,
+           poly({{x0, base}, {tMove, base}, {tMove + 40, top}, {250, top}, {tStop, base}, {x1, base}}, false),
+           colours[2], 2.0);
+    QPen dashed(ink(pal::grey), 1.0, Qt::DashLine);
+    p.setPen(dashed);
+    p.drawLine(QPointF(x0, release), QPointF(x1, release));
+    for (double t : {tOn, tMove, tBrake, tOff})
+        p.drawLine(QPointF(t, 6), QPointF(t, base));
+
+    // The three settings: two delays as spans between their instants, the release speed level.
+    f.setBold(false);
+    f.setPixelSize(9);
+    p.setFont(f);
+    auto span = [&](double from, double to, double y, const char* label) {
+        arrow(p, {(from + to) / 2, y}, {from + 1, y}, pal::red, 3.0);
+        arrow(p, {(from + to) / 2, y}, {to - 1, y}, pal::red, 3.0);
+        p.setPen(ink(pal::red));
+        p.drawText(QRectF(from - 10, y - 13, to - from + 20, 11), Qt::AlignCenter,
+                   QString::fromLatin1(label));
+    };
+    span(tOn, tMove, lanes[1] + laneH + 22, "Pr4.38");
+    span(tBrake, tOff, lanes[1] + laneH + 22, "Pr4.37");
+    p.setPen(ink(pal::red));
+    p.drawText(QRectF(x1 - 44, release - 12, 44, 11), Qt::AlignRight, QStringLiteral("Pr4.39"));
+    return img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -1177,6 +1249,8 @@ std::vector<Picture> makeAll() {
             out.push_back({dir + file, renderDrive(label, pal::teal, 84, 150)});
         // The set-up wizard's I/O stage.
         out.push_back({dir + "IOPic.PNG", renderIOPic()});
+        // The brake page's timing.
+        out.push_back({dir + "BrakePic.PNG", renderBrakePic()});
         // The motor settings page.
         out.push_back({dir + "MotorPic.PNG", renderMotorPic()});
         // The command input pages.

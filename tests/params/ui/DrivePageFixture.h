@@ -1,0 +1,103 @@
+#pragma once
+// A settings page opened from the main window's page factory on a simulated drive, and what a user
+// does with its controls.
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "app/ui/ProgramFolder.h"
+#include "core/ArbiterFixture.h"
+#include "core/DriveState.h"
+#include "params/ParamAddress.h"
+#include "sim/MainDrive.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testutil {
+
+class DrivePage {
+public:
+    // The program's language: 9 English, 4 Chinese.
+    explicit DrivePage(int language = 9) : folder(language) {}
+    ~DrivePage() { Close(); }
+
+    // A drive of `identity`, set up further by `before` once it serves; then the page `pageId` is
+    // opened as the tree or the toolbar would open it. Null when the factory made none.
+    template <typename Page>
+    Page* Open(int pageId, const sim::DriveIdentity& identity = {},
+               const std::function<void()>& before = nullptr) {
+        main = std::make_unique<sim::MainDrive>(drive, identity);
+        g_DriveType = identity.driveType;
+        RegisterTarnwellPages();
+        window = ShowMainWindow();
+        OpenArbiter(g_MultiConnect, folder.dir, drive);
+        g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
+        if (before)
+            before();
+        window->OpenPage(pageId);
+        return dynamic_cast<Page*>(window->FindPage(pageId));
+    }
+    void Close() {
+        if (!main)
+            return;
+        window.reset();
+        CloseArbiter(g_MultiConnect);
+        main.reset();
+        drive.Stop();
+        g_DriveType = 0;
+    }
+
+    // The value of Pr g.nn on the drive, and setting it (the other planes kept).
+    int Pr(int group, int number) const { return main->Parameter(64 * group + number).value; }
+    void SetPr(int group, int number, int value) {
+        sim::ParameterPlanes p = main->Parameter(64 * group + number);
+        p.value = value;
+        main->SetParameter(64 * group + number, p);
+    }
+    // A 32-bit register by its address (a parameter's odd register, an object register).
+    int At(unsigned short address) const { return main->Object(address); }
+    void SetAt(unsigned short address, int value) { main->SetObject(address, value); }
+
+    // The user types into an edit, picks a list item, clicks a button or radio button.
+    static void Type(platform::gui::CDialogBase& page, int id, const std::string& text) {
+        auto* edit = page.Item<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setText(QString::fromStdString(text));
+    }
+    static void Pick(platform::gui::CDialogBase& page, int id, int item) {
+        auto* combo = page.Item<QComboBox>(id);
+        ASSERT_NE(combo, nullptr) << id;
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+    }
+    static void Click(platform::gui::CDialogBase& page, int id) {
+        auto* button = page.Item<QAbstractButton>(id);
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    static int Selected(const platform::gui::CDialogBase& page, int id) {
+        return page.Item<QComboBox>(id)->currentIndex();
+    }
+    static bool Checked(const platform::gui::CDialogBase& page, int id) {
+        return page.IsDlgButtonChecked(id) == platform::gui::BST_CHECKED;
+    }
+
+    // The only box shown was the question whether to save the parameters.
+    bool AskedToSave() const {
+        return folder.boxes.size() == 1 && folder.boxes[0].caption == GetLangText(39160);
+    }
+
+    ProgramFolder folder;
+    sim::DriveSim drive;
+    std::unique_ptr<sim::MainDrive> main;
+    std::unique_ptr<CVrmPrjDlg> window;
+};
+
+} // namespace testutil
