@@ -71,6 +71,18 @@ void CMyDialogEx::BusyBox() {
     Box(GetLangText(39127), GetLangText(39126), MB_ICONWARNING);
 }
 
+bool CMyDialogEx::ConfirmWritten(const FieldWriteResult& result, int captionTextId) {
+    return ConfirmWritten(ConfirmWarningFor(result), captionTextId);
+}
+
+bool CMyDialogEx::ConfirmWritten(const ConfirmWarning& warning, int captionTextId) {
+    if (!warning.text)
+        return true;
+    Box(GetLangText(warning.text), GetLangText(warning.caption ? warning.caption : captionTextId),
+        MB_ICONWARNING);
+    return false;
+}
+
 void CMyDialogEx::PlaceOnPageArea(int dx, int dy) {
     auto* main = dynamic_cast<CVrmPrjDlg*>(Owner());
     if (!main)

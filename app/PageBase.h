@@ -18,6 +18,7 @@
 //   whichever control has the focus; SwallowEnterKey keeps Enter from ending the page.
 // - Controls by id (the dialog base): texts, numbers, check marks, radio groups, enabling and
 //   showing; SetButtonPictures gives a picture button its normal, hover and click pictures.
+#include "core/SettingField.h"
 #include "core/Worker.h"
 #include "platform/gui/Dialog.h"
 
@@ -86,6 +87,11 @@ protected:
     int Box(const std::string& text, const std::string& caption, UINT type);
     // "Busy" (texts 39127 and 39126): what the page says when it refuses because work runs.
     void BusyBox();
+    // After a confirm's writes: shows the warning the outcome calls for (ConfirmWarningFor, under
+    // the title `captionTextId` unless the warning has its own) and returns false; true when the
+    // drive took everything and the page may go on to offer the save.
+    bool ConfirmWritten(const FieldWriteResult& result, int captionTextId);
+    bool ConfirmWritten(const ConfirmWarning& warning, int captionTextId);
 
     // Moves the page, keeping its size, to the main window's top left corner + (dx, dy) (window
     // rectangles, screen coordinates): where pages open. Called at the end of OnInitDialog; the

@@ -7,6 +7,8 @@
 #include <limits>
 
 namespace {
+constexpr int TEXT_ENTRY_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128, TEXT_VALUES_NOT_WRITTEN = 97106;
+
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -46,6 +48,14 @@ EditNumber ParseEditNumber(std::string_view text) {
         ++i;
     n.kind = i == text.size() ? EditNumberKind::Whole : EditNumberKind::TrailingText;
     return n;
+}
+
+ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result) {
+    if (result.invalid > 0)
+        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT};
+    if (result.failed > 0 || (result.written == 0 && result.unread > 0))
+        return {TEXT_VALUES_NOT_WRITTEN, 0};
+    return {};
 }
 
 std::string EditText(int value) {

@@ -70,6 +70,18 @@ private:
     int m_userValue = -1;
 };
 
+// What a settings page says once its confirm has written its values: nothing, and the save
+// question follows, when the drive took what there was to write; otherwise one warning instead of
+// the save question, which would store in the EEPROM what the page shows as if the drive held it.
+struct ConfirmWarning {
+    int text = 0;    // 0: no warning
+    int caption = 0; // 0: the page's title
+};
+// An entry that is no number ("The text entered is not a valid number.", "Invalid input") comes
+// first; then writes the drive did not take, or nothing written at all because no value could be
+// read ("The drive did not take every value.", under the page's title).
+ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result);
+
 // One 32-bit parameter read (priority 10 through the arbiter) into `value`; true when it succeeded.
 bool ReadSettingValue(CSettingValue& value, unsigned short address);
 // Writes what `value` may send to the 32-bit parameter at `address` and counts the outcome.

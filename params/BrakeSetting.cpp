@@ -7,7 +7,6 @@
 #include "core/MultiConnect.h"
 #include "params/IoFunctions.h"
 #include "params/ParamAddress.h"
-#include "params/SettingConfirm.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -227,13 +226,9 @@ void CBreakeSetting::OnConfirm() {
     ConfirmWarning warning = ConfirmWarningFor(WriteToDrive());
     // An output chosen for the brake that could not be given it is a pin function not written.
     if (!warning.text && m_bOutputUnwritten)
-        warning = {97106, 0};
-    if (warning.text) {
-        Box(GetLangText(warning.text), GetLangText(warning.caption ? warning.caption : TEXT_CAPTION),
-            MB_ICONWARNING);
-        return;
-    }
-    PromptSaveParameters();
+        warning = ConfirmWarningFor(FieldWriteResult{.failed = 1});
+    if (ConfirmWritten(warning, TEXT_CAPTION))
+        PromptSaveParameters();
 }
 
 void CBreakeSetting::paintEvent(QPaintEvent* event) {

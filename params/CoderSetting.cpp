@@ -112,6 +112,5 @@ void CCoderSetting::OnShowAnglePage() {
 void CCoderSetting::OnOK() {
     FieldWriteResult result = m_AbsPage.Write();
     result += m_AnglePage.Write();
-    if (!AllValuesWritten(result))
-        WarnValuesNotWritten(*this, TEXT_CODER_SETTING_CAPTION);
+    ConfirmWritten(result, TEXT_CODER_SETTING_CAPTION);
 }

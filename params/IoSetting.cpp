@@ -38,7 +38,6 @@ constexpr int TEXT_INPUTS = 43738, TEXT_OUTPUTS = 43739;
 constexpr int TEXT_INPUT_STATES = 43801, TEXT_OUTPUT_STATES = 43802;
 constexpr int TEXT_FUNCTION_SETTING = 43803;
 constexpr int TEXT_OK = 39010;
-constexpr int TEXT_FUNCTIONS_NOT_WRITTEN = 97106;
 
 // The area of a tab control below its row of tabs (coordinates of the control's parent).
 QRect DisplayArea(const QTabWidget* tabs) {
@@ -315,11 +314,6 @@ void CIOSetting::OnTabSelChange() {
 void CIOSetting::OnOK() {
     FieldWriteResult result = m_InputTab.m_FunctionTab.Write();
     result += m_OutputTab.m_FunctionTab.Write();
-    // A save offered after writes the drive did not take, or when nothing could be written at all,
-    // would store what the page shows as if the drive held it.
-    if (!result.AllWritten() || (result.written == 0 && result.unread > 0)) {
-        Box(GetLangText(TEXT_FUNCTIONS_NOT_WRITTEN), GetLangText(TEXT_IO_SETTING_CAPTION), MB_ICONWARNING);
-        return;
-    }
-    PromptSaveParameters();
+    if (ConfirmWritten(result, TEXT_IO_SETTING_CAPTION))
+        PromptSaveParameters();
 }

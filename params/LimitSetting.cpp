@@ -5,7 +5,6 @@
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "params/ParamAddress.h"
-#include "params/SettingConfirm.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -289,11 +288,6 @@ void CLimitSetting::OnConfirm() {
     // Only the shown sub-page is written.
     const FieldWriteResult result =
         m_nControlMode == CONTROL_MODE_ETHERCAT ? m_EtherCATPage.Write() : m_CommonPage.Write();
-    const ConfirmWarning warning = ConfirmWarningFor(result);
-    if (warning.text) {
-        Box(GetLangText(warning.text), GetLangText(warning.caption ? warning.caption : TEXT_CAPTION),
-            MB_ICONWARNING);
-        return;
-    }
-    PromptSaveParameters();
+    if (ConfirmWritten(result, TEXT_CAPTION))
+        PromptSaveParameters();
 }

@@ -19,20 +19,10 @@ using platform::gui::ControlKind;
 namespace {
 
 constexpr int TEXT_MOTOR_SETTING_CAPTION = 44200;
-constexpr int TEXT_VALUES_NOT_WRITTEN = 97140;
 
 constexpr int kChildWidthDu = 378, kChildHeightDu = 246;
 
 } // namespace
-
-void WarnValuesNotWritten(CMyDialogEx& page, int captionTextId) {
-    MessageBoxExW(page.GetSafeHwnd(), GetLangText(TEXT_VALUES_NOT_WRITTEN), GetLangText(captionTextId),
-                  MB_ICONWARNING, GetLangId());
-}
-
-bool AllValuesWritten(const FieldWriteResult& result) {
-    return result.AllWritten() && !(result.written == 0 && result.unread > 0);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -239,11 +229,6 @@ void CMotorSetting::OnShowAnglePage() {
 void CMotorSetting::OnOK() {
     FieldWriteResult result = m_MotorPage.Write();
     result += m_AnglePage.Write();
-    // Offering the save after a value did not reach the drive would store what the page shows as if
-    // the drive held it.
-    if (!AllValuesWritten(result)) {
-        WarnValuesNotWritten(*this, TEXT_MOTOR_SETTING_CAPTION);
-        return;
-    }
-    PromptSaveParameters();
+    if (ConfirmWritten(result, TEXT_MOTOR_SETTING_CAPTION))
+        PromptSaveParameters();
 }

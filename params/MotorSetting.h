@@ -107,9 +107,3 @@ private:
 
     CChildPageHost m_pages{*this};
 };
-
-// The warning of a settings window whose values were not all written (text 97140).
-void WarnValuesNotWritten(CMyDialogEx& page, int captionTextId);
-// Whether a write leaves the drive as the window shows it: nothing refused or failed, and not a
-// write that sent nothing because no value could be read.
-bool AllValuesWritten(const FieldWriteResult& result);

@@ -143,7 +143,7 @@ TEST_F(MotorPages, ShippedMotorRowsAndTextsInBothLanguages) {
         SCOPED_TRACE(language);
         Start(language);
         for (int id : {39000, 39001, 39005, 39010, 43500, 44200, 44201, 44202, 44400, 44401,
-                       44402, 97140, 60015, 60520, 60702, 60705, 60706, 60707, 60708, 60709,
+                       44402, 97106, 60015, 60520, 60702, 60705, 60706, 60707, 60708, 60709,
                        60710, 60712, 60713, 60714, 60715, 60716, 60718, 60723})
             EXPECT_FALSE(GetLangText(id).empty()) << id;
         // The first item of the motor list is no motor.
@@ -438,8 +438,8 @@ TEST_F(MotorPages, MotorPageWarnsInsteadOfOfferingTheSaveWhenAValueIsNotWritten)
     page->OnOK();
     EXPECT_EQ(Value(7, 5), 5);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, GetLangText(97140));
-    EXPECT_EQ(Boxes()[0].caption, GetLangText(44200));
+    EXPECT_EQ(Boxes()[0].text, GetLangText(39141)); // the entry that is no number comes first
+    EXPECT_EQ(Boxes()[0].caption, GetLangText(39128));
     EXPECT_EQ(Boxes()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
 }
 
@@ -503,7 +503,7 @@ TEST_F(MotorPages, EncoderWindowReportsAValueItCouldNotWrite) {
     main->FailRegister(PARAM_ADDRESS_RULE(5, 20), MainDrive::Access::Write, Refusal::NoAnswer);
     page->OnOK();
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, GetLangText(97140));
+    EXPECT_EQ(Boxes()[0].text, GetLangText(97106));
     EXPECT_EQ(Boxes()[0].caption, GetLangText(44400));
 }
 
