@@ -59,18 +59,10 @@ void WriteChoice(CChoiceValue& choice, int shown, unsigned short address, FieldW
         choice.Written(shown);
 }
 
-void CCmdInputPage::WriteField(int id, FieldWriteResult& result) {
-    if (const auto* list = Item<QComboBox>(id); list && list->currentIndex() < 0) {
-        ++result.unread;
-        return;
-    }
-    result += m_fields.Write(id);
-}
-
 FieldWriteResult CCmdInputPage::WriteFields(const std::vector<int>& ids) {
     FieldWriteResult result;
     for (int id : ids)
-        WriteField(id, result);
+        result += m_fields.Write(id);
     return result;
 }
 

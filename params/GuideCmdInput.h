@@ -51,8 +51,6 @@ class CCmdInputPage : public CChildPage {
 protected:
     CCmdInputPage(int dialogId, int widthDu, int heightDu) : CChildPage(dialogId, widthDu, heightDu) {}
 
-    // Writes one field; a list left without a selection writes nothing (counted as unread).
-    void WriteField(int id, FieldWriteResult& result);
     // Writes the fields in this order.
     FieldWriteResult WriteFields(const std::vector<int>& ids);
 

@@ -109,10 +109,10 @@ int CGuideCmdInputPosSetting::CheckedPulseMode() const {
 // The tuning mode is not written here: it went to the drive when it was chosen.
 FieldWriteResult CGuideCmdInputPosSetting::WriteToDrive() {
     FieldWriteResult result;
-    WriteField(IDC_CMD_BANDWIDTH, result);
+    result += m_fields.Write(IDC_CMD_BANDWIDTH);
     WriteChoice(m_pulseMode, CheckedPulseMode(), kPulseMode, result);
-    WriteField(IDC_PULSE_INVERT, result);
-    WriteField(IDC_MAX_FREQUENCY, result);
+    result += m_fields.Write(IDC_PULSE_INVERT);
+    result += m_fields.Write(IDC_MAX_FREQUENCY);
     return result;
 }
 
@@ -237,7 +237,7 @@ void CGuideCmdEtherCATMode::WritePolarity(FieldWriteResult& result) {
 // The tuning mode is not written here: it went to the drive when it was chosen.
 FieldWriteResult CGuideCmdEtherCATMode::WriteToDrive() {
     FieldWriteResult result;
-    WriteField(IDC_CMD_BANDWIDTH, result);
+    result += m_fields.Write(IDC_CMD_BANDWIDTH);
     WritePolarity(result);
     return result;
 }

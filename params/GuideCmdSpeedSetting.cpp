@@ -167,7 +167,7 @@ FieldWriteResult CSpeedSubPage::WriteToDrive() {
         if (id == IDC_SPEED_INVERT)
             WriteChoice(m_invert, IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0, AddressOf(id), result);
         else
-            WriteField(id, result);
+            result += m_fields.Write(id);
     }
     return result;
 }
@@ -316,7 +316,7 @@ void CGuideCmdInputSpeedSetting::LoadFromDrive() {
 // The source as the list shows it (nothing without a selection), then the sub-page shown.
 FieldWriteResult CGuideCmdInputSpeedSetting::WriteToDrive() {
     FieldWriteResult result;
-    WriteField(IDC_SPEED_SOURCE, result);
+    result += m_fields.Write(IDC_SPEED_SOURCE);
     result += WriteSubPage(Item<QComboBox>(IDC_SPEED_SOURCE)->currentIndex());
     return result;
 }

@@ -106,15 +106,15 @@ void CGuideCmdInputTorqueSetting::LoadFromDrive() {
 
 FieldWriteResult CGuideCmdInputTorqueSetting::WriteToDrive() {
     FieldWriteResult result;
-    WriteField(IDC_TORQUE_SPEED_LIMIT, result);
+    result += m_fields.Write(IDC_TORQUE_SPEED_LIMIT);
     const int item = Item<QComboBox>(IDC_TORQUE_SOURCE)->currentIndex();
     WriteChoice(m_source, item, kSource, result);
     if (item == 0) {
-        WriteField(IDC_TORQUE_INPUT_GAIN, result);
-        WriteField(IDC_TORQUE_INVERT, result);
+        result += m_fields.Write(IDC_TORQUE_INPUT_GAIN);
+        result += m_fields.Write(IDC_TORQUE_INVERT);
     } else if (item == 1) {
-        WriteField(IDC_TORQUE_COMMAND, result);
-        WriteField(IDC_TORQUE_DIRECTION, result);
+        result += m_fields.Write(IDC_TORQUE_COMMAND);
+        result += m_fields.Write(IDC_TORQUE_DIRECTION);
     }
     return result;
 }
