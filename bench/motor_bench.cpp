@@ -7,45 +7,19 @@
 //     (in a scratch copy of the database), the motor being the last row (target: under 10 ms).
 //
 //   motor_bench [openings, default 5]
-#include "app/App.h"
-#include "app/MainWindow.h"
-#include "common/EventLoop.h"
-#include "common/TempDir.h"
-#include "core/Database.h"
-#include "core/DriveState.h"
-#include "core/MultiConnect.h"
+#include "PageBench.h"
 #include "params/GuideMotorSel.h"
 #include "params/MotorSetting.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
-#include "platform/gui/Window.h"
-#include "sim/MainDrive.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 // The list filled and the motor searched, as a page that opens does; the index found.
 int FillAndFind(platform::gui::CDialogBase& page, int motorNumber, int encoder) {
@@ -83,85 +57,47 @@ bool FillMotorTables(const std::string& path, int rows) {
 
 int main(int argc, char** argv) {
     const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    namespace fs = std::filesystem;
-    testutil::TempDir dir;
-    fs::copy_file(fs::path(QV_TARNWELL_DIR) / "DATA.db", fs::path(dir.Path()) / "DATA.db");
-    fs::create_directory_symlink(fs::path(QV_TARNWELL_DIR) / "Pic", fs::path(dir.Path()) / "Pic");
-    fs::create_directories(dir / "Init");
-    platform::OverrideExeDir(dir.Path());
-
-    sim::DriveSim drive;
-    sim::MainDrive main(drive);
-    drive.SetStablePath(dir / "ttyUSB-sim");
-    if (!drive.Start()) {
-        std::fprintf(stderr, "motor_bench: no pseudo-terminal\n");
+    bench::PageBenchOptions options;
+    options.copyDatabase = true;
+    bench::PageBench rig("motor_bench", argc, argv, options);
+    if (!rig.Ok())
         return 1;
-    }
-    platform::WriteProfileString("SerialPorts", "COM3", drive.PortPath(), platform::GetSettingsFilePath());
-
-    platform::gui::Install();
-    platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string&, UINT, LANGID) {
-        std::fprintf(stderr, "motor_bench: message: %s\n", text.c_str());
-        return IDOK;
-    });
-    RegisterTarnwellPages();
-    OpenDatabase();
-    CVrmPrjDlg window;
-    window.Create(nullptr);
-    window.show();
-    g_StationAddress = 1;
-    g_DriveType = 0;
-    g_MultiConnect.m_ConnectType = CONNECT_RS232;
-    g_MultiConnect.m_pLink->ConfigCom(3, 38400);
-    if (g_MultiConnect.m_pLink->OpenCom() != 1) {
-        std::fprintf(stderr, "motor_bench: the port does not open\n");
-        return 1;
-    }
-    g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
 
     // 1. Opening the motor settings page.
     std::vector<double> ratios;
     double took = 0, wire = 0, dbTime = 0;
     std::uint64_t bytes = 0;
     for (int k = 0; k < openings; ++k) {
-        const std::uint64_t bytesBefore = drive.BytesOnLine();
-        const auto start = Clock::now();
-        window.OpenPage(CMotorSetting::kPageId);
-        took = Ms(Clock::now() - start);
-        bytes = drive.BytesOnLine() - bytesBefore;
-        auto* page = dynamic_cast<CMotorSetting*>(window.FindPage(CMotorSetting::kPageId));
-        if (!page || !page->m_MotorPage.IsLoaded() || !page->m_AnglePage.IsLoaded() ||
-            page->m_MotorPage.Item<QComboBox>(SvMotorSetting::IDC_MOTOR_LIST)->currentIndex() <= 0) {
-            std::fprintf(stderr, "motor_bench: the page did not load the drive's motor\n");
-            return 1;
-        }
-        wire = 1000.0 * static_cast<double>(bytes) * 10 / 38400;
+        // The page loads both child pages while it opens.
+        const auto loaded = [](CMotorSetting& page) {
+            return page.m_MotorPage.IsLoaded() && page.m_AnglePage.IsLoaded();
+        };
+        if (!rig.TimeOpening<CMotorSetting>(CMotorSetting::kPageId, loaded, took, wire, bytes))
+            return rig.Fail("the page did not load");
+        auto* page = dynamic_cast<CMotorSetting*>(rig.window->FindPage(CMotorSetting::kPageId));
+        if (page->m_MotorPage.Item<QComboBox>(SvMotorSetting::IDC_MOTOR_LIST)->currentIndex() <= 0)
+            return rig.Fail("the page did not find the drive's motor");
         // Its database queries alone, on the same page.
         const auto dbStart = Clock::now();
         FillAndFind(page->m_MotorPage, 0x13, 2);
         dbTime = Ms(Clock::now() - dbStart);
         ratios.push_back(took / (wire + dbTime));
-        window.OnPageClosed(page);
-        testutil::Pump();
+        rig.ClosePage(CMotorSetting::kPageId);
     }
     std::printf("open the motor settings page until both pages are loaded: last %.1f ms; wire time of its "
                 "%llu bytes (15 reads) %.1f ms, database %.2f ms; ratio median %.3f of %d (best %.3f, worst "
                 "%.3f) (target <= 1.2: %s)\n",
                 took, static_cast<unsigned long long>(bytes), wire, dbTime, Median(ratios), openings,
                 *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), Median(ratios) <= 1.2 ? "met" : "NOT met");
+                *std::max_element(ratios.begin(), ratios.end()), bench::Met(Median(ratios) <= 1.2));
     g_MultiConnect.m_pLink->CloseCom();
 
     // 2. The motor list and the index search over 1,000 rows.
     constexpr int kRows = 1000;
     g_Ado.CloseConnection();
     g_Ado2.CloseConnection();
-    if (!FillMotorTables(dir / "DATA.db", kRows)) {
-        std::fprintf(stderr, "motor_bench: the motor tables could not be filled\n");
-        return 1;
-    }
+    if (!FillMotorTables(rig.dir / "DATA.db", kRows))
+        return rig.Fail("the motor tables could not be filled");
     OpenDatabase();
     CGuideMotorSel stage;
     stage.Create(nullptr);
@@ -174,14 +110,12 @@ int main(int argc, char** argv) {
         times.push_back(Ms(Clock::now() - start));
     }
     const int items = stage.Item<QComboBox>(CGuideMotorSel::IDC_MOTOR_LIST)->count();
-    if (index != kRows || items != kRows + 1) {
-        std::fprintf(stderr, "motor_bench: %d items, motor found at %d\n", items, index);
-        return 1;
-    }
+    if (index != kRows || items != kRows + 1)
+        return rig.Fail(std::to_string(items) + " items, motor found at " + std::to_string(index));
     std::printf(
         "fill the motor list of %d rows and find the last motor: median %.2f ms (first %.2f ms, worst "
         "%.2f ms) (target < 10 ms: %s)\n",
         kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()),
-        Median(times) < 10.0 ? "met" : "NOT met");
+        bench::Met(Median(times) < 10.0));
     return 0;
 }
