@@ -159,6 +159,7 @@ void CGuideIoTab::LoadFromDrive() {
     QTableWidget* list = List();
     list->setRowCount(0);
     m_values.assign(static_cast<std::size_t>(std::max(n, 0)), CSettingValue());
+    m_polarityKnown.assign(m_values.size(), false);
     HideChoosers();
     m_nEditRow = m_nEditColumn = -1;
     for (int i = 0; i < n; ++i) {
@@ -167,6 +168,7 @@ void CGuideIoTab::LoadFromDrive() {
         CSettingValue& value = m_values[static_cast<std::size_t>(i)];
         const bool read = ReadSettingValue(value, address);
         const int shown = read ? value.Shown() : -1;
+        m_polarityKnown[static_cast<std::size_t>(i)] = read;
         const std::string function = FunctionText(shown);
         // Only a function the texts name stands for the pin's value; a row showing the unknown
         // function keeps the drive's value until the user picks one.
@@ -267,6 +269,12 @@ void CGuideIoTab::OnFunctionSelChange() {
         return;
     }
     SetCellText(List(), row, kFunctionColumn, text);
+    // A function picked for a pin whose read failed goes with polarity 0, shown as such, not with
+    // the polarity a failed read displays, until the user picks one.
+    if (!m_polarityKnown[static_cast<std::size_t>(row)]) {
+        SetCellText(List(), row, kPolarityColumn, GetPolarityText(0));
+        m_polarityKnown[static_cast<std::size_t>(row)] = true;
+    }
     TakeRow(row);
 }
 
@@ -275,6 +283,7 @@ void CGuideIoTab::OnPolaritySelChange() {
     if (combo->currentIndex() >= 0 && m_nEditColumn == kPolarityColumn && m_nEditRow >= 0 &&
         m_nEditRow < RowCount()) {
         SetCellText(List(), m_nEditRow, kPolarityColumn, combo->currentText().toStdString());
+        m_polarityKnown[static_cast<std::size_t>(m_nEditRow)] = true;
         TakeRow(m_nEditRow);
     }
     combo->hidePopup();

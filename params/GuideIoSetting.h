@@ -82,6 +82,9 @@ private:
     // Per row: the pin function value as read, or as the user changed it (never what a failed
     // read or an unknown function shows).
     std::vector<CSettingValue> m_values;
+    // Whether the polarity a row shows was read or picked: a row whose read failed shows the
+    // polarity of -1, which stands for nothing the drive holds.
+    std::vector<bool> m_polarityKnown;
 };
 
 class CGuideInputSettingTab : public CGuideIoTab {

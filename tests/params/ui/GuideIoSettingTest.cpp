@@ -305,6 +305,17 @@ TEST_F(GuideIoSetting, UnreadPinIsKeptUntilTheUserPicksItsFunction) {
     EXPECT_EQ(result.unread, 1);
     EXPECT_EQ(PinValue(in(), 3), 0x20);
     EXPECT_EQ(PinValue(in(), 2), pin2);
+
+    // On the row whose read failed the function goes with polarity 0, shown as such, not with the
+    // polarity the failed read displayed; a polarity the user then picks is taken.
+    main->MendRegister(failing);
+    PickFunction(in(), 2, 0x21);
+    EXPECT_EQ(CellText(in().List(), 2, kPolarity), GetLangText(TEXT_POLARITY_0));
+    stage->Write();
+    EXPECT_EQ(PinValue(in(), 2), 0x21);
+    Pick(in(), 2, kPolarity, 1);
+    stage->Write();
+    EXPECT_EQ(PinValue(in(), 2), 0xA1);
 }
 
 TEST_F(GuideIoSetting, ChooserLeftOpenCannotEditAnotherCell) {
