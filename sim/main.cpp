@@ -2,7 +2,7 @@
 //
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
-//             [--mode-mask HEX]
+//             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -11,7 +11,8 @@
 // where the path is that link (by default drive-sim-COMn beside the settings file), so a drive
 // started again is found at the same path, as an adapter plugged back in. --fault spoils the
 // answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
-// slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md).
+// slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md). --io-count sets the
+// pin counts it reports; --fail-register leaves every request touching that register unanswered.
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -34,12 +35,12 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]... "
-                 "[--mode-mask HEX]\n"
-                 "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
-                 "pacedtail\n");
+    std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
+                         "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
+                         "NAME[:TIMES[:PARAM]]]... "
+                         "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...\n"
+                         "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
+                         "pacedtail\n");
     return 2;
 }
 
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     };
     std::vector<FaultRequest> faults;
     std::optional<std::uint32_t> modeMask;
+    std::optional<std::pair<int, int>> ioCount;
+    struct FailRequest {
+        std::uint16_t reg;
+        sim::MainDrive::Access access;
+    };
+    std::vector<FailRequest> failing;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -136,6 +143,28 @@ int main(int argc, char** argv) {
             if (end == v || *end != '\0' || mask > 0xFFFFFFFFul)
                 return Usage();
             modeMask = static_cast<std::uint32_t>(mask);
+        } else if (a == "--io-count" && (v = next())) {
+            // IN,OUT: the pin counts the drive reports (0..255 each; above 16 as a faulty drive would)
+            int in = -1, out = -1;
+            char tail = 0;
+            if (std::sscanf(v, "%d,%d%c", &in, &out, &tail) != 2 || in < 0 || in > 255 || out < 0 ||
+                out > 255)
+                return Usage();
+            ioCount = {in, out};
+        } else if (a == "--fail-register" && (v = next())) {
+            // HEX[:read|:write]: requests that touch the register go unanswered
+            const std::string text = v;
+            const std::size_t colon = text.find(':');
+            const std::string how = colon == std::string::npos ? "" : text.substr(colon + 1);
+            char* end = nullptr;
+            const unsigned long reg = std::strtoul(text.c_str(), &end, 16);
+            if (end == text.c_str() || (*end != '\0' && *end != ':') || reg > 0xFFFF ||
+                (how != "" && how != "read" && how != "write"))
+                return Usage();
+            failing.push_back({static_cast<std::uint16_t>(reg), how == "read" ? sim::MainDrive::Access::Read
+                                                                : how == "write"
+                                                                    ? sim::MainDrive::Access::Write
+                                                                    : sim::MainDrive::Access::Both});
         } else
             return Usage();
     }
@@ -155,7 +184,13 @@ int main(int argc, char** argv) {
     }
     if (modeMask)
         identity.modeMask = *modeMask;
+    if (ioCount) {
+        identity.inputs = static_cast<std::uint8_t>(ioCount->first);
+        identity.outputs = static_cast<std::uint8_t>(ioCount->second);
+    }
     sim::MainDrive mainDrive(drive, identity);
+    for (const FailRequest& f : failing)
+        mainDrive.FailRegister(f.reg, f.access);
     mainDrive.SetCommandInputValues();
     if (unknownMotor)
         mainDrive.SetMotor(sim::MotorSettings::Unknown());
