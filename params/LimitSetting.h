@@ -11,6 +11,7 @@
 // after a failed read, nor a torque limit selection that the list does not show.
 #include "app/PageBase.h"
 #include "app/SettingPage.h"
+#include "params/ControlModeList.h"
 
 class CLimitSettingCommon : public CChildPage {
 public:
@@ -59,7 +60,6 @@ private:
 class CLimitSetting : public CMyDialogEx {
 public:
     static constexpr int kPageId = 186;
-    static constexpr int CONTROL_MODE_ETHERCAT = 9;
 
     CLimitSetting();
     int GetPageId() const override { return kPageId; }
