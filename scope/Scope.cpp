@@ -94,7 +94,7 @@ void Cscope::Redraw() {
     const QRect plot(pr.left, pr.top, pr.Width(), pr.Height());
 
     QPainter p(&m_Picture);
-    p.fillRect(m_Picture.rect(), ToQColor(kControlBackground));
+    p.fillRect(m_Picture.rect(), ToQColor(m_ControlBkColor));
     const QPen axisPen(ToQColor(kAxisColour), 1);
     QPen gridPen(ToQColor(kGridColour), 0);
     if (!pr.IsEmpty())
@@ -146,7 +146,7 @@ void Cscope::Redraw() {
 void Cscope::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_Picture.isNull()) {
-        p.fillRect(rect(), ToQColor(kControlBackground));
+        p.fillRect(rect(), ToQColor(m_ControlBkColor));
         return;
     }
     if (!IsDragging()) {

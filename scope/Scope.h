@@ -51,7 +51,7 @@ public:
     COLORREF m_PlotBkColor = 0x000000;
     std::array<COLORREF, SCOPE_CHANNELS> m_ChannelColor{0x0000FF, 0xFF8000, 0x0080FF, 0x00FF00};
 
-    static constexpr COLORREF kControlBackground = 0xFEF8ED;
+    COLORREF m_ControlBkColor = 0xFEF8ED; // around the plot
     static constexpr COLORREF kGridColour = 0x003C00;
     static constexpr COLORREF kAxisColour = 0x008200;
     static constexpr COLORREF kCurveGround = 0x000005; // under the curves, OR-combined

@@ -176,7 +176,7 @@ ScopeLayout CScopePlot::Layout(const ScopeRect& client, const IScopeTextMeasure&
     m_Client = client;
     out.client = client;
     for (int k = 0; k < SCOPE_CHANNELS; ++k)
-        m_YTitle[k] = GetChannelName(m_ChannelNumber[k]);
+        m_YTitle[k] = ChannelTitle(m_ChannelNumber[k]);
 
     const int L = m_ZoomLevel;
     const int xDecimals = L;

@@ -151,6 +151,10 @@ public:
     static int ChooseXSubdivisions(double max, double min);
     int ChooseYSubdivisions(double max, double min);
 
+    // The Y title of a channel number: its name here; the second program's plot names its
+    // channel codes instead.
+    virtual std::string ChannelTitle(int number) { return GetChannelName(number); }
+
     // A channel (1..4) has its curve and labels drawn.
     bool IsChannelDrawn(int channel) const {
         return m_ChannelNumber[channel - 1] != 0 && m_ChannelShown[channel - 1];

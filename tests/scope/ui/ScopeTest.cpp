@@ -165,7 +165,7 @@ TEST_F(ScopeTest, PicturePaintsBackgroundGridLabelsAndTheDrawnCurvesOrCombined) 
     ASSERT_FALSE(p.IsEmpty());
     ASSERT_EQ(pic.size(), QSize(900, 500));
 
-    EXPECT_EQ(Pixel(pic, 2, 2), ToQColor(Cscope::kControlBackground));
+    EXPECT_EQ(Pixel(pic, 2, 2), ToQColor(scope->m_ControlBkColor));
     EXPECT_EQ(Pixel(pic, 0, 0), ToQColor(Cscope::kAxisColour)); // the control's outline
     // The plot's black, OR-combined with the curve layer's ground.
     const int freeX = (p.left + scope->LastLayout().minorX[0]) / 2;
