@@ -183,8 +183,17 @@ BOOL CParaGuide::OnInitDialog() {
         label->setPixmap(mark);
         label->setAlignment(Qt::AlignCenter);
     }
-    for (int id : {IDC_INPUT_LIST, IDC_OUTPUT_LIST})
-        SetUpPinList(Item<QTableWidget>(id), kSummaryHeadings, kSummaryWidths);
+    for (int id : {IDC_INPUT_LIST, IDC_OUTPUT_LIST}) {
+        QTableWidget* list = Item<QTableWidget>(id);
+        SetUpPinList(list, kSummaryHeadings, kSummaryWidths);
+        // The polarity texts are read whole: their column is as wide as they need.
+        int polarityWidth = kSummaryWidths[3];
+        for (int text : {TEXT_POLARITY_0, TEXT_POLARITY_1})
+            polarityWidth = std::max(
+                polarityWidth,
+                list->fontMetrics().horizontalAdvance(QString::fromStdString(GetLangText(text))) + 12);
+        list->setColumnWidth(3, polarityWidth);
+    }
 
     RefreshSummary();
     EnableDlgItem(IDC_PREV, false);
@@ -348,6 +357,9 @@ void CParaGuide::GoToStep(int step) {
     case 6:
         written = m_FreqDivPage.Write();
         m_pages.LoadAndShow(m_IoPage);
+        // The stage opens on its inputs rather than on an empty area.
+        if (!m_IoPage.m_InputTab.isVisible() && !m_IoPage.m_OutputTab.isVisible())
+            m_IoPage.OnShowInputTab();
         break;
     case 7:
         written = m_IoPage.m_InputTab.Write();

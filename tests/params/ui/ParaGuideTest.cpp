@@ -336,6 +336,7 @@ TEST_P(WizardRun, EveryStageWritesThePageBeforeIt) {
     EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
     EXPECT_EQ(WritesOf([&] { Next(); }), (Writes{{P(0, 11), 2500}, {P(0, 12), 0}}));
     EXPECT_EQ(page->ShownPage(), &page->m_IoPage);
+    EXPECT_TRUE(page->m_IoPage.m_InputTab.isVisible()); // the stage opens on its inputs
 
     std::vector<unsigned short> pins = PinRegisters(false, 8);
     for (unsigned short reg : PinRegisters(true, 6))
