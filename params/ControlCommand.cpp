@@ -148,8 +148,8 @@ FieldWriteResult CControlCommand::WriteToDrive() {
     FieldWriteResult result;
     const int mode = SelectedMode();
     if (mode < 0) {
-        // No mode chosen: nothing at all is written.
-        ++(m_mode.IsInvalid() ? result.invalid : result.unread);
+        // No mode chosen (or an item that names none): nothing at all is written.
+        ++result.unread;
         return result;
     }
     WriteSettingValue(m_mode, PARAM_CONTROL_MODE, result);
