@@ -6,9 +6,11 @@
 #include "core/LanguageManager.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
+#include "params/ControlCommand.h"
 #include "params/IoSetting.h"
 #include "params/LimitSetting.h"
 #include "params/MotorSetting.h"
+#include "params/ParaGuide.h"
 #include "params/ParameterManage.h"
 
 #include <QCoreApplication>
@@ -46,6 +48,9 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });
     RegisterPageClass(CLimitSetting::kPageId, [] { return new CLimitSetting; });
     RegisterPageClass(CBreakeSetting::kPageId, [] { return new CBreakeSetting; });
+    RegisterPageClass(CParaGuide::kPageId, [] { return new CParaGuide; });
+    RegisterPageClass(CControlCommand::kPageId, [] { return new CControlCommand; });
+    RegisterPageClass(CElectGearSetting::kPageId, [] { return new CElectGearSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -570,6 +570,20 @@ void glyphChip(QPainter& p) {
     line(p, {9, 15.5}, {13, 15.5}, pal::blue, 1.5);
 }
 
+// The drive's parameter memory (a chip) with an arrow coming down into it: save to EEPROM.
+void glyphSaveToMemory(QPainter& p) {
+    const double ys[3] = {13, 16.5, 20};
+    for (double y : ys) {
+        line(p, {3, y}, {6, y}, pal::grey, 1.3);
+        line(p, {18, y}, {21, y}, pal::grey, 1.3);
+    }
+    shape(p, rrect(6, 10.5, 12, 12, 1.6), pal::blue, pal::blueTint);
+    solid(p, circle(8.6, 13.1, 0.8), pal::blue);
+    line(p, {9.5, 17}, {14.5, 17}, pal::blue, 1.3);
+    line(p, {9.5, 19.8}, {13, 19.8}, pal::blue, 1.3);
+    arrow(p, {12, 1.5}, {12, 9.2}, pal::teal, 3.4);
+}
+
 void glyphCheck(QPainter& p) {
     stroke(p, poly({{4.5, 12.5}, {9.8, 17.6}, {19.8, 6.5}}, false), pal::blue, 2.6);
 }
@@ -968,7 +982,8 @@ QImage renderMotorPic() {
     shape(p, rrect(kx - 2, by + 18, 22, 24, 3), pal::orange, pal::orangeTint);
     stroke(p, poly({{kx + 20, by + 30}, {kx + 38, by + 30}, {kx + 38, by + 110}}, false), pal::orange, 4);
     shape(p, rrect(kx - 2, by + bh + 10, 22, 20, 3), pal::teal, pal::tealTint);
-    stroke(p, poly({{kx + 20, by + bh + 20}, {kx + 30, by + bh + 20}, {kx + 30, kH - 10}}, false), pal::teal, 4);
+    stroke(p, poly({{kx + 20, by + bh + 20}, {kx + 30, by + bh + 20}, {kx + 30, kH - 10}}, false), pal::teal,
+           4);
     return img;
 }
 
@@ -1048,25 +1063,26 @@ enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
 
-// Picture button: the glyph fills 30 of the 36 pixels; hover lights it up on a soft rounded
-// plate, a click darkens it on a deeper plate and moves it one pixel down and right.
-QImage renderButton(const Glyph& g, ButtonState state) {
-    QImage layer = blank(kButton, kButton);
+// Picture button: the glyph fills all but 3 pixels on each side (30 of the 36 pixels of a toolbar
+// button); hover lights it up on a soft rounded plate, a click darkens it on a deeper plate and
+// moves it one pixel down and right.
+QImage renderButton(const Glyph& g, ButtonState state, int size = kButton) {
+    QImage layer = blank(size, size);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         const double shift = state == ButtonState::Click ? 1.0 : 0.0;
         p.translate(3 + shift, 3 + shift);
-        p.scale(30 / 24.0, 30 / 24.0);
+        p.scale((size - 6) / 24.0, (size - 6) / 24.0);
         g_tone = state == ButtonState::Hover ? 0.12 : state == ButtonState::Click ? -0.16 : 0.0;
         g(p);
         g_tone = 0;
     }
-    QImage img = blank(kButton, kButton);
+    QImage img = blank(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF plate(0.5, 0.5, kButton - 1, kButton - 1);
+    const QRectF plate(0.5, 0.5, size - 1, size - 1);
     if (state == ButtonState::Hover) {
         p.setPen(QPen(QColor(0x1F, 0x5F, 0xA8, 90), 1));
         p.setBrush(QColor(255, 255, 255, 170));
@@ -1077,6 +1093,18 @@ QImage renderButton(const Glyph& g, ButtonState state) {
         p.drawRoundedRect(plate, 5, 5);
     }
     p.drawImage(0, 0, layer);
+    return img;
+}
+
+// The mark between two step buttons of the set-up wizard: a chevron pointing to the next step,
+// which lies below.
+QImage renderStepMark() {
+    constexpr int kW = 24, kH = 12;
+    QImage img = blank(kW, kH);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    g_tone = 0;
+    stroke(p, poly({{6, 2.5}, {12, 8.5}, {18, 2.5}}, false), pal::teal, 2.4);
     return img;
 }
 
@@ -1257,6 +1285,11 @@ std::vector<Picture> makeAll() {
         out.push_back({dir + "PicCmdInputMode.PNG", renderCmdInputMode()});
         out.push_back({dir + "CmdSpeed.PNG", renderCmdSpeed()});
         out.push_back({dir + "CmdTorque.PNG", renderCmdTorque()});
+        // The set-up wizard: the mark between its step buttons and the picture of its save page.
+        out.push_back({dir + "GuideStepMark.PNG", renderStepMark()});
+        for (const auto& [state, suffix] : states)
+            out.push_back({dir + "GuideSave" + QString::fromLatin1(suffix) + ".png",
+                           renderButton(glyphSaveToMemory, state, 96)});
         out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 
