@@ -17,13 +17,17 @@
 #include "params/ParamAddress.h"
 #include "sim/MainDrive.h"
 
+#include "common/TestDatabase.h"
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -441,6 +445,34 @@ TEST_F(MotorPages, MotorPageWarnsInsteadOfOfferingTheSaveWhenAValueIsNotWritten)
     EXPECT_EQ(Boxes()[0].text, GetLangText(39141)); // the entry that is no number comes first
     EXPECT_EQ(Boxes()[0].caption, GetLangText(39128));
     EXPECT_EQ(Boxes()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+}
+
+TEST_F(MotorPages, MotorPageClosedWhileADatabaseBoxIsOpenGoesOnlyOnceTheBoxIsAnswered) {
+    Start(LANGUAGE_ENGLISH);
+    auto* page = OpenPage<CMotorSetting>(CMotorSetting::kPageId);
+    ASSERT_NE(page, nullptr);
+    // The motor table is gone by the time a motor is picked.
+    const std::string broken = folder->dir / "broken.db";
+    std::filesystem::copy_file(std::filesystem::path(QV_TARNWELL_DIR) / "DATA.db", broken);
+    testutil::MakeDatabase(broken, "DROP TABLE MotorTable_EN;");
+    g_Ado.CloseConnection();
+    ASSERT_TRUE(g_Ado.OpenConnection(broken));
+    QPointer<CMotorSetting> alive(page);
+    int shown = 0;
+    const platform::MessageBoxHandler previous =
+        platform::SetMessageBoxHandler([&](HWND, const std::string&, const std::string&, UINT, LANGID) {
+            ++shown;
+            PostMessage(page->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+            testutil::Pump();
+            EXPECT_FALSE(alive.isNull()); // the page outlives the box that it owns
+            return IDOK;
+        });
+    SvMotorSetting& m = page->m_MotorPage;
+    Pick(m, SvMotorSetting::IDC_MOTOR_LIST,
+         ItemOf(m, SvMotorSetting::IDC_MOTOR_LIST, "0x05:QSM80-0750-30-I25"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(testutil::WaitFor([&] { return !window->HasPage(CMotorSetting::kPageId); }, 1000));
+    platform::SetMessageBoxHandler(previous);
 }
 
 // ---- The encoder window ----
