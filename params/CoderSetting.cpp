@@ -78,6 +78,11 @@ void CCoderSetting::CreatePages() {
             [absolute](const QString& text) { absolute->setText(text); });
     m_AbsPage.Load();
     m_AnglePage.Load();
+    // Both fields show the encoder selection the drive last reported.
+    if (m_AnglePage.Fields().Value(CCoderMotorAngle::IDC_ENCODER_SELECTION).IsRead())
+        ShareEncoderSelection(m_AnglePage.Fields(), m_AbsPage.Fields());
+    else
+        ShareEncoderSelection(m_AbsPage.Fields(), m_AnglePage.Fields());
 }
 
 void CCoderSetting::ShareEncoderSelection(CPageFields& from, CPageFields& to) {

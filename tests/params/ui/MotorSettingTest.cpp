@@ -520,6 +520,20 @@ TEST_F(MotorPages, EncoderWindowKeepsItsTwoEncoderSelectionsInStep) {
     }
 }
 
+// The window's first read (the absolute page's encoder selection) fails, the angle page's succeeds:
+// both fields show what the drive reported.
+TEST_F(MotorPages, EncoderWindowOpensWithTheEncoderSelectionItReadInBothFields) {
+    Start(LANGUAGE_ENGLISH);
+    drive.InjectFault(sim::Fault::NoAnswer, 3); // every attempt of the first read
+    auto* page = OpenPage<CCoderSetting>(CCoderSetting::kPageId);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Text(page->m_AbsPage, CCoderAbsVal::IDC_ENCODER_SELECTION), "2");
+    EXPECT_EQ(Text(page->m_AnglePage, CCoderMotorAngle::IDC_ENCODER_SELECTION), "2");
+    page->OnOK();
+    EXPECT_EQ(Value(7, 16), 2);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(MotorPages, EncoderWindowReportsAValueItCouldNotWrite) {
     Start(LANGUAGE_ENGLISH, [](MainDrive& m) {
         m.FailRegister(PARAM_ADDRESS_RULE(0, 15), MainDrive::Access::Read, Refusal::Exception);
