@@ -6,8 +6,10 @@
 #include "core/LanguageManager.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
+#include "params/GainAdjust.h"
 #include "params/IoSetting.h"
 #include "params/LimitSetting.h"
+#include "params/LoopPages.h"
 #include "params/MotorSetting.h"
 #include "params/ParameterManage.h"
 
@@ -46,6 +48,10 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });
     RegisterPageClass(CLimitSetting::kPageId, [] { return new CLimitSetting; });
     RegisterPageClass(CBreakeSetting::kPageId, [] { return new CBreakeSetting; });
+    RegisterPageClass(CGainAdjust::kPageId, [] { return new CGainAdjust; });
+    RegisterPageClass(CCurrentLoop::kPageId, [] { return new CCurrentLoop; });
+    RegisterPageClass(CPositionLoop::kPageId, [] { return new CPositionLoop; });
+    RegisterPageClass(CSpeedLoop::kPageId, [] { return new CSpeedLoop; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {
