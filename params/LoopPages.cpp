@@ -30,10 +30,10 @@ constexpr int TEXT_OK = 39010;
 
 // Layout in dialog units: the picture across the top, then the tuning lists, then the rows in two
 // columns (the first half left), the confirm button at the bottom right.
-constexpr int kPageWidth = 352;
-constexpr int kPictureHeight = 84;
-constexpr int kColumnX[2] = {8, 180};
-constexpr int kLabelWidth = 104, kEditWidth = 44, kUnitWidth = 30, kPitch = 17;
+constexpr int kPageWidth = 436;
+constexpr int kPictureHeight = 98;
+constexpr int kColumnX[2] = {8, 220};
+constexpr int kLabelWidth = 128, kEditWidth = 44, kUnitWidth = 32, kPitch = 17;
 
 const LoopPageDef kCurrentLoop = {
     CCurrentLoop::kPageId,
@@ -96,7 +96,7 @@ const LoopPageDef kSpeedLoop = {
 };
 
 int RowsTop(const LoopPageDef& def) {
-    return 6 + kPictureHeight + 6 + (def.tuning ? kPitch + 4 : 0);
+    return 6 + kPictureHeight + 10 + (def.tuning ? kPitch + 4 : 0);
 }
 
 int RowsPerColumn(const LoopPageDef& def) {
@@ -131,8 +131,8 @@ std::vector<ControlDef> CLoopPage::ControlTable() {
                          kUnitWidth, 10});
     };
     if (m_def.tuning) {
-        const int y = 6 + kPictureHeight + 6;
-        line(kColumnX[0], y, IDC_TUNING_MODE_LABEL, IDC_TUNING_MODE, ControlKind::ComboBox, 60, nullptr);
+        const int y = 6 + kPictureHeight + 10;
+        line(kColumnX[0], y, IDC_TUNING_MODE_LABEL, IDC_TUNING_MODE, ControlKind::ComboBox, 74, nullptr);
         line(kColumnX[1], y, IDC_STIFFNESS_LABEL, IDC_STIFFNESS, ControlKind::ComboBox, kEditWidth, nullptr);
     }
     const int perColumn = RowsPerColumn(m_def);
