@@ -7,8 +7,10 @@
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/ControlCommand.h"
+#include "params/GainAdjust.h"
 #include "params/IoSetting.h"
 #include "params/LimitSetting.h"
+#include "params/LoopPages.h"
 #include "params/MotorSetting.h"
 #include "params/ParaGuide.h"
 #include "params/ParameterManage.h"
@@ -51,6 +53,10 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CParaGuide::kPageId, [] { return new CParaGuide; });
     RegisterPageClass(CControlCommand::kPageId, [] { return new CControlCommand; });
     RegisterPageClass(CElectGearSetting::kPageId, [] { return new CElectGearSetting; });
+    RegisterPageClass(CGainAdjust::kPageId, [] { return new CGainAdjust; });
+    RegisterPageClass(CCurrentLoop::kPageId, [] { return new CCurrentLoop; });
+    RegisterPageClass(CPositionLoop::kPageId, [] { return new CPositionLoop; });
+    RegisterPageClass(CSpeedLoop::kPageId, [] { return new CSpeedLoop; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

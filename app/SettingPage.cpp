@@ -10,7 +10,7 @@ using platform::gui::BST_UNCHECKED;
 using platform::gui::CDialogBase;
 
 void CPageFields::Add(Kind kind, std::vector<int> ids, unsigned short address) {
-    m_fields.push_back(Field{kind, std::move(ids), address, {}, {}, -1});
+    m_fields.push_back(Field{kind, std::move(ids), address, {}, {}, -1, {}, -1});
     // Until the first load, what the controls hold counts as shown.
     Field& field = m_fields.back();
     field.shownText = m_page.GetDlgItemText(field.ids.front());
@@ -167,6 +167,31 @@ FieldWriteResult CPageFields::WriteAll() {
     for (Field& field : m_fields)
         WriteField(field, result);
     return result;
+}
+
+void CPageFields::PrepareWrite(int id, std::vector<FieldWrite>& writes, FieldWriteResult& result) {
+    Field& field = Find(id);
+    Collect(field);
+    const std::optional<int> value = field.value.ToWrite();
+    if (!value) {
+        ++(field.value.IsInvalid() ? result.invalid : result.unread);
+        return;
+    }
+    field.preparedText = m_page.GetDlgItemText(id);
+    field.preparedState = ControlState(field);
+    writes.push_back({id, field.address, *value, false});
+}
+
+void CPageFields::FinishWrite(const FieldWrite& write) {
+    Field& field = Find(write.id);
+    if (!write.written)
+        return;
+    field.value.SetWritten();
+    // What the user changed meanwhile stays a change of the user's.
+    if (m_page.GetDlgItemText(write.id) == field.preparedText && ControlState(field) == field.preparedState) {
+        field.shownText = field.preparedText;
+        field.shownState = field.preparedState;
+    }
 }
 
 const CSettingValue& CPageFields::Value(int id) const {

@@ -10,6 +10,7 @@
 //   stages) with a loaded flag: it writes nothing before its first load.
 // - CChildPageHost: creates the child pages of a page as child windows over an area of the page,
 //   shows one of them at a time, loads and writes them.
+#include "core/SettingExchange.h"
 #include "core/SettingField.h"
 #include "platform/gui/Dialog.h"
 
@@ -50,6 +51,13 @@ public:
     // Writes every field, in order.
     FieldWriteResult WriteAll();
 
+    // The same write in two halves, for a page worker that writes while the UI thread goes on:
+    // PrepareWrite takes in the control and appends what the field may send to `writes` (what it
+    // may not send is counted in `result`); FinishWrite, once the worker is done, takes a value the
+    // drive took as what the drive holds.
+    void PrepareWrite(int id, std::vector<FieldWrite>& writes, FieldWriteResult& result);
+    void FinishWrite(const FieldWrite& write);
+
     // The field's value as of the last Collect, load or write.
     const CSettingValue& Value(int id) const;
 
@@ -61,6 +69,8 @@ private:
         CSettingValue value;
         std::string shownText; // edits: the text the load or the last write left
         int shownState = -1;   // lists, check boxes, radio groups: the index or check state shown
+        std::string preparedText; // what the control showed when its write was prepared
+        int preparedState = -1;
     };
 
     void Add(Kind kind, std::vector<int> ids, unsigned short address);

@@ -476,19 +476,35 @@ void MainDrive::SetCommandInputValues() {
 std::vector<std::pair<int, std::int32_t>> MainDrive::TunedValues(int mode, int stiffness) {
     const std::int32_t s = std::clamp(stiffness, 0, 80);
     const bool positioning = mode == 2;
-    return {
+    std::vector<std::pair<int, std::int32_t>> values = {
         {0, positioning ? 20 + 6 * s : 10 + 4 * s},    // Pr0.00 model-tracking bandwidth
         {64, positioning ? 60 + 12 * s : 50 + 10 * s}, // Pr1.00 position loop gain
         {65, 30 + 8 * s},                              // Pr1.01 speed loop gain
         {66, std::max(100, 500 - 5 * s)},              // Pr1.02 speed integral time
+        {67, 0},                                       // Pr1.03 speed detection filter
         {68, std::max(10, 126 - s)},                   // Pr1.04 torque filter
     };
+    if (positioning) {
+        // The second set, used while stopped: a stiffer position loop without integral action.
+        values.insert(values.end(), {
+                                        {69, 70 + 14 * s},           // Pr1.05 position loop gain
+                                        {70, 30 + 8 * s},            // Pr1.06 speed loop gain
+                                        {71, 1000},                  // Pr1.07 speed integral time
+                                        {72, 0},                     // Pr1.08 speed detection filter
+                                        {73, std::max(10, 126 - s)}, // Pr1.09 torque filter
+                                    });
+    }
+    return values;
 }
 
 void MainDrive::Retune(std::uint16_t reg, std::size_t count) {
     const auto pairOf = [](int index) { return PairOf(ParameterRegister(index, PLANE_VALUE)); };
     if (count != 2 || (reg != pairOf(kTuningMode) && reg != pairOf(kStiffness)))
         return;
+    ApplyTuning();
+}
+
+void MainDrive::ApplyTuning() {
     const std::int32_t mode = Parameter(kTuningMode).value;
     if (mode != 1 && mode != 2)
         return;
@@ -497,6 +513,61 @@ void MainDrive::Retune(std::uint16_t reg, std::size_t count) {
         p.value = std::clamp(value, std::min(p.minimum, p.maximum), std::max(p.minimum, p.maximum));
         SetParameter(index, p);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gains, filters and loops
+
+void MainDrive::SetGainValues() {
+    // Value (also the default), minimum, maximum.
+    struct Plausible {
+        int group, number;
+        std::int32_t value, minimum, maximum;
+    };
+    static constexpr Plausible kValues[] = {
+        {0, 4, 250, 0, 10000},   // inertia ratio, %
+        {1, 0, 480, 0, 30000},   // first position loop gain, 0.1/s
+        {1, 1, 270, 1, 32767},   // first speed loop gain, 0.1 Hz
+        {1, 2, 210, 1, 10000},   // first speed integral time, 0.1 ms
+        {1, 3, 0, 0, 5},         // first speed detection filter
+        {1, 4, 84, 0, 2500},     // first torque filter, 0.01 ms
+        {1, 5, 570, 0, 30000},   // second position loop gain
+        {1, 6, 270, 1, 32767},   // second speed loop gain
+        {1, 7, 10000, 1, 10000}, // second speed integral time (10000: none)
+        {1, 8, 0, 0, 5},         // second speed detection filter
+        {1, 9, 84, 0, 2500},     // second torque filter
+        {1, 10, 300, 0, 1000},   // speed feed-forward gain, 0.1 %
+        {1, 11, 50, 0, 6400},    // speed feed-forward filter, 0.01 ms
+        {1, 12, 0, 0, 1000},     // torque feed-forward gain, 0.1 %
+        {1, 13, 0, 0, 6400},     // torque feed-forward filter, 0.01 ms
+        {2, 0, 0, 0, 1},         // adaptive filter mode: off
+        {2, 1, 5000, 50, 5000},  // notch 1 frequency, Hz (5000: off)
+        {2, 2, 2, 0, 20},        // notch 1 width
+        {2, 3, 0, 0, 99},        // notch 1 depth
+        {2, 4, 5000, 50, 5000},  // notch 2
+        {2, 5, 2, 0, 20},        //
+        {2, 6, 0, 0, 99},        //
+        {2, 7, 5000, 50, 5000},  // notch 3
+        {2, 8, 2, 0, 20},        //
+        {2, 9, 0, 0, 99},        //
+        {2, 14, 0, 0, 2000},     // first vibration suppression frequency, 0.1 Hz
+        {2, 16, 0, 0, 2000},     // second vibration suppression frequency
+        {2, 22, 0, 0, 10000},    // position command low-pass filter, 0.1 ms
+        {2, 23, 0, 0, 10000},    // position command FIR filter
+        {6, 7, 0, -100, 100},    // torque command addition, %
+        {6, 8, 0, -100, 100},    // positive direction torque compensation
+        {6, 9, 0, -100, 100},    // negative direction torque compensation
+    };
+    for (const Plausible& v : kValues) {
+        const int index = 64 * v.group + v.number;
+        ParameterPlanes p = Parameter(index);
+        p.value = p.defaultValue = v.value;
+        p.minimum = v.minimum;
+        p.maximum = v.maximum;
+        SetParameter(index, p);
+    }
+    // What the drive's tuning holds for its mode and stiffness.
+    ApplyTuning();
 }
 
 // ---------------------------------------------------------------------------------------------

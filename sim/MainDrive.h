@@ -150,9 +150,17 @@ public:
     void SetCommandInputValues();
     // Real-time auto-tuning: a single write of the tuning mode Pr0.02 that leaves it at 1 or 2, or of
     // the stiffness Pr0.03 while it is, recalculates the model-tracking bandwidth Pr0.00 and the
-    // first gain set (Pr1.00, Pr1.01, Pr1.02, Pr1.04) from the stiffness. A block write (a
-    // download) does not. The values a mode and a stiffness give, in that order:
+    // first gain set (Pr1.00 to Pr1.04) from the stiffness, in mode 2 (positioning) also the second
+    // gain set (Pr1.05 to Pr1.09). A block write (a download) does not. The values a mode and a
+    // stiffness give, in that order:
     static std::vector<std::pair<int, std::int32_t>> TunedValues(int mode, int stiffness);
+
+    // --- Gains, filters and loops ---
+    // The parameters of the gain adjustment and loop pages (inertia ratio, both gain sets, the
+    // feed-forwards, the notch, vibration suppression and command filters, the torque
+    // compensations) take plausible values of a drive as shipped, the gains as the drive's tuning
+    // derives them when Pr0.02 is 1 or 2; until then they keep their plain start values.
+    void SetGainValues();
 
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
@@ -177,6 +185,8 @@ private:
     void Execute(std::uint16_t code);
     // Command input: the tuning a parameter write asks for.
     void Retune(std::uint16_t reg, std::size_t count);
+    // Sets the values the tuning derives for the present mode and stiffness (none in mode 0).
+    void ApplyTuning();
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;

@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     if (unknownMotor)
         mainDrive.SetMotor(sim::MotorSettings::Unknown());
     mainDrive.SetLimitAndBrakeValues();
+    mainDrive.SetGainValues();
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

@@ -1059,6 +1059,161 @@ QImage renderBrakePic() {
     return img;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Loop diagrams of the current, position and speed loop pages: blocks named by symbols and by the
+// parameters they hold, so one picture serves both languages.
+
+struct LoopDiagram {
+    QImage img;
+    QPainter p;
+    explicit LoopDiagram(int w, int h) : img(blank(w, h)), p(&img) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        g_tone = 0;
+        shape(p, rrect(1, 1, w - 2, h - 2, 6), pal::greyLight, QColor(0xF6, 0xF8, 0xFA));
+    }
+    void font(int px, bool bold) {
+        QFont f;
+        f.setPixelSize(px);
+        f.setBold(bold);
+        p.setFont(f);
+    }
+    // A block: its symbol above, the parameters it holds below.
+    void block(const QRectF& r, const QString& symbol, const QString& params, const QColor& accent) {
+        shape(p, rrect(r.x(), r.y(), r.width(), r.height(), 4), accent,
+              accent == pal::orange ? pal::orangeTint
+              : accent == pal::teal ? pal::tealTint
+                                    : pal::blueTint);
+        font(11, true);
+        p.setPen(ink(pal::navy));
+        p.drawText(QRectF(r.x(), r.y() + 3, r.width(), r.height() / 2), Qt::AlignCenter, symbol);
+        font(9, false);
+        p.setPen(ink(pal::red));
+        p.drawText(QRectF(r.x() - 4, r.y() + r.height() / 2, r.width() + 8, r.height() / 2 - 3),
+                   Qt::AlignCenter, params);
+    }
+    // A summing point; `minusBelow` marks the feedback entering from below as subtracted.
+    void sum(QPointF c, bool minusBelow) {
+        shape(p, circle(c.x(), c.y(), 8), pal::grey, pal::white);
+        line(p, c + QPointF(-5, 0), c + QPointF(5, 0), pal::grey, 1.2);
+        line(p, c + QPointF(0, -5), c + QPointF(0, 5), pal::grey, 1.2);
+        if (minusBelow) {
+            font(11, true);
+            p.setPen(ink(pal::red));
+            p.drawText(QRectF(c.x() + 4, c.y() + 6, 12, 12), Qt::AlignCenter, QStringLiteral("-"));
+        }
+    }
+    void signal(QPointF from, QPointF to) { arrow(p, from, to, pal::navy, 3.5); }
+    void path(std::initializer_list<QPointF> pts) {
+        std::vector<QPointF> v(pts);
+        for (std::size_t i = 0; i + 2 < v.size(); ++i)
+            line(p, v[i], v[i + 1], pal::navy, 1.5);
+        if (v.size() >= 2)
+            signal(v[v.size() - 2], v.back());
+    }
+    void label(const QPointF& at, const QString& text) {
+        font(11, true);
+        p.setPen(ink(pal::navy));
+        p.drawText(QRectF(at.x() - 20, at.y() - 16, 40, 14), Qt::AlignCenter, text);
+    }
+    void motor(QPointF c) {
+        shape(p, circle(c.x(), c.y(), 17), pal::navy, pal::blueTint);
+        font(13, true);
+        p.setPen(ink(pal::navy));
+        p.drawText(QRectF(c.x() - 17, c.y() - 17, 34, 34), Qt::AlignCenter, QStringLiteral("M"));
+    }
+};
+
+constexpr int kLoopW = 560, kLoopH = 168;
+
+// Torque command, its addition, filter, notches and limit, the friction compensation, the current
+// loop and the motor with its current fed back.
+QImage renderCurrentLoop() {
+    LoopDiagram d(kLoopW, kLoopH);
+    const double y = 84, h = 44;
+    d.label({24, y}, QStringLiteral("T*"));
+    d.sum({56, y}, false);
+    d.signal({10, y}, {48, y});
+    d.block(QRectF(32, 14, 48, 34), QStringLiteral("+T"), QStringLiteral("Pr6.07"), pal::orange);
+    d.signal({56, 48}, {56, y - 8});
+    d.block(QRectF(86, y - h / 2, 76, h), QStringLiteral("LPF"), QStringLiteral("Pr1.04"), pal::blue);
+    d.signal({64, y}, {86, y});
+    d.block(QRectF(180, y - h / 2, 96, h), QStringLiteral("Notch"), QStringLiteral("Pr2.00-2.06"), pal::blue);
+    d.signal({162, y}, {180, y});
+    d.block(QRectF(294, y - h / 2, 62, h), QStringLiteral("Limit"), QStringLiteral("Pr0.13"), pal::orange);
+    d.signal({276, y}, {294, y});
+    d.sum({380, y}, false);
+    d.signal({356, y}, {372, y});
+    d.block(QRectF(346, 14, 68, 34), QStringLiteral("+/-"), QStringLiteral("Pr6.08 6.09"), pal::orange);
+    d.signal({380, 48}, {380, y - 8});
+    d.sum({410, y}, true);
+    d.signal({388, y}, {402, y});
+    d.block(QRectF(428, y - h / 2, 62, h), QStringLiteral("I"), QStringLiteral("PI"), pal::teal);
+    d.signal({418, y}, {428, y});
+    d.motor({524, y});
+    d.signal({490, y}, {507, y});
+    d.path({{524, y + 17}, {524, 146}, {410, 146}, {410, y + 8}});
+    return d.img;
+}
+
+// Position command, its filters, the position loop gain with the speed feed-forward beside it,
+// and the position fed back from the encoder.
+QImage renderPositionLoop() {
+    LoopDiagram d(kLoopW, kLoopH);
+    const double y = 96, h = 44;
+    d.label({22, y}, QStringLiteral("P*"));
+    d.signal({8, y}, {40, y});
+    d.block(QRectF(40, y - h / 2, 96, h), QStringLiteral("LPF / FIR"), QStringLiteral("Pr2.22 2.23"),
+            pal::blue);
+    d.sum({176, y}, true);
+    d.signal({136, y}, {168, y});
+    d.block(QRectF(204, y - h / 2, 90, h), QStringLiteral("Kp"), QStringLiteral("Pr1.00 1.05"), pal::teal);
+    d.signal({184, y}, {204, y});
+    d.sum({330, y}, false);
+    d.signal({294, y}, {322, y});
+    // Feed-forward: the filtered command's rate of change.
+    d.block(QRectF(196, 10, 106, 38), QStringLiteral("d/dt  FF"), QStringLiteral("Pr1.10 1.11"), pal::orange);
+    d.path({{152, y}, {152, 29}, {196, 29}});
+    d.path({{302, 29}, {330, 29}, {330, y - 8}});
+    d.label({380, y}, QStringLiteral("V*"));
+    d.signal({338, y}, {410, y});
+    d.block(QRectF(410, y - h / 2, 64, h), QStringLiteral("Kv"), QStringLiteral("Pr1.01"), pal::blue);
+    d.motor({516, y});
+    d.signal({474, y}, {499, y});
+    d.path({{516, y + 17}, {516, 152}, {176, 152}, {176, y + 8}});
+    d.label({346, 150}, QStringLiteral("P"));
+    return d.img;
+}
+
+// Speed command, the speed loop's gain and integral time, the torque feed-forward, the load with
+// its inertia, and the speed fed back through its detection filter.
+QImage renderSpeedLoop() {
+    LoopDiagram d(kLoopW, kLoopH);
+    const double y = 92, h = 44;
+    d.label({22, y}, QStringLiteral("V*"));
+    d.signal({8, y}, {66, y});
+    d.sum({74, y}, true);
+    d.block(QRectF(100, y - h / 2, 118, h), QStringLiteral("Kv  Ti"),
+            QStringLiteral("Pr1.01 1.02 / 1.06 1.07"), pal::teal);
+    d.signal({82, y}, {100, y});
+    d.sum({254, y}, false);
+    d.signal({218, y}, {246, y});
+    d.block(QRectF(100, 8, 118, 36), QStringLiteral("FF"), QStringLiteral("Pr1.12 1.13"), pal::orange);
+    d.path({{40, y}, {40, 26}, {100, 26}});
+    d.path({{218, 26}, {254, 26}, {254, y - 8}});
+    d.label({292, y}, QStringLiteral("T*"));
+    d.signal({262, y}, {320, y});
+    d.block(QRectF(320, y - h / 2, 64, h), QStringLiteral("I"), QStringLiteral("PI"), pal::blue);
+    d.block(QRectF(402, y - h / 2, 72, h), QStringLiteral("J"), QStringLiteral("Pr0.04"), pal::orange);
+    d.signal({384, y}, {402, y});
+    d.motor({518, y});
+    d.signal({474, y}, {501, y});
+    d.block(QRectF(240, 130, 118, 32), QStringLiteral("Filter"), QStringLiteral("Pr1.03 1.08"), pal::blue);
+    d.path({{518, y + 17}, {518, 146}, {358, 146}});
+    d.path({{240, 146}, {74, 146}, {74, y + 8}});
+    return d.img;
+}
+
 enum class ButtonState { Normal, Hover, Click };
 
 constexpr int kButton = 36;
@@ -1290,6 +1445,10 @@ std::vector<Picture> makeAll() {
         for (const auto& [state, suffix] : states)
             out.push_back({dir + "GuideSave" + QString::fromLatin1(suffix) + ".png",
                            renderButton(glyphSaveToMemory, state, 96)});
+        // The loop pages.
+        out.push_back({dir + "CurrentLoop.PNG", renderCurrentLoop()});
+        out.push_back({dir + "PositionLoop.PNG", renderPositionLoop()});
+        out.push_back({dir + "SpeedLoop.PNG", renderSpeedLoop()});
         out.push_back({dir + "SoftLogo.jpg", renderSoftLogo(chinese), false, true});
     }
 

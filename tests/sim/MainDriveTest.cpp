@@ -315,6 +315,34 @@ TEST_F(MainDriveIntegration, AutoTuningAndTheMotionPolarityObject) {
     EXPECT_TRUE(tuned(2, 20));
 }
 
+// The gain and loop values: plausible once asked for, the gains as the tuning of the drive's mode
+// and stiffness derives them; mode 2 also tunes the second gain set, mode 1 leaves it.
+TEST_F(MainDriveIntegration, GainValuesAndTheSecondGainSet) {
+    main.SetCommandInputValues(); // tuning mode 1, stiffness 11
+    main.SetGainValues();
+    auto read = [&](int group, int number) {
+        return link.ReadAddressValue32Bit(kStation,
+                                          static_cast<unsigned short>(0x80 * group + 2 * number + 1));
+    };
+    EXPECT_EQ(read(0, 4), 250);
+    EXPECT_EQ(read(1, 10), 300);
+    EXPECT_EQ(read(2, 1), 5000);
+    EXPECT_EQ(read(6, 9), 0);
+    for (const auto& [index, value] : sim::MainDrive::TunedValues(1, 11))
+        EXPECT_EQ(main.Parameter(index).value, value) << index;
+    EXPECT_EQ(read(1, 5), 570); // the second set as shipped
+
+    ASSERT_EQ(link.WriteAddressValue32Bit(kStation, 5, 2), 2); // Pr0.02 = 2
+    const auto tuned = sim::MainDrive::TunedValues(2, 11);
+    for (int index : {69, 70, 71, 72, 73}) {
+        const auto it =
+            std::find_if(tuned.begin(), tuned.end(), [&](const auto& v) { return v.first == index; });
+        ASSERT_NE(it, tuned.end()) << index;
+        EXPECT_EQ(main.Parameter(index).value, it->second) << index;
+    }
+    EXPECT_EQ(read(1, 5), 70 + 14 * 11);
+}
+
 // The settings of the control mode, gear and fieldbus pages: the mode mask follows its setter,
 // the objects are 32-bit values written and read whole, and the parameters start plausible.
 TEST_F(MainDriveIntegration, ControlModeMaskAndFieldbusObjects) {
