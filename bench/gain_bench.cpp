@@ -7,93 +7,32 @@
 //     (target: within 1.2 x).
 //
 //   gain_bench [openings, default 5]
-#include "app/App.h"
-#include "app/MainWindow.h"
-#include "common/EventLoop.h"
-#include "common/TempDir.h"
-#include "core/Database.h"
-#include "core/DriveState.h"
-#include "core/MultiConnect.h"
+#include "PageBench.h"
 #include "params/GainAdjust.h"
 #include "params/LoopPages.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
-#include "platform/gui/Window.h"
-#include "sim/MainDrive.h"
 
-#include <QApplication>
 #include <QTimer>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double WireMs(std::uint64_t bytes) {
-    return 1000.0 * static_cast<double>(bytes) * 10 / 38400;
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
+using bench::WireMs;
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    namespace fs = std::filesystem;
-    testutil::TempDir dir;
-    fs::copy_file(fs::path(QV_TARNWELL_DIR) / "DATA.db", fs::path(dir.Path()) / "DATA.db");
-    fs::create_directory_symlink(fs::path(QV_TARNWELL_DIR) / "Pic", fs::path(dir.Path()) / "Pic");
-    fs::create_directories(dir / "Init");
-    platform::OverrideExeDir(dir.Path());
-
-    sim::DriveSim drive;
-    sim::MainDrive main(drive);
-    main.SetCommandInputValues();
-    main.SetGainValues();
-    main.SetLimitAndBrakeValues();
-    drive.SetStablePath(dir / "ttyUSB-sim");
-    if (!drive.Start()) {
-        std::fprintf(stderr, "gain_bench: no pseudo-terminal\n");
+    bench::PageBench rig("gain_bench", argc, argv);
+    if (!rig.Ok())
         return 1;
-    }
-    platform::WriteProfileString("SerialPorts", "COM3", drive.PortPath(), platform::GetSettingsFilePath());
-
-    platform::gui::Install();
-    platform::SetMessageBoxHandler([](HWND, const std::string& text, const std::string&, UINT, LANGID) {
-        std::fprintf(stderr, "gain_bench: message: %s\n", text.c_str());
-        return IDOK;
-    });
-    RegisterTarnwellPages();
-    OpenDatabase();
-    CVrmPrjDlg window;
-    window.Create(nullptr);
-    window.show();
+    rig.main->SetCommandInputValues();
+    rig.main->SetGainValues();
+    rig.main->SetLimitAndBrakeValues();
+    sim::DriveSim& drive = rig.drive;
+    CVrmPrjDlg& window = *rig.window;
     testutil::Pump(); // the main window is up and painted before a page is opened
-    g_StationAddress = 1;
-    g_DriveType = 0;
-    g_MultiConnect.m_ConnectType = CONNECT_RS232;
-    g_MultiConnect.m_pLink->ConfigCom(3, 38400);
-    if (g_MultiConnect.m_pLink->OpenCom() != 1) {
-        std::fprintf(stderr, "gain_bench: the port does not open\n");
-        return 1;
-    }
-    g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
 
     // 1. The gain page.
     std::vector<double> ratios, gaps;
