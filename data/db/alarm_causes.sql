@@ -227,7 +227,6 @@ INSERT INTO AlarmDescription_EN (AlarmNumber, AlarmReason, "Check", Dispose) VAL
 INSERT INTO AlarmDescription_EN (AlarmNumber, AlarmReason, "Check", Dispose) VALUES ('Err1FF', 'Internal fault of the drive', 'Power the drive off and on', 'Have the drive repaired if it persists');
 INSERT INTO AlarmDescription_EN (AlarmNumber, AlarmReason, "Check", Dispose) VALUES ('Err1FF', 'Firmware fault', 'Check the software version', 'Update the firmware');
 
-INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err000', '无电机报警', '电机侧未报告报警');
 INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err001', '编码器过热', '编码器温度超过限值，请冷却电机并减轻负载');
 INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err002', '编码器电池欠压', '编码器电池电压低，请在通电状态下更换电池');
 INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err002', '编码器电池欠压', '不及时更换将丢失多圈数据');
@@ -236,7 +235,6 @@ INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err00
 INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err005', '电机温度过高', '电机绕组温度过高，请检查负载和散热');
 INSERT INTO MotorAlarmTable (AlarmNumber, AlarmName, Description) VALUES ('Err006', '制动器线圈异常', '制动器线圈开路或短路，请检查制动器接线');
 
-INSERT INTO MotorAlarmTable_EN (AlarmNumber, AlarmName, Description) VALUES ('Err000', 'No motor alarm', 'The motor side reports no alarm');
 INSERT INTO MotorAlarmTable_EN (AlarmNumber, AlarmName, Description) VALUES ('Err001', 'Encoder overheat', 'The encoder temperature exceeds its limit; cool the motor and reduce the load');
 INSERT INTO MotorAlarmTable_EN (AlarmNumber, AlarmName, Description) VALUES ('Err002', 'Encoder battery low', 'The encoder battery voltage is low; replace it with the drive powered');
 INSERT INTO MotorAlarmTable_EN (AlarmNumber, AlarmName, Description) VALUES ('Err002', 'Encoder battery low', 'Multi-turn data will be lost if it is not replaced in time');
