@@ -56,17 +56,19 @@ int main(int argc, char** argv) {
     auto* page = dynamic_cast<CStateMonitor*>(rig.window->FindPage(CStateMonitor::kPageId));
     if (!page)
         return rig.Fail("the page did not open");
-    // A refresh ends when its values are shown: the last row's value is set last.
-    std::vector<double> refreshes;
+    // A refresh ends when its values are shown: the last value it changes (the values move with
+    // time, so every refresh changes some of its 42 rows).
+    std::vector<Clock::time_point> ends;
     QTableWidget* list = page->List(IDC_MONITOR_STATE_LIST);
     QObject::connect(list, &QTableWidget::itemChanged, [&](QTableWidgetItem* item) {
-        if (item->row() != list->rowCount() - 1 || item->column() != 1)
+        if (item->column() != 1)
             return;
-        const auto end = Clock::now();
+        const auto now = Clock::now();
         std::lock_guard<std::mutex> g(lock);
-        // The first request is seen once its 8 bytes have arrived.
-        if (!starts.empty())
-            refreshes.push_back(Ms(end - starts.back()) + bench::WireMs(8));
+        if (starts.empty())
+            return;
+        ends.resize(starts.size());
+        ends.back() = now;
     });
     const auto until = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < until)
@@ -74,6 +76,11 @@ int main(int argc, char** argv) {
     rig.drive.SetRequestObserver(nullptr);
 
     std::lock_guard<std::mutex> g(lock);
+    // The first request is seen once its 8 bytes have arrived.
+    std::vector<double> refreshes;
+    for (std::size_t k = 0; k < ends.size() && k < starts.size(); ++k)
+        if (ends[k] > starts[k])
+            refreshes.push_back(Ms(ends[k] - starts[k]) + bench::WireMs(8));
     if (starts.size() < 3 || refreshes.empty())
         return rig.Fail("no refreshes seen");
     const double wire = bench::WireMs(kRefreshBytes);
