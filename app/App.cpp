@@ -1,9 +1,12 @@
 #include "app/App.h"
 
 #include "app/Connect.h"
-#include "core/Database.h"
 #include "app/MainWindow.h"
+#include "core/Database.h"
 #include "core/LanguageManager.h"
+#include "monitor/Alarm.h"
+#include "monitor/AlarmThresholdSetting.h"
+#include "monitor/StateMonitor.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/ControlCommand.h"
@@ -57,6 +60,9 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CCurrentLoop::kPageId, [] { return new CCurrentLoop; });
     RegisterPageClass(CPositionLoop::kPageId, [] { return new CPositionLoop; });
     RegisterPageClass(CSpeedLoop::kPageId, [] { return new CSpeedLoop; });
+    RegisterPageClass(CAlarm::kPageId, [] { return new CAlarm; });
+    RegisterPageClass(CStateMonitor::kPageId, [] { return new CStateMonitor; });
+    RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -45,6 +45,22 @@ constexpr std::uint16_t REG_IO_OUTPUT_STATE = 0x71AF;
 constexpr std::uint16_t REG_IO_INPUT_FORCE = 0x7205;
 constexpr std::uint16_t REG_IO_OUTPUT_FORCE = 0x7207;
 
+// Alarms: the code of history slot k (0..9) at REG_ALARM_HISTORY + 2k (32 bits); the slot whose
+// snapshot the drive presents (16 bits, written); the snapshot, 19 signed 32-bit values recorded at
+// that slot's alarm (a block of 38 registers); the motor-side alarm code (32 bits).
+constexpr std::uint16_t REG_ALARM_HISTORY = 0x6FEA;
+constexpr int ALARM_HISTORY_SLOTS = 10;
+constexpr std::uint16_t REG_ALARM_SNAPSHOT_SELECT = 0x7203;
+constexpr std::uint16_t REG_ALARM_SNAPSHOT = 0x7000;
+constexpr int ALARM_SNAPSHOT_VALUES = 19;
+constexpr std::uint16_t REG_MOTOR_ALARM_CODE = 0x70FD;
+// The monitor block: 128 signed 32-bit values, value k at REG_MONITOR_BLOCK + 2k (high word
+// first); value 86 holds the input pin states, 87 the output pin states.
+constexpr std::uint16_t REG_MONITOR_BLOCK = 0x7100;
+constexpr int MONITOR_VALUES = 128;
+// The monitor address (32 bits, written; high word at this register).
+constexpr std::uint16_t REG_MONITOR_ADDRESS = 0x7216;
+
 // Fieldbus object registers of the limits (32 bits each, signed): the position limits (607D
 // sub-indices 1 and 2), the maximum torque (6072, 0.1 %), the maximum motor speed (6080, rpm) and
 // the two torque limits that Pr5.21 = 2 selects (0.1 %).

@@ -106,6 +106,7 @@ MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim),
          {REG_IO_INPUT_STATE, REG_IO_OUTPUT_STATE, REG_IO_INPUT_FORCE, REG_IO_OUTPUT_FORCE})
         m_regs.DefineWide(reg, PairOf(reg));
     DefineLimitObjects();
+    DefineAlarmRegisters();
     FillDefaults(identity.driveType);
     SetIdentity(identity);
     m_sim.SetHooks(this);
@@ -354,6 +355,7 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
 }
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
+    AlarmsBeforeRead(reg, count);
     if (REG_COMMAND_PROGRESS < reg || REG_COMMAND_PROGRESS >= reg + count)
         return;
     std::lock_guard<std::mutex> lock(m_lock);
@@ -405,6 +407,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     forced(REG_IO_INPUT_FORCE, REG_IO_INPUT_STATE, m_inputForces);
     forced(REG_IO_OUTPUT_FORCE, REG_IO_OUTPUT_STATE, m_outputForces);
     Retune(reg, count);
+    AlarmsAfterWrite(reg, count);
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);
@@ -680,6 +683,172 @@ void MainDrive::SetLimitAndBrakeValues() {
     }
     for (const LimitObject& o : kLimitObjects)
         SetObject(o.reg, o.value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alarms and the monitor block
+
+namespace {
+std::uint16_t HistoryRegister(int slot) {
+    return static_cast<std::uint16_t>(REG_ALARM_HISTORY + 2 * slot);
+}
+std::uint16_t MonitorRegister(int k) {
+    return static_cast<std::uint16_t>(REG_MONITOR_BLOCK + 2 * k);
+}
+constexpr int kInputStateValue = (REG_IO_INPUT_STATE - REG_MONITOR_BLOCK) / 2;   // 86
+constexpr int kOutputStateValue = (REG_IO_OUTPUT_STATE - REG_MONITOR_BLOCK) / 2; // 87
+} // namespace
+
+void MainDrive::DefineAlarmRegisters() {
+    for (int slot = 0; slot < ALARM_HISTORY_SLOTS; ++slot)
+        m_regs.DefineWide(HistoryRegister(slot), HistoryRegister(slot));
+    m_regs.DefineWide(REG_MOTOR_ALARM_CODE, PairOf(REG_MOTOR_ALARM_CODE));
+    m_regs.DefineWide(REG_MONITOR_ADDRESS, REG_MONITOR_ADDRESS);
+}
+
+MainDrive::AlarmSnapshot MainDrive::DefaultSnapshot(int n) {
+    AlarmSnapshot s{};
+    for (int i = 0; i < ALARM_SNAPSHOT_VALUES; ++i)
+        s[static_cast<std::size_t>(i)] = i < 16 ? 1000 * n + i : 0x100 * n + i;
+    return s;
+}
+
+void MainDrive::RaiseAlarm(std::uint32_t code) {
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        n = m_alarmsRaised + 1;
+    }
+    RaiseAlarm(code, DefaultSnapshot(n));
+}
+
+void MainDrive::RaiseAlarm(std::uint32_t code, const AlarmSnapshot& snapshot) {
+    SetAlarmCode(code);
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_alarmsRaised;
+    for (int slot = ALARM_HISTORY_SLOTS - 1; slot > 0; --slot) {
+        m_regs.SetPair(HistoryRegister(slot), m_regs.GetPair(HistoryRegister(slot - 1)));
+        m_snapshots[static_cast<std::size_t>(slot)] = m_snapshots[static_cast<std::size_t>(slot - 1)];
+    }
+    m_regs.SetPair(HistoryRegister(0), code);
+    m_snapshots[0] = snapshot;
+}
+
+void MainDrive::SetAlarmHistory(int slot, std::uint32_t code, const AlarmSnapshot& snapshot) {
+    if (slot < 0 || slot >= ALARM_HISTORY_SLOTS)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_regs.SetPair(HistoryRegister(slot), code);
+    m_snapshots[static_cast<std::size_t>(slot)] = snapshot;
+}
+
+std::uint32_t MainDrive::AlarmHistory(int slot) const {
+    return slot >= 0 && slot < ALARM_HISTORY_SLOTS ? m_regs.GetPair(HistoryRegister(slot)) : 0;
+}
+
+void MainDrive::SetMotorAlarmCode(std::uint32_t code) {
+    m_regs.SetPair(PairOf(REG_MOTOR_ALARM_CODE), code);
+}
+
+void MainDrive::SetMonitorValue(int k, std::int32_t value) {
+    if (k >= 0 && k < MONITOR_VALUES)
+        m_regs.SetPair(MonitorRegister(k), static_cast<std::uint32_t>(value));
+}
+
+std::int32_t MainDrive::MonitorValue(int k) const {
+    return k >= 0 && k < MONITOR_VALUES ? static_cast<std::int32_t>(m_regs.GetPair(MonitorRegister(k))) : 0;
+}
+
+void MainDrive::SetMonitorRunning(bool running) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_monitorRunning = running;
+    m_monitorStart = std::chrono::steady_clock::now();
+}
+
+// 10·k plus a triangle wave of 0..20 that steps every 100 ms, each value at its own phase.
+std::int32_t MainDrive::MovingMonitorValue(int k, std::int64_t ms) {
+    const std::int64_t phase = (ms / 100 + k) % 40;
+    return static_cast<std::int32_t>(10 * k + (phase < 20 ? phase : 40 - phase));
+}
+
+std::int32_t MainDrive::MonitorAddress() const {
+    return static_cast<std::int32_t>(m_regs.GetPair(REG_MONITOR_ADDRESS));
+}
+
+void MainDrive::AlarmsBeforeRead(std::uint16_t reg, std::size_t count) {
+    constexpr std::uint16_t last = REG_MONITOR_BLOCK + 2 * MONITOR_VALUES - 1;
+    if (reg > last || reg + count <= REG_MONITOR_BLOCK)
+        return;
+    std::int64_t ms = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_monitorRunning)
+            return;
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                   m_monitorStart)
+                 .count();
+    }
+    for (int k = 0; k < MONITOR_VALUES; ++k)
+        if (k != kInputStateValue && k != kOutputStateValue)
+            SetMonitorValue(k, MovingMonitorValue(k, ms));
+}
+
+// The snapshot of `slot` in the presented block; a slot outside the history presents zeros.
+void MainDrive::PresentSnapshot(int slot) {
+    AlarmSnapshot s{};
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (slot >= 0 && slot < ALARM_HISTORY_SLOTS)
+            s = m_snapshots[static_cast<std::size_t>(slot)];
+    }
+    for (int i = 0; i < ALARM_SNAPSHOT_VALUES; ++i)
+        m_regs.SetPair(static_cast<std::uint16_t>(REG_ALARM_SNAPSHOT + 2 * i),
+                       static_cast<std::uint32_t>(s[static_cast<std::size_t>(i)]));
+}
+
+void MainDrive::AlarmsAfterWrite(std::uint16_t reg, std::size_t count) {
+    if (reg <= REG_ALARM_SNAPSHOT_SELECT && REG_ALARM_SNAPSHOT_SELECT < reg + count)
+        PresentSnapshot(static_cast<std::int16_t>(m_regs.Get(REG_ALARM_SNAPSHOT_SELECT)));
+    if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
+        return;
+    const std::uint16_t code = m_regs.Get(REG_COMMAND);
+    if (code == CMD_CLEAR_CURRENT_ALARM) {
+        SetAlarmCode(0);
+    } else if (code == CMD_CLEAR_ALARM_HISTORY) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_snapshots = {};
+        }
+        for (int slot = 0; slot < ALARM_HISTORY_SLOTS; ++slot)
+            m_regs.SetPair(HistoryRegister(slot), 0);
+        PresentSnapshot(-1);
+    }
+}
+
+void MainDrive::SetAlarmThresholdValues() {
+    struct Threshold {
+        int index;
+        std::int32_t value, minimum, maximum;
+    };
+    static constexpr Threshold kThresholds[] = {
+        {ParameterIndex(7, 25), 60, 0, 100},   // fan switch-on temperature, °C
+        {ParameterIndex(7, 27), 85, 0, 120},   // drive over-temperature, °C
+        {ParameterIndex(7, 30), 200, 0, 400},  // under-voltage, V
+        {ParameterIndex(7, 34), 420, 0, 500},  // over-voltage, V
+        {ParameterIndex(7, 32), 380, 0, 500},  // regeneration switch-on, V
+        {ParameterIndex(0, 16), 50, 0, 1000},  // regeneration resistor, ohm
+        {ParameterIndex(0, 17), 100, 0, 5000}, // regeneration resistor power, W
+        {ParameterIndex(7, 35), 0, 0, 2},      // relay control mode
+        {ParameterIndex(7, 36), 250, 0, 500},  // relay pick-up, V
+        {ParameterIndex(0, 14), 30, 0, 5000},  // excessive position deviation, 0.1 rev
+    };
+    for (const Threshold& t : kThresholds) {
+        ParameterPlanes p = Parameter(t.index);
+        p.value = p.defaultValue = t.value;
+        p.minimum = t.minimum;
+        p.maximum = t.maximum;
+        SetParameter(t.index, p);
+    }
 }
 
 } // namespace sim

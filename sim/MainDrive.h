@@ -161,6 +161,31 @@ public:
     // compensations) take plausible values of a drive as shipped, the gains as the drive's tuning
     // derives them when Pr0.02 is 1 or 2; until then they keep their plain start values.
     void SetGainValues();
+    // --- Alarms and the monitor block ---
+    using AlarmSnapshot = std::array<std::int32_t, ALARM_SNAPSHOT_VALUES>;
+    // The drive raises an alarm: it becomes the current alarm (REG_ALARM_CODE) and enters history
+    // slot 0, the older entries moving one slot on (the oldest drops out), with the values
+    // recorded at it: `snapshot`, or by default DefaultSnapshot of the alarms raised so far.
+    void RaiseAlarm(std::uint32_t code);
+    void RaiseAlarm(std::uint32_t code, const AlarmSnapshot& snapshot);
+    // One history slot (0..9) set directly.
+    void SetAlarmHistory(int slot, std::uint32_t code, const AlarmSnapshot& snapshot);
+    std::uint32_t AlarmHistory(int slot) const;
+    // The snapshot of the n-th alarm raised (n from 1): value i = 1000·n + i for i < 16, then
+    // 0x100·n + i.
+    static AlarmSnapshot DefaultSnapshot(int n);
+    void SetMotorAlarmCode(std::uint32_t code);
+    // Monitor value k (0..127) of the block at REG_MONITOR_BLOCK; 86 and 87 are the pin states.
+    void SetMonitorValue(int k, std::int32_t value);
+    std::int32_t MonitorValue(int k) const;
+    // A running drive: every monitor value but the pin states moves with time (MovingMonitorValue
+    // of the milliseconds since this call). Off, the values stay as set (0 at start).
+    void SetMonitorRunning(bool running);
+    static std::int32_t MovingMonitorValue(int k, std::int64_t ms);
+    // The value last written to REG_MONITOR_ADDRESS.
+    std::int32_t MonitorAddress() const;
+    // The ten alarm threshold parameters take plausible values of a drive as shipped.
+    void SetAlarmThresholdValues();
 
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
@@ -187,6 +212,11 @@ private:
     void Retune(std::uint16_t reg, std::size_t count);
     // Sets the values the tuning derives for the present mode and stiffness (none in mode 0).
     void ApplyTuning();
+    // Alarms and monitor: their wide registers, what a read and a write of them do.
+    void DefineAlarmRegisters();
+    void AlarmsBeforeRead(std::uint16_t reg, std::size_t count);
+    void AlarmsAfterWrite(std::uint16_t reg, std::size_t count);
+    void PresentSnapshot(int slot);
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;
@@ -209,6 +239,11 @@ private:
     };
     std::map<std::uint16_t, FailedRegister> m_failed;
     int m_refused = 0;
+    // Alarms and monitor.
+    std::array<AlarmSnapshot, ALARM_HISTORY_SLOTS> m_snapshots{};
+    int m_alarmsRaised = 0;
+    bool m_monitorRunning = false;
+    std::chrono::steady_clock::time_point m_monitorStart{};
 };
 
 } // namespace sim

@@ -3,6 +3,7 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
+//             [--alarm HEX]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -13,6 +14,8 @@
 // answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
 // slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md). --io-count sets the
 // pin counts it reports; --fail-register leaves every request touching that register unanswered.
+// --alarm raises that alarm code at start (given more than once: in that order, the last one is the
+// current alarm and the first the oldest of the history).
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -38,7 +41,8 @@ int Usage() {
     std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
                          "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
                          "NAME[:TIMES[:PARAM]]]... "
-                         "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...\n"
+                         "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
+                         "[--alarm HEX]...\n"
                          "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                          "pacedtail\n");
     return 2;
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
         sim::MainDrive::Access access;
     };
     std::vector<FailRequest> failing;
+    std::vector<std::uint32_t> alarms;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -165,6 +170,12 @@ int main(int argc, char** argv) {
                                                                 : how == "write"
                                                                     ? sim::MainDrive::Access::Write
                                                                     : sim::MainDrive::Access::Both});
+        } else if (a == "--alarm" && (v = next())) {
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(v, &end, 16);
+            if (end == v || *end != '\0' || code > 0xFFFFFFFFul)
+                return Usage();
+            alarms.push_back(static_cast<std::uint32_t>(code));
         } else
             return Usage();
     }
@@ -196,6 +207,10 @@ int main(int argc, char** argv) {
         mainDrive.SetMotor(sim::MotorSettings::Unknown());
     mainDrive.SetLimitAndBrakeValues();
     mainDrive.SetGainValues();
+    mainDrive.SetAlarmThresholdValues();
+    mainDrive.SetMonitorRunning(true);
+    for (std::uint32_t code : alarms)
+        mainDrive.RaiseAlarm(code);
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

@@ -371,3 +371,93 @@ TEST_F(MainDriveIntegration, ControlModeMaskAndFieldbusObjects) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Alarms and the monitor block
+
+namespace {
+
+std::vector<int> ReadSnapshot(CQVCOM& link, unsigned char station, short slot) {
+    if (link.WriteAddressValue(station, REG_ALARM_SNAPSHOT_SELECT, slot) != slot)
+        return {};
+    unsigned char bytes[4 * ALARM_SNAPSHOT_VALUES];
+    if (link.ReadBigData(station, REG_ALARM_SNAPSHOT, 2 * ALARM_SNAPSHOT_VALUES, bytes) != sizeof bytes)
+        return {};
+    std::vector<int> values;
+    for (int i = 0; i < ALARM_SNAPSHOT_VALUES; ++i)
+        values.push_back(static_cast<int>((std::uint32_t{bytes[4 * i]} << 24) | (bytes[4 * i + 1] << 16) |
+                                          (bytes[4 * i + 2] << 8) | bytes[4 * i + 3]));
+    return values;
+}
+
+TEST_F(MainDriveIntegration, RaisedAlarmsFillTheHistoryWithTheirSnapshots) {
+    for (std::uint32_t code : {0x0A0u, 0x0B1u, 0x12345u})
+        main.RaiseAlarm(code);
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_ALARM_CODE), 0x12345);
+    const int expected[] = {0x12345, 0x0B1, 0x0A0, 0};
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_ALARM_HISTORY + 2 * slot), expected[slot]) << slot;
+    // Slot 0 holds the third alarm raised, slot 2 the first; an empty slot presents zeros.
+    const auto third = sim::MainDrive::DefaultSnapshot(3), first = sim::MainDrive::DefaultSnapshot(1);
+    EXPECT_EQ(ReadSnapshot(link, kStation, 0), std::vector<int>(third.begin(), third.end()));
+    EXPECT_EQ(ReadSnapshot(link, kStation, 2), std::vector<int>(first.begin(), first.end()));
+    EXPECT_EQ(ReadSnapshot(link, kStation, 5), std::vector<int>(ALARM_SNAPSHOT_VALUES, 0));
+    EXPECT_EQ(third[15], 3015);
+    EXPECT_EQ(third[16], 0x310);
+
+    // Eleven alarms: the oldest drops out of slot 9.
+    for (std::uint32_t code = 1; code <= 11; ++code)
+        main.RaiseAlarm(code);
+    EXPECT_EQ(main.AlarmHistory(0), 11u);
+    EXPECT_EQ(main.AlarmHistory(9), 2u);
+
+    // The clears: the current alarm, then the history with the presented snapshot.
+    EXPECT_EQ(link.WriteAddressValue(kStation, REG_COMMAND, static_cast<short>(CMD_CLEAR_CURRENT_ALARM)),
+              static_cast<short>(CMD_CLEAR_CURRENT_ALARM));
+    EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_ALARM_CODE), 0);
+    EXPECT_EQ(main.AlarmHistory(0), 11u);
+    ASSERT_FALSE(ReadSnapshot(link, kStation, 0).empty());
+    link.WriteAddressValue(kStation, REG_COMMAND, static_cast<short>(CMD_CLEAR_ALARM_HISTORY));
+    for (int slot = 0; slot < ALARM_HISTORY_SLOTS; ++slot)
+        EXPECT_EQ(main.AlarmHistory(slot), 0u);
+    unsigned char bytes[4 * ALARM_SNAPSHOT_VALUES];
+    ASSERT_EQ(link.ReadBigData(kStation, REG_ALARM_SNAPSHOT, 2 * ALARM_SNAPSHOT_VALUES, bytes), 76);
+    EXPECT_TRUE(std::all_of(std::begin(bytes), std::end(bytes), [](unsigned char b) { return b == 0; }));
+}
+
+TEST_F(MainDriveIntegration, MonitorBlockMovesOnlyWhenRunningAndFollowsThePins) {
+    main.SetMonitorValue(3, -7);
+    main.SetInputState(0x5);
+    main.SetOutputState(0x2);
+    unsigned char bytes[200];
+    ASSERT_EQ(link.ReadBigData(kStation, REG_MONITOR_BLOCK, 100, bytes), 200);
+    EXPECT_EQ(
+        static_cast<int>((std::uint32_t{bytes[12]} << 24) | (bytes[13] << 16) | (bytes[14] << 8) | bytes[15]),
+        -7);
+    EXPECT_EQ(main.MonitorValue(86), 5);
+    EXPECT_EQ(main.MonitorValue(87), 2);
+
+    main.SetMonitorRunning(true);
+    ASSERT_EQ(link.ReadBigData(kStation, REG_MONITOR_BLOCK + 200, 56, bytes), 112);
+    const int first = main.MonitorValue(100);
+    EXPECT_GE(first, 1000);
+    EXPECT_LE(first, 1020);
+    std::vector<int> seen{first};
+    for (int read = 0; read < 4; ++read) {
+        std::this_thread::sleep_for(150ms);
+        ASSERT_EQ(link.ReadBigData(kStation, REG_MONITOR_BLOCK + 200, 56, bytes), 112);
+        seen.push_back(main.MonitorValue(100));
+    }
+    EXPECT_NE(std::count(seen.begin(), seen.end(), first), 5);
+    // The pin states stay the pins'.
+    ASSERT_EQ(link.ReadBigData(kStation, REG_MONITOR_BLOCK + 100, 100, bytes), 200);
+    EXPECT_EQ(main.MonitorValue(86), 5);
+    EXPECT_EQ(main.MonitorValue(87), 2);
+
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, REG_MONITOR_ADDRESS, 0x12345678), 0x12345678);
+    EXPECT_EQ(main.MonitorAddress(), 0x12345678);
+    EXPECT_EQ(main.MovingMonitorValue(2, 0), 22);
+    EXPECT_EQ(main.MovingMonitorValue(2, 1900), 39);
+}
+
+} // namespace

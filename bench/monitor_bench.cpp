@@ -1,0 +1,110 @@
+// monitor_bench: the status monitor's refresh on a simulated drive paced at 38400 baud, with the
+// main window's 200 ms status poll running (as after a connection).
+//  1. One refresh (three block reads, 256 registers) against the wire time of its bytes
+//     (target: within 1.15 x).
+//  2. The 1000 ms period of the refreshes over the run (target: the refreshes keep their grid,
+//     drifting less than one period).
+//
+//   monitor_bench [seconds, default 60]
+#include "PageBench.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "monitor/StateMonitor.h"
+#include "platform/Messages.h"
+
+#include <QTableWidget>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
+
+// Bytes of the three block reads: request 8, answer 5 + 2 per register.
+constexpr std::uint64_t kRefreshBytes = (8 + 5 + 200) * 2 + (8 + 5 + 112);
+} // namespace
+
+int main(int argc, char** argv) {
+    const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    bench::PageBench rig("monitor_bench", argc, argv);
+    if (!rig.Ok())
+        return 1;
+    rig.main->SetMonitorRunning(true);
+    // The receive window the connection sets.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
+    // As after a connection: the parameters read once, the status poll running.
+    SendMessage(rig.window->GetSafeHwnd(), WM_DRIVE_CONNECTED, 0, 0);
+    if (!testutil::WaitFor([&] { return !rig.window->ParameterReader().IsRunning(); }, 60000))
+        return rig.Fail("the parameter reading did not end");
+
+    std::mutex lock;
+    std::vector<Clock::time_point> starts;
+    int polls = 0;
+    rig.drive.SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r.size() != 8 || r[1] != 0x03)
+            return;
+        const int reg = (r[2] << 8) | r[3];
+        std::lock_guard<std::mutex> g(lock);
+        if (reg == REG_MONITOR_BLOCK)
+            starts.push_back(Clock::now());
+        else if (reg == REG_STATUS_WORD)
+            ++polls;
+    });
+    rig.window->OpenPage(CStateMonitor::kPageId);
+    auto* page = dynamic_cast<CStateMonitor*>(rig.window->FindPage(CStateMonitor::kPageId));
+    if (!page)
+        return rig.Fail("the page did not open");
+    // A refresh ends when its values are shown: the last value it changes (the values move with
+    // time, so every refresh changes some of its 42 rows).
+    std::vector<Clock::time_point> ends;
+    QTableWidget* list = page->List(IDC_MONITOR_STATE_LIST);
+    QObject::connect(list, &QTableWidget::itemChanged, [&](QTableWidgetItem* item) {
+        if (item->column() != 1)
+            return;
+        const auto now = Clock::now();
+        std::lock_guard<std::mutex> g(lock);
+        if (starts.empty())
+            return;
+        ends.resize(starts.size());
+        ends.back() = now;
+    });
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    rig.drive.SetRequestObserver(nullptr);
+
+    std::lock_guard<std::mutex> g(lock);
+    // The first request is seen once its 8 bytes have arrived.
+    std::vector<double> refreshes;
+    for (std::size_t k = 0; k < ends.size() && k < starts.size(); ++k)
+        if (ends[k] > starts[k])
+            refreshes.push_back(Ms(ends[k] - starts[k]) + bench::WireMs(8));
+    if (starts.size() < 3 || refreshes.empty())
+        return rig.Fail("no refreshes seen");
+    const double wire = bench::WireMs(kRefreshBytes);
+    const double median = Median(refreshes);
+    std::printf(
+        "one refresh (3 block reads, 256 registers, %llu bytes) with the status poll running (%d polls "
+        "in %d s): median %.1f ms, worst %.1f ms over %zu refreshes; wire time %.1f ms; ratio %.3f "
+        "(target <= 1.15: %s)\n",
+        static_cast<unsigned long long>(kRefreshBytes), polls, seconds, median,
+        *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire, median / wire,
+        bench::Met(median / wire <= 1.15));
+    std::vector<double> offsets, periods;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        offsets.push_back(Ms(starts[k] - starts[0]) - 1000.0 * static_cast<double>(k));
+        if (k > 0)
+            periods.push_back(Ms(starts[k] - starts[k - 1]));
+    }
+    const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
+    std::printf(
+        "refresh period over %d s: %zu refreshes (expected %d), period median %.1f ms (shortest %.1f, "
+        "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms "
+        "(target < 1000: %s)\n",
+        seconds, starts.size(), seconds, Median(periods), *std::min_element(periods.begin(), periods.end()),
+        *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back(),
+        bench::Met(std::abs(offsets.back()) < 1000 && *hi - *lo < 1000));
+    return 0;
+}

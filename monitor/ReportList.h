@@ -1,0 +1,13 @@
+#pragma once
+// The report lists of the diagnostic pages: headed columns of given widths, grid lines, whole rows
+// selected, not edited in place.
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTableWidget;
+
+// Columns by heading text id and width in pixels; the list is emptied.
+void SetUpReportList(QTableWidget* list, const std::vector<std::pair<int, int>>& columns);
+// Sets the texts of a row (made when the list is shorter), from column 0 on.
+void SetRowTexts(QTableWidget* list, int row, const std::vector<std::string>& texts);
