@@ -3,6 +3,7 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
+//             [--scope-trigger MS]
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -13,6 +14,8 @@
 // answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
 // slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md). --io-count sets the
 // pin counts it reports; --fail-register leaves every request touching that register unanswered.
+// --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
+// started (without it a triggered recording waits for ever).
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -39,6 +42,7 @@ int Usage() {
                          "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
                          "NAME[:TIMES[:PARAM]]]... "
                          "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...\n"
+                         "       [--scope-trigger MS]\n"
                          "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                          "pacedtail\n");
     return 2;
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
         sim::MainDrive::Access access;
     };
     std::vector<FailRequest> failing;
+    int scopeTriggerMs = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -165,6 +170,10 @@ int main(int argc, char** argv) {
                                                                 : how == "write"
                                                                     ? sim::MainDrive::Access::Write
                                                                     : sim::MainDrive::Access::Both});
+        } else if (a == "--scope-trigger" && (v = next())) {
+            scopeTriggerMs = std::atoi(v);
+            if (scopeTriggerMs <= 0)
+                return Usage();
         } else
             return Usage();
     }
@@ -195,6 +204,7 @@ int main(int argc, char** argv) {
     if (unknownMotor)
         mainDrive.SetMotor(sim::MotorSettings::Unknown());
     mainDrive.SetLimitAndBrakeValues();
+    mainDrive.SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())
