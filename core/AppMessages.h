@@ -2,6 +2,7 @@
 // Window messages of the main program (all above WM_USER).
 #include "platform/Types.h"
 
+constexpr UINT WM_SCOPE_COLOUR_CHANGED = 0x4C8; // from the scope plot: wParam the channel 1..4, lParam the colour
 constexpr UINT WM_PAGE_SYSCOMMAND = 0x7E9;  // wParam the page, lParam SC_MAXIMIZE
 constexpr UINT WM_PROGRESS = 0x7EA;         // wParam the position, lParam the range
 constexpr UINT WM_LIST_CELL_EDITED = 0x7EB; // wParam the row, lParam the value column

@@ -201,33 +201,3 @@ LiveEnd RunLiveSampling(HWND page, int intervalMs, const std::atomic<int>& stopF
         }
     }
 }
-
-std::optional<std::string> ScopeClassScale::ClassOf(std::uint16_t number) const {
-    auto it = m_classes.find(number);
-    if (it == m_classes.end())
-        return std::nullopt;
-    return it->second;
-}
-
-void ScopeClassScale::Update(std::uint16_t number, double value) {
-    const std::optional<std::string> cls = ClassOf(number);
-    if (!cls || !std::isfinite(value))
-        return;
-    auto it = m_max.find(*cls);
-    if (it == m_max.end())
-        m_max.emplace(*cls, value);
-    else if (value > it->second)
-        it->second = value;
-}
-
-double ScopeClassScale::Get(std::uint16_t number) const {
-    const std::optional<std::string> cls = ClassOf(number);
-    if (!cls)
-        return 5;
-    auto it = m_max.find(*cls);
-    return it == m_max.end() ? 5 : it->second;
-}
-
-double ScopeClassScale::Range(std::uint16_t number) const {
-    return std::fabs(Get(number) * 1.2);
-}

@@ -1,6 +1,6 @@
 #pragma once
 // Sampling of the oscilloscope without widgets: the channel entries, the layout of a recorded
-// frame and its decoding, the two sampling workers, and the auto scale by channel class.
+// frame and its decoding, and the two sampling workers.
 //
 // A frame (single frame): the drive records, for each point in turn, one sample of every channel
 // that takes part, in channel order; a 32-bit channel's sample is 4 bytes, a 16-bit channel's 2,
@@ -12,18 +12,17 @@
 // mailbox and WM_SCOPE_FRAME_READY, the live worker queues its samples and posts
 // WM_SCOPE_LIVE_SAMPLES. Both end when their stop flag is set.
 #include "platform/Types.h"
+#include "scope/ScopePlot.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-constexpr int SCOPE_CHANNELS = 4;
 // Points per channel the page keeps: a longer frame is cut to this.
 constexpr int SCOPE_BUFFER_POINTS = 10000;
 // The sample buffer size the page assumes at least (words).
@@ -133,27 +132,3 @@ enum class LiveEnd { Stopped, Hidden, NoTurn, NotConnected, ReadFailed };
 LiveEnd RunLiveSampling(HWND page, int intervalMs, const std::atomic<int>& stopFlag,
                         const std::atomic<bool>& stop, LiveSampleQueue& queue,
                         std::vector<double>* readTimes = nullptr);
-
-// ---- Auto scale by channel class ----
-
-// The largest value seen per channel class: channels of one class share one symmetric Y range. A
-// channel without a class (no row in the channel table) has a range of its own, +-6.
-class ScopeClassScale {
-public:
-    // The classes: channel number -> ChnClass (the last row of a number wins).
-    void SetClasses(std::map<std::uint16_t, std::string> classes) { m_classes = std::move(classes); }
-    std::optional<std::string> ClassOf(std::uint16_t number) const;
-    void Clear() { m_max.clear(); }
-    // Stores the value under the channel's class when larger than what it holds (nothing for a
-    // channel without a class).
-    void Update(std::uint16_t number, double value);
-    // The value of the channel's class, or 5 when it has none.
-    double Get(std::uint16_t number) const;
-    // The symmetric range of the channel: |Get x 1.2|.
-    double Range(std::uint16_t number) const;
-    std::size_t Classes() const { return m_max.size(); }
-
-private:
-    std::map<std::uint16_t, std::string> m_classes;
-    std::map<std::string, double> m_max;
-};

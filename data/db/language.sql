@@ -106,6 +106,15 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39141, '输入的不
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39142, '只读', 'Read-only');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39143, '该项为只读，不能修改。', 'This entry is read-only and cannot be changed.');
 
+-- oscilloscope plot: refused zoom, colour menu
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39150, '无法放大', 'Cannot zoom in');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39151, '所选区域无法再放大：区域太小、纵向范围无效，或已达到最大放大级别。请框选更大的区域，或在图中单击以缩小。', 'The selected area cannot be zoomed into: it is too small, its vertical range is not valid, or the deepest zoom level is reached. Drag a larger box, or click in the plot to zoom out.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (41102, '背景颜色', 'Background colour');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (41103, '通道1颜色', 'Channel 1 colour');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (41104, '通道2颜色', 'Channel 2 colour');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (41105, '通道3颜色', 'Channel 3 colour');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (41106, '通道4颜色', 'Channel 4 colour');
+
 -- parameter manager
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39033, '帮助', 'Help');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39126, '正在传输', 'Busy');

@@ -1,5 +1,5 @@
-// Sampling without widgets: channel entries, the layout and decoding of a recorded frame, the auto
-// scale by class, and the two sampling workers against the simulated drive (untriggered and
+// Sampling without widgets: channel entries, the layout and decoding of a recorded frame, and the
+// two sampling workers against the simulated drive (untriggered and
 // triggered frames, stop, a block that fails, live values).
 #include "scope/ScopeSampling.h"
 
@@ -87,24 +87,6 @@ TEST(ScopeFrameDecoding, PointMajorBigEndianSigned) {
     DecodeScopeFrame({0x00, 0x05, 0x00}, shortFrame); // fewer bytes than the layout: nothing beyond
     EXPECT_EQ(shortFrame.samples[0][0], 5);
     EXPECT_EQ(shortFrame.samples[2][0], 0);
-}
-
-TEST(ScopeClassScale, ChannelsOfAClassShareARangeAndAChannelWithoutAClassKeepsSix) {
-    ScopeClassScale scale;
-    scale.SetClasses({{1, "speed"}, {2, "speed"}, {3, "current"}});
-    scale.Update(1, 100);
-    scale.Update(2, 250);
-    scale.Update(2, 40);
-    scale.Update(3, 7);
-    EXPECT_DOUBLE_EQ(scale.Range(1), 300);
-    EXPECT_DOUBLE_EQ(scale.Range(2), 300);
-    EXPECT_NEAR(scale.Range(3), 8.4, 1e-9);
-    for (int i = 0; i < 100; ++i)
-        scale.Update(0x7E, 1e6 + i); // no row in the channel table
-    EXPECT_DOUBLE_EQ(scale.Range(0x7E), 6);
-    EXPECT_EQ(scale.Classes(), 2u);
-    scale.Clear();
-    EXPECT_DOUBLE_EQ(scale.Range(1), 6);
 }
 
 // ---- Against the simulated drive ----
