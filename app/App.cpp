@@ -10,6 +10,7 @@
 #include "params/LimitSetting.h"
 #include "params/MotorSetting.h"
 #include "params/ParameterManage.h"
+#include "scope/ScopeDisplay.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -46,6 +47,7 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });
     RegisterPageClass(CLimitSetting::kPageId, [] { return new CLimitSetting; });
     RegisterPageClass(CBreakeSetting::kPageId, [] { return new CBreakeSetting; });
+    RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {
