@@ -17,6 +17,7 @@
 #include "params/MotorSetting.h"
 #include "params/ParaGuide.h"
 #include "params/ParameterManage.h"
+#include "scope/ScopeDisplay.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -63,6 +64,7 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CAlarm::kPageId, [] { return new CAlarm; });
     RegisterPageClass(CStateMonitor::kPageId, [] { return new CStateMonitor; });
     RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
+    RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

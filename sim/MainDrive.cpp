@@ -1,8 +1,10 @@
 #include "sim/MainDrive.h"
 
 #include "core/DriveRegisters.h"
+#include "scope/ScopeRegisters.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sim {
 
@@ -156,6 +158,7 @@ void MainDrive::FillDefaults(std::int16_t driveType) {
     m_regs.SetPair(PairOf(REG_ALARM_CODE), 0);
     m_regs.Set(REG_COMMAND_PROGRESS, 100);
     FillControlDefaults();
+    ScopeDefaults();
 }
 
 MotorSettings MotorSettings::Unknown() {
@@ -338,6 +341,8 @@ std::vector<std::uint16_t> MainDrive::Commands() const {
 }
 
 bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    if (ScopeReadBlock(reg, count, out))
+        return true;
     // The identification text is a block of its own at the last address.
     if (reg != REG_ID_TEXT || count > REG_ID_TEXT_REGISTERS)
         return false;
@@ -356,6 +361,10 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     AlarmsBeforeRead(reg, count);
+    if (reg <= REG_STATUS_WORD && REG_STATUS_WORD < reg + count)
+        ScopeCheckDue();
+    if (reg < REG_SCOPE_LIVE + SCOPE_LIVE_REGISTERS && REG_SCOPE_LIVE < reg + count)
+        ScopeLiveValues();
     if (REG_COMMAND_PROGRESS < reg || REG_COMMAND_PROGRESS >= reg + count)
         return;
     std::lock_guard<std::mutex> lock(m_lock);
@@ -408,6 +417,8 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     forced(REG_IO_OUTPUT_FORCE, REG_IO_OUTPUT_STATE, m_outputForces);
     Retune(reg, count);
     AlarmsAfterWrite(reg, count);
+    if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
+        ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);
@@ -849,6 +860,161 @@ void MainDrive::SetAlarmThresholdValues() {
         p.maximum = t.maximum;
         SetParameter(t.index, p);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Oscilloscope
+
+namespace {
+constexpr int kScopeFirstLive = REG_SCOPE_LIVE;
+// The frame may reach up to the scope registers, never into them.
+constexpr int kScopeMaxWords = REG_SCOPE_CHANNEL - REG_SCOPE_BUFFER;
+} // namespace
+
+std::int32_t MainDrive::ScopeSignal(std::uint16_t channel, std::int64_t point) {
+    constexpr double kPi = 3.14159265358979323846;
+    switch ((channel & SCOPE_CHANNEL_NUMBER_MASK) % 4) {
+    case 1: // a ramp -1000 .. 999
+        return static_cast<std::int32_t>(point % 2000) - 1000;
+    case 2: // a sine of amplitude 1000, 200 points a period
+        return static_cast<std::int32_t>(
+            std::lround(1000.0 * std::sin(2 * kPi * static_cast<double>(point % 200) / 200)));
+    case 3: // a count above 2^24 (exact only in 32 bits)
+        return static_cast<std::int32_t>((1 << 24) + point % 1000000);
+    default: // negative only: -100 .. -999
+        return -100 - static_cast<std::int32_t>(point % 900);
+    }
+}
+
+void MainDrive::ScopeDefaults() {
+    m_regs.Set(REG_SCOPE_BASE_PERIOD, 125);
+    m_regs.Set(REG_SCOPE_INTERVAL, 1);
+    m_regs.Set(REG_SCOPE_POINTS, 4000);
+    m_regs.Set(REG_SCOPE_SOURCE_MASK, 0x0007);
+    m_regs.Set(REG_SCOPE_TRIGGER, 0);
+    m_regs.Set(REG_SCOPE_TRIGGER_LEVEL, 0);
+    for (int k = 0; k < 4; ++k)
+        m_regs.Set(static_cast<std::uint16_t>(REG_SCOPE_CHANNEL + k), static_cast<std::uint16_t>(k + 1));
+}
+
+void MainDrive::ScopeCommand(std::uint16_t code) {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    if (code == SCOPE_STOP) {
+        ++m_scopeStops;
+        m_scopeArmed = false;
+        return;
+    }
+    if (code != SCOPE_START)
+        return;
+    ++m_scopeStarts;
+    m_regs.Set(REG_STATUS_WORD,
+               static_cast<std::uint16_t>(m_regs.Get(REG_STATUS_WORD) & ~STATUS_ACTION_COMPLETE));
+    for (int k = 0; k < 4; ++k)
+        m_scopeChannels[k] = m_regs.Get(static_cast<std::uint16_t>(REG_SCOPE_CHANNEL + k));
+    m_scopeWords = std::min<int>(m_regs.Get(REG_SCOPE_POINTS), kScopeMaxWords);
+    int stride = 0; // words per point
+    for (std::uint16_t c : m_scopeChannels)
+        if (c & SCOPE_CHANNEL_NUMBER_MASK)
+            stride += c & SCOPE_CHANNEL_32BIT ? 2 : 1;
+    const int points = stride ? m_scopeWords / stride : 0;
+    const double intervalMs =
+        m_regs.Get(REG_SCOPE_BASE_PERIOD) * static_cast<double>(m_regs.Get(REG_SCOPE_INTERVAL)) / 1000;
+    m_scopeStart = std::chrono::steady_clock::now();
+    m_scopeDue = m_scopeStart + std::chrono::microseconds(static_cast<long long>(intervalMs * points * 1000));
+    m_scopeTriggered = (m_regs.Get(REG_SCOPE_TRIGGER) & 0xFF) != 0;
+    m_scopeArmed = true;
+}
+
+void MainDrive::ScopeCheckDue() {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    if (!m_scopeArmed)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_scopeTriggered) {
+        if (m_scopeTriggerDelay.count() <= 0 || now < m_scopeStart + m_scopeTriggerDelay)
+            return;
+    } else if (now < m_scopeDue) {
+        return;
+    }
+    ScopeComplete();
+}
+
+bool MainDrive::FireScopeTrigger() {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    if (!m_scopeArmed || !m_scopeTriggered)
+        return false;
+    ScopeComplete();
+    return true;
+}
+
+void MainDrive::ScopeComplete() {
+    m_scopeFrame.assign(static_cast<std::size_t>(m_scopeWords), 0);
+    std::size_t at = 0;
+    for (std::int64_t i = 0;; ++i) {
+        bool any = false;
+        for (std::uint16_t c : m_scopeChannels) {
+            if (!(c & SCOPE_CHANNEL_NUMBER_MASK))
+                continue;
+            const bool wide = c & SCOPE_CHANNEL_32BIT;
+            if (at + (wide ? 2 : 1) > m_scopeFrame.size()) {
+                at = m_scopeFrame.size();
+                break;
+            }
+            const auto v = static_cast<std::uint32_t>(ScopeSignal(c, i));
+            if (wide)
+                m_scopeFrame[at++] = static_cast<std::uint16_t>(v >> 16);
+            m_scopeFrame[at++] = static_cast<std::uint16_t>(v);
+            any = true;
+        }
+        if (!any || at >= m_scopeFrame.size())
+            break;
+    }
+    m_scopeArmed = false;
+    m_regs.Set(REG_STATUS_WORD,
+               static_cast<std::uint16_t>(m_regs.Get(REG_STATUS_WORD) | STATUS_ACTION_COMPLETE));
+}
+
+bool MainDrive::ScopeReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    if (reg < REG_SCOPE_BUFFER || reg >= REG_SCOPE_BUFFER + m_scopeFrame.size())
+        return false;
+    // Words beyond the recorded frame read 0.
+    const std::size_t first = reg - REG_SCOPE_BUFFER;
+    out.assign(count, 0);
+    for (std::size_t i = 0; i < count && first + i < m_scopeFrame.size(); ++i)
+        out[i] = m_scopeFrame[first + i];
+    return true;
+}
+
+void MainDrive::ScopeLiveValues() {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_liveStart);
+    for (int k = 0; k < 4; ++k) {
+        const std::uint16_t channel = m_regs.Get(static_cast<std::uint16_t>(REG_SCOPE_CHANNEL + k));
+        const std::int32_t value = channel & SCOPE_CHANNEL_NUMBER_MASK ? ScopeSignal(channel, ms.count()) : 0;
+        m_regs.SetPair(static_cast<std::uint16_t>(kScopeFirstLive + 2 * k),
+                       static_cast<std::uint32_t>(value));
+    }
+}
+
+void MainDrive::SetScopeTriggerDelay(std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    m_scopeTriggerDelay = delay;
+}
+
+int MainDrive::ScopeStarts() const {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    return m_scopeStarts;
+}
+
+int MainDrive::ScopeStops() const {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    return m_scopeStops;
+}
+
+bool MainDrive::ScopeArmed() const {
+    std::lock_guard<std::mutex> lock(m_scopeLock);
+    return m_scopeArmed;
 }
 
 } // namespace sim

@@ -140,6 +140,28 @@ public:
     // values of a drive as shipped; until then they keep their plain start values (objects 0).
     void SetLimitAndBrakeValues();
 
+    // --- Oscilloscope ---
+    // The sampling facility (scope/ScopeRegisters.h): base period 125 us, interval 1, a buffer of
+    // 4000 words, trigger sources 0-2 offered, no trigger set. SCOPE_START clears status bit 0 and
+    // records the channels whose register holds a non-zero number (bits 0-14; bit 15 = 32 bits,
+    // else the low 16 bits), point-major in channel order, as many points as the buffer holds; the
+    // frame is read from REG_SCOPE_BUFFER on and bit 0 is set once interval x points have passed,
+    // or, when a trigger source is set (low byte of the trigger word non-zero), at
+    // FireScopeTrigger (or the trigger delay after the start, when one is set). SCOPE_STOP aborts
+    // the recording. The live values REG_SCOPE_LIVE follow the same signals, at one point per ms.
+    // Point i of channel n: ScopeSignal(n, i).
+    static std::int32_t ScopeSignal(std::uint16_t channel, std::int64_t point);
+    // Fires the trigger of an armed recording that waits for one: the frame is complete at once.
+    // False when no recording waits.
+    bool FireScopeTrigger();
+    // A trigger that fires by itself this long after SCOPE_START (0: never, the default).
+    void SetScopeTriggerDelay(std::chrono::milliseconds delay);
+    // Recordings started (SCOPE_START) and aborted (SCOPE_STOP) so far.
+    int ScopeStarts() const;
+    int ScopeStops() const;
+    // True while a recording runs.
+    bool ScopeArmed() const;
+
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
@@ -218,8 +240,28 @@ private:
     void AlarmsAfterWrite(std::uint16_t reg, std::size_t count);
     void PresentSnapshot(int slot);
 
+    // Oscilloscope.
+    void ScopeDefaults();
+    void ScopeCommand(std::uint16_t code);
+    // Completes the recording when it is due (status reads).
+    void ScopeCheckDue();
+    void ScopeComplete(); // with m_scopeLock held
+    bool ScopeReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out);
+    void ScopeLiveValues();
+
     DriveSim& m_sim;
     RegisterSpace& m_regs;
+
+    mutable std::mutex m_scopeLock;
+    std::vector<std::uint16_t> m_scopeFrame; // the recorded buffer
+    bool m_scopeArmed = false;
+    bool m_scopeTriggered = false; // the recording waits for its trigger
+    std::chrono::steady_clock::time_point m_scopeStart{}, m_scopeDue{};
+    std::chrono::milliseconds m_scopeTriggerDelay{0};
+    std::array<std::uint16_t, 4> m_scopeChannels{};
+    int m_scopeWords = 0;
+    int m_scopeStarts = 0, m_scopeStops = 0;
+    const std::chrono::steady_clock::time_point m_liveStart = std::chrono::steady_clock::now();
 
     mutable std::mutex m_lock;
     DriveIdentity m_identity;

@@ -3,7 +3,7 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
-//             [--alarm HEX]...
+//             [--alarm HEX]... [--scope-trigger MS]
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -16,6 +16,8 @@
 // pin counts it reports; --fail-register leaves every request touching that register unanswered.
 // --alarm raises that alarm code at start (given more than once: in that order, the last one is the
 // current alarm and the first the oldest of the history).
+// --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
+// started (without it a triggered recording waits for ever).
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -43,6 +45,7 @@ int Usage() {
                          "NAME[:TIMES[:PARAM]]]... "
                          "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                          "[--alarm HEX]...\n"
+                         "       [--scope-trigger MS]\n"
                          "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                          "pacedtail\n");
     return 2;
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
     };
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
+    int scopeTriggerMs = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -176,6 +180,10 @@ int main(int argc, char** argv) {
             if (end == v || *end != '\0' || code > 0xFFFFFFFFul)
                 return Usage();
             alarms.push_back(static_cast<std::uint32_t>(code));
+        } else if (a == "--scope-trigger" && (v = next())) {
+            scopeTriggerMs = std::atoi(v);
+            if (scopeTriggerMs <= 0)
+                return Usage();
         } else
             return Usage();
     }
@@ -211,6 +219,7 @@ int main(int argc, char** argv) {
     mainDrive.SetMonitorRunning(true);
     for (std::uint32_t code : alarms)
         mainDrive.RaiseAlarm(code);
+    mainDrive.SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())

@@ -11,6 +11,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39005, '读取 %s �
 
 -- common buttons
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39010, '确定', 'OK');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39011, '取消', 'Cancel');
 
 -- connection window
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39045, '连接', 'Connect');

@@ -1,6 +1,5 @@
 -- Texts of the alarm window, the status monitor and the alarm thresholds (Chinese and English).
 
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39011, '取消', 'Cancel');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39020, '名称', 'Name');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39021, '数值', 'Value');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39022, '说明', 'Description');

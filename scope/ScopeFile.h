@@ -1,0 +1,57 @@
+#pragma once
+// The scope file (*.csv): one frame of up to four channels with its channel numbers and sampling
+// settings, so that a loaded file is plotted on the axes it was sampled with.
+//
+// Code page 936 on disk; every line is its text, CR LF and one 0 byte (the text file rules of the
+// parameter file). Lines:
+//   0  DeviceType,<drive model>
+//   1..4  CHN1,<number> .. CHN4,<number>      channel numbers in decimal, 0 = none
+//   5  FramePoints,<points per channel>
+//   6  SampleType,SingleFrameHighPercision | MultiFrameLowPercision
+//   7  SampleInterval(ms),<interval, "%f">
+//   8  ReceivePoints,<rows>
+//   9  Time(ms),CHN1,CHN2,CHN3,CHN4
+//   10+i  <time>,<ch1>,<ch2>,<ch3>,<ch4>      "%f" each, '.' as the decimal point in every locale
+// Lines are recognised by their place alone. Reading keeps to the page's buffers: a line is cut at
+// 255 bytes (127 characters), a row after its fifth field, the rows after SCOPE_BUFFER_POINTS,
+// and FramePoints and ReceivePoints to 0..SCOPE_BUFFER_POINTS; rows that are missing read 0.
+#include "scope/ScopeRegisters.h"
+#include "scope/ScopeSampling.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a scope file holds.
+struct ScopeFileContent {
+    std::string deviceType;                     // UTF-8
+    std::array<int, SCOPE_CHANNELS> channels{}; // channel numbers
+    int framePoints = 0;
+    std::string sampleType = SCOPE_SINGLE_FRAME;
+    float intervalMs = 0.125f;  // single frame; the times are interval x i in this precision
+    int multiFrameInterval = 0; // multi frame, ms
+    int receivePoints = 0;      // rows
+    // Channel k's values of rows 0..SCOPE_BUFFER_POINTS - 1 (0 beyond the rows).
+    std::array<std::vector<std::int32_t>, SCOPE_CHANNELS> samples;
+
+    ScopeFileContent();
+    bool SingleFrame() const { return sampleType == SCOPE_SINGLE_FRAME; }
+};
+
+// The bytes of a scope file: lines 0..9 and `content.receivePoints` rows (at most the buffers')
+// whose times are interval x i.
+std::string FormatScopeFile(const ScopeFileContent& content);
+
+// The lines of a scope file's bytes (UTF-8): split at CR LF (0 bytes, a LF alone and a CR alone
+// dropped; bytes after the last CR LF are no line), each cut to 255 bytes and 127 characters, at
+// most 10 + SCOPE_BUFFER_POINTS lines.
+std::vector<std::string> ReadCsvLines(std::string_view bytes);
+// Takes line `index` into `content`.
+void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content);
+// The content of a whole file's lines; nothing is taken from 10 lines or fewer (false).
+bool ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content);
+
+// "%f" of a value: six decimals, '.' whatever the locale.
+std::string FormatFixed6(double value);

@@ -1,0 +1,219 @@
+#include "scope/ScopeSetting.h"
+
+#include "app/PageBase.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "scope/ScopeRegisters.h"
+#include "scope/ScopeSettingRules.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+using namespace platform::gui;
+
+namespace {
+
+constexpr int kTextLevelNotNumber = 97140; // the trigger level is no 16-bit number
+constexpr int kTextNoBasePeriod = 97141;   // no base period: the interval was not written
+constexpr int kTextNotWritten = 97142;     // the drive did not take the settings
+
+// A 16-bit register read in a turn of its own, straight from the link: -1 when the turn did not
+// come or the link failed.
+short ReadInTurn(unsigned short reg) {
+    return g_MultiConnect.CallInTurn<short>(
+        REQUEST_PRIORITY_NORMAL, -1,
+        [reg](CQVCOM& link, unsigned char station) { return link.ReadAddressValue(station, reg); });
+}
+
+int FindItemData(const QComboBox* combo, int value) {
+    if (!combo)
+        return 0;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).toInt() == value)
+            return i;
+    return 0;
+}
+
+// The level as a whole number of 16 bits; nothing for any other text.
+std::optional<short> ParseLevel(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    std::size_t end = text.size();
+    while (end > i && text[end - 1] == ' ')
+        --end;
+    std::string_view digits(text.data() + i, end - i);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.size() > 6)
+        return std::nullopt;
+    int v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (negative)
+        v = -v;
+    if (v < -32768 || v > 32767)
+        return std::nullopt;
+    return static_cast<short>(v);
+}
+
+} // namespace
+
+CScopeSetting::CScopeSetting(QWidget* parent) : CDialogBase(kDialogId, 190, 196, parent) {}
+
+std::vector<ControlDef> CScopeSetting::ControlTable() {
+    return {
+        {1399, ControlKind::GroupBox, "", 7, 5, 176, 72},
+        {1401, ControlKind::Static, "", 15, 20, 60, 10},
+        {IDC_SOURCE, ControlKind::ComboBox, "", 80, 18, 95, 80},
+        {1402, ControlKind::Static, "", 15, 38, 60, 10},
+        {IDC_MODE, ControlKind::ComboBox, "", 80, 36, 95, 60},
+        {1403, ControlKind::Static, "", 15, 56, 60, 10},
+        {IDC_LEVEL, ControlKind::Edit, "", 80, 54, 95, 13},
+        {1400, ControlKind::GroupBox, "", 7, 82, 176, 88},
+        {IDC_SINGLE_FRAME, ControlKind::RadioButton, "", 15, 95, 160, 10},
+        {1404, ControlKind::Static, "", 25, 110, 70, 10},
+        {IDC_INTERVAL, ControlKind::ComboBox, "", 100, 108, 75, 120},
+        {IDC_MULTI_FRAME, ControlKind::RadioButton, "", 15, 125, 160, 10},
+        {1405, ControlKind::Static, "", 25, 140, 70, 10},
+        {IDC_MULTI_INTERVAL, ControlKind::ComboBox, "", 100, 138, 75, 120},
+        {1406, ControlKind::Static, "", 25, 155, 70, 10, nullptr, false},
+        {IDC_FURTHER, ControlKind::ComboBox, "", 100, 153, 75, 60, nullptr, false},
+        {IDC_OK, ControlKind::DefPushButton, "", 70, 176, 50, 14},
+        {IDC_CANCEL, ControlKind::PushButton, "", 130, 176, 50, 14},
+    };
+}
+
+BOOL CScopeSetting::OnInitDialog() {
+    CDialogBase::OnInitDialog();
+    setWindowTitle(QString::fromStdString(GetLangText(41113)));
+    const std::pair<int, int> texts[] = {{1399, 41114},   {1401, 41116},
+                                         {1402, 41117},   {1403, 41118},
+                                         {1400, 41115},   {IDC_SINGLE_FRAME, 41119},
+                                         {1404, 41120},   {IDC_MULTI_FRAME, 41121},
+                                         {1405, 41122},   {1406, 41123},
+                                         {IDC_OK, 39010}, {IDC_CANCEL, 39011}};
+    for (auto [id, text] : texts)
+        SetDlgItemText(id, GetLangText(text));
+    auto* sources = Item<QComboBox>(IDC_SOURCE);
+    for (int s = 0; s < SCOPE_TRIGGER_SOURCES; ++s)
+        if (const std::string text = GetLangText(SCOPE_SOURCE_TEXT + s); !text.empty())
+            sources->addItem(QString::fromStdString(text), s);
+    auto* modes = Item<QComboBox>(IDC_MODE);
+    for (int m = 0; m < SCOPE_TRIGGER_MODES; ++m)
+        if (const std::string text = GetLangText(SCOPE_MODE_TEXT + m); !text.empty())
+            modes->addItem(QString::fromStdString(text), m);
+    return TRUE;
+}
+
+bool CScopeSetting::PreTranslateKey(const QKeyEvent& key) {
+    return SwallowEnterKey(key);
+}
+
+int CScopeSetting::FindSourceIndex(int value) const {
+    return FindItemData(Item<QComboBox>(IDC_SOURCE), value);
+}
+
+int CScopeSetting::FindModeIndex(int value) const {
+    return FindItemData(Item<QComboBox>(IDC_MODE), value);
+}
+
+void CScopeSetting::ReadFromDrive() {
+    auto mask = static_cast<std::uint16_t>(
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_SOURCE_MASK));
+    if (mask == 0)
+        mask = 0xFFFF;
+    auto* sources = Item<QComboBox>(IDC_SOURCE);
+    sources->clear();
+    for (int s = 0; s < SCOPE_TRIGGER_SOURCES; ++s)
+        if (const std::string text = GetLangText(SCOPE_SOURCE_TEXT + s);
+            !text.empty() && ScopeSourceOffered(mask, s))
+            sources->addItem(QString::fromStdString(text), s);
+
+    const short word = ReadInTurn(REG_SCOPE_TRIGGER);
+    const short level = ReadInTurn(REG_SCOPE_TRIGGER_LEVEL);
+    sources->setCurrentIndex(sources->count() ? FindSourceIndex(word & 0xFF) : -1);
+    auto* modes = Item<QComboBox>(IDC_MODE);
+    modes->setCurrentIndex(modes->count() ? FindModeIndex((word >> 8) & 0xF) : -1);
+    SetDlgItemText(IDC_LEVEL, std::to_string(level));
+
+    FillIntervalList();
+
+    const ScopeSampleSettings settings = ReadScopeSampleSettings();
+    CheckRadioButton(IDC_SINGLE_FRAME, IDC_MULTI_FRAME,
+                     settings.singleFrame ? IDC_SINGLE_FRAME : IDC_MULTI_FRAME);
+    auto* multi = Item<QComboBox>(IDC_MULTI_INTERVAL);
+    multi->clear();
+    for (const std::string& entry : MultiFrameIntervalEntries())
+        multi->addItem(QString::fromStdString(entry));
+    multi->setCurrentIndex(FindMultiFrameIntervalEntry(settings.intervalText));
+}
+
+void CScopeSetting::FillIntervalList() {
+    m_nBasePeriod = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_BASE_PERIOD);
+    const short interval = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_INTERVAL);
+    const std::vector<std::string> entries = ScopeIntervalEntries(m_nBasePeriod);
+    auto* list = Item<QComboBox>(IDC_INTERVAL);
+    list->clear();
+    for (const std::string& entry : entries)
+        list->addItem(QString::fromStdString(entry));
+    list->setCurrentIndex(FindScopeIntervalEntry(entries, m_nBasePeriod, interval));
+}
+
+int CScopeSetting::Box(const std::string& text) {
+    return MessageBoxExW(GetSafeHwnd(), text, "", MB_ICONWARNING, GetLangId());
+}
+
+bool CScopeSetting::Apply() {
+    auto* sources = Item<QComboBox>(IDC_SOURCE);
+    auto* modes = Item<QComboBox>(IDC_MODE);
+    if (sources->currentIndex() < 0) {
+        MessageBoxExW(GetSafeHwnd(), "Select Trigger Source Error!", "", MB_OK, GetLangId());
+        return false;
+    }
+    if (modes->currentIndex() < 0) {
+        MessageBoxExW(GetSafeHwnd(), "Select Trigger Mode Error!", "", MB_OK, GetLangId());
+        return false;
+    }
+    const std::optional<short> level = ParseLevel(GetDlgItemText(IDC_LEVEL));
+    if (!level) {
+        Box(GetLangText(kTextLevelNotNumber));
+        return false;
+    }
+    bool taken = true;
+    const auto write = [&](std::uint16_t reg, std::uint16_t value) {
+        const auto v = static_cast<short>(value);
+        taken = g_MultiConnect.WriteAddressValue(reg, v) == v && taken;
+    };
+    write(REG_SCOPE_TRIGGER, ScopeTriggerWord(modes->currentData().toInt(), sources->currentData().toInt()));
+    write(REG_SCOPE_TRIGGER_LEVEL, static_cast<std::uint16_t>(*level));
+    const std::optional<std::uint16_t> interval =
+        ScopeIntervalRegisterValue(Item<QComboBox>(IDC_INTERVAL)->currentText().toStdString(), m_nBasePeriod);
+    if (interval)
+        write(REG_SCOPE_INTERVAL, *interval);
+    WriteScopeSampleSettings(IsDlgButtonChecked(IDC_SINGLE_FRAME) == BST_CHECKED,
+                             Item<QComboBox>(IDC_MULTI_INTERVAL)->currentText().toStdString());
+    if (!interval) {
+        Box(GetLangText(kTextNoBasePeriod));
+        return false;
+    }
+    if (!taken) {
+        Box(GetLangText(kTextNotWritten));
+        return false;
+    }
+    return true;
+}
+
+void CScopeSetting::OnOK() {
+    Apply();
+    hide();
+    PostMessage(Owner() ? Owner()->GetSafeHwnd() : nullptr, WM_SCOPE_SETTINGS_APPLIED, 0, 0);
+}

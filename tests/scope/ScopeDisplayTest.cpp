@@ -1,0 +1,215 @@
+// The oscilloscope page opened from the main window on a simulated drive: the channel table and
+// the drive's selections, an untriggered and a triggered frame, stop, live sampling and a drive
+// that falls silent, the page's closing and the test pages' messages, and scope files.
+#include "scope/ScopeDisplay.h"
+
+#include "app/widgets/ComboBoxEx.h"
+#include "common/EventLoop.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "params/ParameterFile.h"
+#include "params/ui/DrivePageFixture.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "scope/Scope.h"
+#include "scope/ScopeRegisters.h"
+
+#include <QProgressBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using platform::gui::BST_CHECKED;
+using sim::MainDrive;
+
+class ScopeDisplayIntegration : public testing::Test {
+protected:
+    CScopeDisplay* Open(const std::function<void()>& before = nullptr) {
+        page = env.Open<CScopeDisplay>(CScopeDisplay::kPageId, {}, [&] {
+            env.drive.SetPacing(false);
+            if (before)
+                before();
+        });
+        return page;
+    }
+    std::string Caption() { return page->GetDlgItemText(CScopeDisplay::IDC_START_STOP); }
+    bool Sampling() { return Caption() == GetLangText(40706); }
+    bool WaitIdle(int ms = 10000) {
+        return testutil::WaitFor([&] { return !page->IsSampling() && Caption() == GetLangText(41109); }, ms);
+    }
+    void Pick(int k, int entry) { testutil::DrivePage::Pick(*page, CScopeDisplay::IDC_CHANNEL1 + k, entry); }
+    void Wide(int k, bool on) {
+        page->CheckDlgButton(CScopeDisplay::IDC_32BIT1 + k, on ? BST_CHECKED : platform::gui::BST_UNCHECKED);
+    }
+    void SetIni(const char* key, const std::string& value) {
+        platform::WriteProfileString("Sample", key, value, platform::GetSettingsFilePath());
+    }
+
+    testutil::DrivePage env;
+    CScopeDisplay* page = nullptr;
+};
+
+TEST_F(ScopeDisplayIntegration, ShowsTheSeriesChannelsAndTheDrivesSelections) {
+    ASSERT_TRUE(Open([&] {
+        env.drive.Registers().Set(REG_SCOPE_CHANNEL + 1, 0x8003);
+        env.drive.Registers().Set(REG_SCOPE_CHANNEL + 3, 0x0FFF); // no such channel: entry 0
+    }));
+    auto* list = page->Item<QTableWidget>(CScopeDisplay::IDC_CHANNEL_LIST);
+    EXPECT_EQ(list->rowCount(), 18);
+    EXPECT_EQ(list->item(2, 2)->text().toStdString(), "Speed");
+    auto* combo = page->Item<MyComboBoxEx>(CScopeDisplay::IDC_CHANNEL1);
+    ASSERT_EQ(combo->count(), 18);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "0:None");
+    EXPECT_EQ(page->SelectedChannel(0), 1);
+    EXPECT_EQ(page->SelectedChannel(1), 3);
+    EXPECT_TRUE(testutil::DrivePage::Checked(*page, CScopeDisplay::IDC_32BIT1 + 1));
+    EXPECT_EQ(page->SelectedChannel(3), 0);
+    EXPECT_EQ(combo->m_BkColor, 0x0000FFu);
+    EXPECT_EQ(g_hScopeWnd.load(), page->GetSafeHwnd());
+    EXPECT_EQ(Caption(), GetLangText(41109));
+
+    // Closing only hides the page; the factory shows the same page again.
+    PostMessage(page->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+    testutil::Pump();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(env.window->FindPage(CScopeDisplay::kPageId), page);
+    env.window->OpenPage(CScopeDisplay::kPageId);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(env.window->FindPage(CScopeDisplay::kPageId), page);
+}
+
+TEST_F(ScopeDisplayIntegration, UntriggeredFramePlotsWhatTheDriveRecordedWithControlsLockedMeanwhile) {
+    ASSERT_TRUE(Open([&] { env.drive.Registers().Set(REG_SCOPE_POINTS, 1000); }));
+    Pick(0, 1);
+    Pick(1, 0);
+    Pick(2, 3);
+    Wide(2, true);
+    Pick(3, 4);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    EXPECT_TRUE(Sampling());
+    EXPECT_FALSE(page->GetDlgItem(CScopeDisplay::IDC_READ_FILE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CScopeDisplay::IDC_SETTINGS)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CScopeDisplay::IDC_CHANNEL1)->isEnabled());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(page->GetDlgItem(CScopeDisplay::IDC_SAVE_FILE)->isEnabled());
+    EXPECT_EQ(env.drive.Registers().Get(REG_SCOPE_CHANNEL + 2), 0x8003);
+    EXPECT_EQ(env.main->ScopeStarts(), 1);
+    ASSERT_EQ(page->m_FramePoints, 250); // 2000 bytes over 2 + 4 + 2
+    for (int i = 0; i < 250; ++i) {
+        ASSERT_EQ(page->m_Samples[0][i], MainDrive::ScopeSignal(1, i)) << i;
+        ASSERT_EQ(page->m_Samples[2][i], MainDrive::ScopeSignal(3, i)) << i;
+        ASSERT_EQ(page->m_Samples[1][i], 0) << i;
+    }
+    Cscope& plot = *page->Plot();
+    EXPECT_EQ(plot.m_Curves[0].size(), 250u);
+    EXPECT_EQ(plot.m_Curves[1].size(), 0u);
+    EXPECT_EQ(plot.m_Curves[2][1].y, MainDrive::ScopeSignal(3, 1)); // beyond a float's 24 bits
+    EXPECT_EQ(plot.m_XLabelMax[0], 31);                             // (int)(0.125 ms x 250)
+    // Channels 1 (ramp) and 4 are in classes of their own: each range is 1.2 x its largest magnitude.
+    EXPECT_NEAR(plot.m_YMax[0][0], 1.2 * 1000, 1e-9);
+    EXPECT_NEAR(plot.m_YMax[3][0], 1.2 * 349, 1e-9); // -100 - 249
+    EXPECT_EQ(page->Item<QProgressBar>(CScopeDisplay::IDC_PROGRESS)->value(),
+              page->Item<QProgressBar>(CScopeDisplay::IDC_PROGRESS)->maximum());
+}
+
+TEST_F(ScopeDisplayIntegration, TriggeredFrameWaitsAndStopEndsItSoonWithoutAFrame) {
+    ASSERT_TRUE(Open([&] { env.drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101); }));
+    const int before = page->m_FramePoints;
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    EXPECT_FALSE(testutil::WaitFor([&] { return !page->IsSampling(); }, 800));
+    EXPECT_TRUE(Sampling());
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_EQ(env.main->ScopeStops(), 1);
+    ASSERT_TRUE(WaitIdle(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(400));
+    EXPECT_EQ(page->m_FramePoints, before);
+
+    // Started by a test page and triggered: the frame comes.
+    SendMessage(g_hScopeWnd, WM_SCOPE_START, 0, 0);
+    EXPECT_TRUE(Sampling());
+    ASSERT_TRUE(testutil::WaitFor([&] { return env.main->ScopeArmed(); }, 2000));
+    EXPECT_TRUE(env.main->FireScopeTrigger());
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(page->Plot()->m_Curves[0].size(), static_cast<std::size_t>(page->m_FramePoints));
+}
+
+TEST_F(ScopeDisplayIntegration, TestPageMessagesDoNothingWhileTheScopeIsHidden) {
+    ASSERT_TRUE(Open());
+    page->hide();
+    SendMessage(g_hScopeWnd, WM_SCOPE_START, 0, 0);
+    EXPECT_FALSE(page->IsSampling());
+    EXPECT_EQ(env.main->ScopeStarts(), 0);
+}
+
+TEST_F(ScopeDisplayIntegration, LiveSamplingScrollsTheSignalsAndADriveFallingSilentIsTold) {
+    ASSERT_TRUE(Open([&] {
+        SetIni("Frame", "MultiFrameLowhPercision");
+        SetIni("MultiFrameSampleInterval", "50");
+    }));
+    EXPECT_FALSE(page->m_SingleFrame);
+    Pick(3, 4); // negative only
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    EXPECT_TRUE(Sampling());
+    testutil::WaitFor([] { return false; }, 1000);
+    Cscope& plot = *page->Plot();
+    EXPECT_GE(plot.m_Curves[0].size(), 15u);
+    EXPECT_LE(plot.m_Curves[0].size(), 25u);
+    EXPECT_EQ(plot.m_XLabelMax[0], 1000 * 50);
+    double most = 0;
+    for (std::size_t i = 0; i < plot.m_Curves[3].size(); ++i) {
+        EXPECT_LE(plot.m_Curves[3][i].y, -100);
+        most = std::max(most, -plot.m_Curves[3][i].y);
+    }
+    EXPECT_NEAR(plot.m_YMax[3][0], 1.2 * most, 1e-6); // scaled by its magnitude
+
+    env.main->FailRegister(REG_SCOPE_LIVE, MainDrive::Access::Read);
+    ASSERT_TRUE(WaitIdle(3000));
+    ASSERT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.folder.boxes[0].text, GetLangText(97145));
+    EXPECT_GE(plot.m_Curves[0].size(), 15u); // the points so far stay
+}
+
+TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
+    ASSERT_TRUE(Open());
+    Pick(0, 3);
+    Wide(0, true);
+    Pick(1, 0);
+    Pick(2, 0);
+    Pick(3, 0);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(page->m_FramePoints, 2000);
+    g_DriveModel = "PQV2-0400";
+    const std::string path = env.folder.dir / "frame.csv";
+    ASSERT_TRUE(page->WriteCsvFile(path));
+    const auto samples = page->m_Samples;
+
+    std::string bytes;
+    ASSERT_EQ(ReadTextFileBytes(path, bytes), TextFileRead::Read);
+    EXPECT_EQ(bytes.substr(0, 23), std::string("DeviceType,PQV2-0400\r\n\0", 23));
+    EXPECT_NE(bytes.find(std::string("CHN1,3\r\n\0CHN2,0", 15)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("0.125000,16777217.000000,0.000000,0.000000,0.000000\r\n\0", 54)),
+              std::string::npos);
+
+    page->m_Samples[0].assign(SCOPE_BUFFER_POINTS, 0);
+    ASSERT_TRUE(page->LoadCsvFile(path));
+    EXPECT_EQ(page->m_Samples, samples);
+    EXPECT_EQ(page->Plot()->m_ChannelNumber[0], 3);
+    EXPECT_EQ(page->Plot()->m_Curves[0].size(), 2000u);
+    EXPECT_EQ(page->Plot()->m_XLabelMax[0], 250);
+
+    const std::string bad = env.folder.dir / "bad.csv";
+    std::ofstream(bad) << "DeviceType,x\r\nCHN1,1\r\n";
+    EXPECT_FALSE(page->LoadCsvFile(bad));
+    EXPECT_EQ(page->m_Samples, samples);
+    ASSERT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97144), bad));
+}
+
+} // namespace
