@@ -6,7 +6,7 @@
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "core/TableRows.h"
-#include "monitor/ReportList.h"
+#include "app/lists/ReportList.h"
 #include "platform/Dialogs.h"
 
 #include <QTabBar>

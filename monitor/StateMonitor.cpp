@@ -5,7 +5,7 @@
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
-#include "monitor/ReportList.h"
+#include "app/lists/ReportList.h"
 #include "params/IoFunctions.h"
 
 #include <QTableWidget>

@@ -1,6 +1,7 @@
 #include "params/GuideIoSetting.h"
 
 #include "app/lists/ListSupport.h"
+#include "app/lists/ReportList.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/Helpers.h"
@@ -75,26 +76,14 @@ int CGuideIoTab::RowCount() const {
 }
 
 void SetUpPinList(QTableWidget* list, const std::array<int, 4>& headings, const std::array<int, 4>& widths) {
-    list->setRowCount(0);
-    list->setColumnCount(4);
-    list->setShowGrid(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->verticalHeader()->hide();
-    list->setWordWrap(false);
-    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    std::vector<std::pair<int, int>> columns;
+    for (std::size_t c = 0; c < headings.size(); ++c)
+        columns.emplace_back(headings[c], widths[c]);
+    SetUpReportList(list, columns); // the address column (width 0) hidden
     // The function column gives and takes what the list's width leaves beside the others, so
     // that the columns fit the list and it never scrolls sideways.
     list->horizontalHeader()->setStretchLastSection(false);
-    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 0; c < 4; ++c) {
-        list->setHorizontalHeaderItem(c,
-                                      new QTableWidgetItem(QString::fromStdString(GetLangText(headings[c]))));
-        list->setColumnWidth(c, widths[c]);
-    }
     list->horizontalHeader()->setSectionResizeMode(kFunctionColumn, QHeaderView::Stretch);
-    list->setColumnHidden(kAddressColumn, true);
 }
 
 BOOL CGuideIoTab::OnInitDialog() {

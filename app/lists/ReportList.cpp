@@ -1,4 +1,4 @@
-#include "monitor/ReportList.h"
+#include "app/lists/ReportList.h"
 
 #include "app/lists/ListSupport.h"
 #include "core/LanguageManager.h"

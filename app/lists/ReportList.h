@@ -1,6 +1,6 @@
 #pragma once
-// The report lists of the diagnostic pages: headed columns of given widths, grid lines, whole rows
-// selected, not edited in place.
+// The report lists of the pages (pins, alarms, monitor values): headed columns of given widths (0:
+// hidden), grid lines, whole rows selected, not edited in place.
 #include <string>
 #include <utility>
 #include <vector>
