@@ -49,14 +49,7 @@ BOOL CControlCommand::OnInitDialog() {
     FillControlModeList(list, ReadControlModeMask());
     // The drive's mode; none selected when it cannot be read or no item names it, and then
     // nothing is written until the user picks a mode.
-    int index = -1;
-    if (ReadSettingValue(m_mode, PARAM_CONTROL_MODE)) {
-        index = FindListControlMode(list, m_mode.Shown());
-        if (index < 0)
-            m_mode.SetReadFailed();
-    }
-    list->setCurrentIndex(index);
-    m_shownIndex = index;
+    m_mode.Load(list);
 
     PlaceOnPageArea();
     OnModeChanged();
@@ -130,20 +123,8 @@ void CControlCommand::OnModeChanged() {
         ShowCommandPage(mode);
 }
 
-void CControlCommand::CollectMode() {
-    const int index = Item<QComboBox>(IDC_MODE_LIST)->currentIndex();
-    if (index == m_shownIndex)
-        return;
-    m_shownIndex = index;
-    const int mode = SelectedMode();
-    if (mode >= 0)
-        m_mode.SetUserValue(mode);
-    else
-        m_mode.SetUserInvalid(); // an item that names no mode: nothing to write
-}
-
 FieldWriteResult CControlCommand::WriteToDrive() {
-    CollectMode();
+    m_mode.Collect(Item<QComboBox>(IDC_MODE_LIST));
     FieldWriteResult result;
     const int mode = SelectedMode();
     if (mode < 0) {
@@ -151,7 +132,7 @@ FieldWriteResult CControlCommand::WriteToDrive() {
         ++result.unread;
         return result;
     }
-    WriteSettingValue(m_mode, PARAM_CONTROL_MODE, result);
+    WriteSettingValue(m_mode.Value(), PARAM_CONTROL_MODE, result);
     // The page shown and loaded for the mode (a page never loaded writes nothing).
     if (CChildPage* page = PageFor(mode))
         result += page->Write();

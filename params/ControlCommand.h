@@ -15,6 +15,7 @@
 #include "params/GuideCmdPosSetting.h"
 #include "params/GuideCmdSpeedSetting.h"
 #include "params/GuideCmdTorqueSetting.h"
+#include "params/GuideControlMode.h"
 #include "params/GuideElectGearSel.h"
 
 class CControlCommand : public CMyDialogEx {
@@ -62,12 +63,9 @@ protected:
 private:
     // The command page of a mode; null for the modes without one (6, 8).
     CChildPage* PageFor(int mode);
-    // Takes in an item the user selected since the list was last filled or loaded.
-    void CollectMode();
 
     CChildPageHost m_pages{*this};
-    CSettingValue m_mode;
-    int m_shownIndex = -1;
+    CControlModeValue m_mode;
 };
 
 class CElectGearSetting : public CMyDialogEx {

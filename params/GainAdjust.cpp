@@ -454,12 +454,7 @@ bool CGainAdjust::PreTranslateKey(const QKeyEvent& key) {
 void CGainAdjust::OnCommand(int id, int code) {
     if (id == IDC_CONTROL_MODE && code == CBN_SELCHANGE) {
         // A pick is the user's value, written on confirm.
-        m_nShownModeIndex = List(*this, IDC_CONTROL_MODE)->currentIndex();
-        const int mode = GetListControlMode(List(*this, IDC_CONTROL_MODE));
-        if (mode >= 0)
-            m_controlMode.SetUserValue(mode);
-        else
-            m_controlMode.SetUserInvalid();
+        m_controlMode.Pick(List(*this, IDC_CONTROL_MODE));
         return;
     }
     if (code != BN_CLICKED)
@@ -530,16 +525,8 @@ void CGainAdjust::ShowLoad(const Load& load) {
 }
 
 void CGainAdjust::ShowControlMode(bool ok, int mode) {
-    auto* list = List(*this, IDC_CONTROL_MODE);
-    const int index = ok ? FindListControlMode(list, mode) : -1;
-    if (index >= 0) {
-        list->setCurrentIndex(index);
-        m_controlMode.SetRead(mode);
-    } else {
-        // The first item only stands in: it is written when the user picks it.
-        m_controlMode.SetReadFailed();
-    }
-    m_nShownModeIndex = list->currentIndex();
+    // Without the drive's mode the first item only stands in: it is written when the user picks it.
+    m_controlMode.Show(List(*this, IDC_CONTROL_MODE), ok, mode, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -592,13 +579,11 @@ bool CGainAdjust::WriteToDrive() {
         return false;
     auto save = std::make_shared<Save>();
     // Pr0.01 only as read or picked: the first item that stands in for an unread mode is not sent.
-    auto* list = List(*this, IDC_CONTROL_MODE);
-    if (list->currentIndex() != m_nShownModeIndex && list->currentIndex() >= 0)
-        OnCommand(IDC_CONTROL_MODE, CBN_SELCHANGE);
-    if (const std::optional<int> mode = m_controlMode.ToWrite())
+    m_controlMode.Collect(List(*this, IDC_CONTROL_MODE));
+    if (const std::optional<int> mode = m_controlMode.Value().ToWrite())
         save->writes.push_back({IDC_CONTROL_MODE, PARAM_CONTROL_MODE, *mode, false});
     else
-        ++(m_controlMode.IsInvalid() ? save->result.invalid : save->result.unread);
+        ++(m_controlMode.Value().IsInvalid() ? save->result.invalid : save->result.unread);
     m_fields.PrepareWrite(IDC_INERTIA, save->writes, save->result);
     for (CGainSubPage* page : SubPages())
         page->PrepareWrites(save->writes, save->result);
@@ -625,7 +610,7 @@ void CGainAdjust::FinishSave(const Save& save) {
     // sub-pages, parameters do not).
     for (const FieldWrite& write : save.writes) {
         if (write.address == PARAM_CONTROL_MODE && write.written)
-            m_controlMode.SetWritten();
+            m_controlMode.Value().SetWritten();
         if (write.address == PR_INERTIA)
             m_fields.FinishWrite(write);
     }

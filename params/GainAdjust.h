@@ -17,6 +17,7 @@
 // mode that the list shows only because no item stands for the drive's value.
 #include "app/PageBase.h"
 #include "app/SettingPage.h"
+#include "params/GuideControlMode.h"
 #include "core/SettingExchange.h"
 #include "params/StiffnessField.h"
 
@@ -200,8 +201,7 @@ private:
     bool CanChangeTuning();
 
     CPageFields m_fields{*this}; // Pr0.04
-    CSettingValue m_controlMode;
-    int m_nShownModeIndex = -1;
+    CControlModeValue m_controlMode;
     std::shared_ptr<Load> m_load;
     std::shared_ptr<Save> m_save;
     CChildPageHost m_upper{*this};

@@ -32,6 +32,40 @@ int FindListControlMode(const QComboBox* combo, int mode) {
     return -1;
 }
 
+void CControlModeValue::Show(QComboBox* list, bool ok, int mode, bool keepStandIn) {
+    const int index = ok ? FindListControlMode(list, mode) : -1;
+    if (index >= 0) {
+        list->setCurrentIndex(index);
+        m_value.SetRead(mode);
+    } else {
+        if (!keepStandIn)
+            list->setCurrentIndex(-1);
+        m_value.SetReadFailed();
+    }
+    m_shownIndex = list->currentIndex();
+}
+
+bool CControlModeValue::Load(QComboBox* list, bool keepStandIn) {
+    CSettingValue read;
+    const bool ok = ReadSettingValue(read, PARAM_CONTROL_MODE);
+    Show(list, ok, read.Shown(), keepStandIn);
+    return ok;
+}
+
+void CControlModeValue::Collect(const QComboBox* list) {
+    if (list->currentIndex() != m_shownIndex && list->currentIndex() >= 0)
+        Pick(list);
+}
+
+void CControlModeValue::Pick(const QComboBox* list) {
+    m_shownIndex = list->currentIndex();
+    const int mode = GetListControlMode(list);
+    if (mode >= 0)
+        m_value.SetUserValue(mode);
+    else
+        m_value.SetUserInvalid(); // an item that names no mode: nothing to write
+}
+
 CGuideControlMode::CGuideControlMode() : CChildPage(kDialogId, 316, 200) {}
 
 std::vector<ControlDef> CGuideControlMode::ControlTable() {
@@ -44,7 +78,8 @@ BOOL CGuideControlMode::OnInitDialog() {
     auto* list = Item<QComboBox>(IDC_MODE_LIST);
     FillControlModeList(list, ReadControlModeMask());
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-    m_shownIndex = list->currentIndex();
+    // Before the first load the first item only stands in.
+    m_mode.Show(list, false, -1, true);
     return TRUE;
 }
 
@@ -62,47 +97,22 @@ int CGuideControlMode::GetSelectedMode() const {
 }
 
 void CGuideControlMode::LoadFromDrive() {
-    auto* list = Item<QComboBox>(IDC_MODE_LIST);
-    if (ReadSettingValue(m_mode, PARAM_CONTROL_MODE)) {
-        const int index = FindListControlMode(list, m_mode.Shown());
-        if (index < 0)
-            m_mode.SetReadFailed(); // no item stands for the drive's mode
-        list->setCurrentIndex(index);
-    } else {
-        list->setCurrentIndex(-1);
-    }
-    m_shownIndex = list->currentIndex();
-}
-
-void CGuideControlMode::Collect() {
-    const int index = Item<QComboBox>(IDC_MODE_LIST)->currentIndex();
-    if (index == m_shownIndex)
-        return;
-    m_shownIndex = index;
-    const int mode = GetSelectedMode();
-    if (mode >= 0)
-        m_mode.SetUserValue(mode);
-    else
-        m_mode.SetUserInvalid(); // an item that names no mode: nothing to write
+    m_mode.Load(Item<QComboBox>(IDC_MODE_LIST));
 }
 
 FieldWriteResult CGuideControlMode::WriteToDrive() {
-    Collect();
+    m_mode.Collect(Item<QComboBox>(IDC_MODE_LIST));
     FieldWriteResult result;
-    WriteSettingValue(m_mode, PARAM_CONTROL_MODE, result);
+    WriteSettingValue(m_mode.Value(), PARAM_CONTROL_MODE, result);
     return result;
 }
 
 void CGuideControlMode::OnModeChanged() {
     // The user's choice, even of the item already shown: written at once, whether or not the
     // page was loaded by its host.
-    m_shownIndex = Item<QComboBox>(IDC_MODE_LIST)->currentIndex();
-    const int mode = GetSelectedMode();
-    if (mode < 0) {
-        m_mode.SetUserInvalid(); // an item that names no mode: nothing to write
+    m_mode.Pick(Item<QComboBox>(IDC_MODE_LIST));
+    if (!m_mode.Value().IsChanged() || m_mode.Value().IsInvalid())
         return;
-    }
-    m_mode.SetUserValue(mode);
     FieldWriteResult result;
-    WriteSettingValue(m_mode, PARAM_CONTROL_MODE, result);
+    WriteSettingValue(m_mode.Value(), PARAM_CONTROL_MODE, result);
 }

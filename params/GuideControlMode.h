@@ -18,6 +18,26 @@ int GetListControlMode(const QComboBox* combo);
 // The place of the first item of the list that names `mode`; -1 when none does.
 int FindListControlMode(const QComboBox* combo, int mode);
 
+// Pr0.01 as a control mode list shows it: the mode the drive reported or the one the user picked.
+// A mode that failed to read, or that no item names, is not written until the user picks one.
+class CControlModeValue {
+public:
+    // Shows a read of Pr0.01 (`ok` false: it failed) in `list`: the item that names the mode, else
+    // no item, or, with `keepStandIn`, the item shown so far, which then only stands in.
+    void Show(QComboBox* list, bool ok, int mode, bool keepStandIn = false);
+    // Reads Pr0.01 (32 bits, priority 10) and shows it; true when the read succeeded.
+    bool Load(QComboBox* list, bool keepStandIn = false);
+    // Takes in an item the user selected since the value was last shown.
+    void Collect(const QComboBox* list);
+    // The user picked the selected item, even the one shown: it is their choice.
+    void Pick(const QComboBox* list);
+    CSettingValue& Value() { return m_value; }
+
+private:
+    CSettingValue m_value;
+    int m_shownIndex = -1;
+};
+
 class CGuideControlMode : public CChildPage {
 public:
     static constexpr int kDialogId = 156;
@@ -43,9 +63,5 @@ protected:
     FieldWriteResult WriteToDrive() override;
 
 private:
-    // Takes in an item the user selected since the list was last filled or loaded.
-    void Collect();
-
-    CSettingValue m_mode;
-    int m_shownIndex = -1;
+    CControlModeValue m_mode;
 };
