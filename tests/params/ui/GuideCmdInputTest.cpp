@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -551,6 +552,26 @@ TEST_F(CmdInputPages, TextsInBothLanguages) {
             EXPECT_FALSE(chinese.empty() || english.empty()) << group[i];
             for (std::size_t k = i + 1; k < group.size(); ++k)
                 EXPECT_NE(GetLangText(group[i]), GetLangText(group[k])) << group[i] << " " << group[k];
+        }
+}
+
+// Every one-line label of the pages and the speed sub-pages shows its text whole (the unit
+// captions beside the edits among them).
+TEST_F(CmdInputPages, LabelsShowTheirTextsWhole) {
+    const std::vector<platform::gui::CDialogBase*> pages = {&window->position,
+                                                            &window->speed,
+                                                            &window->torque,
+                                                            &window->ethercat,
+                                                            &window->speed.m_AnalogInput,
+                                                            &window->speed.m_InsideSpeed4,
+                                                            &window->speed.m_InsideSpeed8,
+                                                            &window->speed.m_InsideSpeedAndAnalog};
+    for (platform::gui::CDialogBase* page : pages)
+        for (const QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->wordWrap() || label->text().isEmpty())
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
         }
 }
 
