@@ -15,6 +15,7 @@
 #include "params/TuningLists.h"
 #include "sim/MainDrive.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -555,25 +556,35 @@ TEST_F(CmdInputPages, TextsInBothLanguages) {
         }
 }
 
-// Every one-line label of the pages and the speed sub-pages shows its text whole (the unit
-// captions beside the edits among them).
-TEST_F(CmdInputPages, LabelsShowTheirTextsWhole) {
-    const std::vector<platform::gui::CDialogBase*> pages = {&window->position,
-                                                            &window->speed,
-                                                            &window->torque,
-                                                            &window->ethercat,
-                                                            &window->speed.m_AnalogInput,
-                                                            &window->speed.m_InsideSpeed4,
-                                                            &window->speed.m_InsideSpeed8,
-                                                            &window->speed.m_InsideSpeedAndAnalog};
-    for (platform::gui::CDialogBase* page : pages)
-        for (const QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (label->wordWrap() || label->text().isEmpty())
-                continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << label->text().toStdString();
-        }
+// Every one-line label, radio button and check box of the pages and the speed sub-pages shows its
+// text whole (the unit captions beside the edits among them), in both languages.
+class CmdInputLayout : public testing::TestWithParam<int> {};
+
+TEST_P(CmdInputLayout, TextsAreShownWhole) {
+    testutil::ProgramFolder folder{GetParam()};
+    HostWindow window;
+    window.Create(nullptr);
+    const std::vector<platform::gui::CDialogBase*> pages = {&window.position,
+                                                            &window.speed,
+                                                            &window.torque,
+                                                            &window.ethercat,
+                                                            &window.speed.m_AnalogInput,
+                                                            &window.speed.m_InsideSpeed4,
+                                                            &window.speed.m_InsideSpeed8,
+                                                            &window.speed.m_InsideSpeedAndAnalog};
+    for (platform::gui::CDialogBase* page : pages) {
+        for (const QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (!label->wordWrap() && !label->text().isEmpty())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width())
+                    << label->text().toStdString();
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button))
+                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CmdInputLayout, testing::Values(4, 9));
 
 TEST(ShippedPictures, CommandInputPages) {
     for (const char* lang : {"CN", "EN"})
