@@ -210,16 +210,19 @@ int CGuideCmdEtherCATMode::CheckedChoice(const Row& row) const {
 // every row holds what the drive reported or what the user chose.
 void CGuideCmdEtherCATMode::WritePolarity(FieldWriteResult& result) {
     int word = 0;
-    bool known = true;
+    bool known = true, chosen = false;
     for (Row& row : m_rows) {
         row.value.Collect(CheckedChoice(row));
         const std::optional<int> bit = row.value.Value().ToWrite();
         known = known && bit.has_value();
+        chosen = chosen || row.value.Value().IsChanged();
         if (bit && *bit)
             word |= 1 << row.bit;
     }
     if (!known) {
-        ++result.unread;
+        // A row the user chose stays behind with the unknown ones: that is not written either,
+        // and the page must not report the object as taken.
+        ++(chosen ? result.failed : result.unread);
         return;
     }
     CSettingValue object;

@@ -510,13 +510,17 @@ TEST_F(CmdInputPages, EtherCatPolarityThatFailedToReadIsNotWrittenBack) {
     ClearLog();
     FieldWriteResult result = page.Write();
     EXPECT_EQ(result.unread, 1);
+    EXPECT_EQ(ConfirmWarningFor(result).text, 0); // nothing of the user's is left behind
     EXPECT_EQ(WritesSent(), (Writes{{kBandwidth, 150}}));
 
+    // A row the user chose cannot go without the two unknown ones: the confirm says the drive did
+    // not get everything, instead of asking to save.
     page.Item<QRadioButton>(Ecat::IDC_SPEED_NORMAL)->click();
     ClearLog();
-    page.Write();
+    result = page.Write();
     EXPECT_EQ(WritesSent(), (Writes{{kBandwidth, 150}}));
     EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0x40);
+    EXPECT_EQ(ConfirmWarningFor(result).text, 97106);
 
     // The buttons that stood in count once clicked.
     page.Item<QRadioButton>(Ecat::IDC_POSITION_REVERSE)->click();
