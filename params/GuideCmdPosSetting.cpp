@@ -50,8 +50,8 @@ std::vector<ControlDef> CGuideCmdInputPosSetting::ControlTable() {
         {IDC_CMD_TUNING_MODE_LABEL, ControlKind::Static, "", kLabelX, 25, kLabelW, 10},
         {IDC_CMD_TUNING_MODE, ControlKind::ComboBox, "", kFieldX, 23, 120, 60},
         {1281, ControlKind::Static, "", kLabelX, 42, kLabelW, 10},
-        {IDC_PULSE_DIRECTION, ControlKind::RadioButton, "", kLabelX, 54, 96, 12},
-        {IDC_PULSE_CW_CCW, ControlKind::RadioButton, "", 108, 54, 96, 12},
+        {IDC_PULSE_DIRECTION, ControlKind::RadioButton, "", kLabelX, 54, 90, 12},
+        {IDC_PULSE_CW_CCW, ControlKind::RadioButton, "", 100, 54, 106, 12},
         {IDC_PULSE_AB_PHASE, ControlKind::RadioButton, "", 208, 54, 100, 12},
         {IDC_PULSE_INVERT, ControlKind::CheckBox, "", kLabelX, 70, 200, 12},
         {1282, ControlKind::Static, "", kLabelX, 88, kLabelW, 10},
@@ -210,16 +210,19 @@ int CGuideCmdEtherCATMode::CheckedChoice(const Row& row) const {
 // every row holds what the drive reported or what the user chose.
 void CGuideCmdEtherCATMode::WritePolarity(FieldWriteResult& result) {
     int word = 0;
-    bool known = true;
+    bool known = true, chosen = false;
     for (Row& row : m_rows) {
         row.value.Collect(CheckedChoice(row));
         const std::optional<int> bit = row.value.Value().ToWrite();
         known = known && bit.has_value();
+        chosen = chosen || row.value.Value().IsChanged();
         if (bit && *bit)
             word |= 1 << row.bit;
     }
     if (!known) {
-        ++result.unread;
+        // A row the user chose stays behind with the unknown ones: that is not written either,
+        // and the page must not report the object as taken.
+        ++(chosen ? result.failed : result.unread);
         return;
     }
     CSettingValue object;

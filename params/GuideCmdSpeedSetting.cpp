@@ -80,7 +80,7 @@ void CSpeedSubPage::AddRamps(std::vector<ControlDef>& table, int y, int group, b
         const int row = y + 12 + i * kRow;
         table.push_back({IDC_RAMP_LABEL + i, ControlKind::Static, "", 10, row + 2, 112, 10});
         table.push_back({IDC_SPEED_ACCELERATION + i, ControlKind::Edit, "", 124, row, 40, 12});
-        table.push_back({IDC_STATIC, ControlKind::Static, units[i], 168, row + 2, 50, 10});
+        table.push_back({IDC_STATIC, ControlKind::Static, units[i], 168, row + 2, 56, 10});
     }
 }
 

@@ -15,9 +15,11 @@
 #include "params/TuningLists.h"
 #include "sim/MainDrive.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -508,13 +510,17 @@ TEST_F(CmdInputPages, EtherCatPolarityThatFailedToReadIsNotWrittenBack) {
     ClearLog();
     FieldWriteResult result = page.Write();
     EXPECT_EQ(result.unread, 1);
+    EXPECT_EQ(ConfirmWarningFor(result).text, 0); // nothing of the user's is left behind
     EXPECT_EQ(WritesSent(), (Writes{{kBandwidth, 150}}));
 
+    // A row the user chose cannot go without the two unknown ones: the confirm says the drive did
+    // not get everything, instead of asking to save.
     page.Item<QRadioButton>(Ecat::IDC_SPEED_NORMAL)->click();
     ClearLog();
-    page.Write();
+    result = page.Write();
     EXPECT_EQ(WritesSent(), (Writes{{kBandwidth, 150}}));
     EXPECT_EQ(main.Object(REG_OBJ_MOTION_POLARITY), 0x40);
+    EXPECT_EQ(ConfirmWarningFor(result).text, 97106);
 
     // The buttons that stood in count once clicked.
     page.Item<QRadioButton>(Ecat::IDC_POSITION_REVERSE)->click();
@@ -553,6 +559,36 @@ TEST_F(CmdInputPages, TextsInBothLanguages) {
                 EXPECT_NE(GetLangText(group[i]), GetLangText(group[k])) << group[i] << " " << group[k];
         }
 }
+
+// Every one-line label, radio button and check box of the pages and the speed sub-pages shows its
+// text whole (the unit captions beside the edits among them), in both languages.
+class CmdInputLayout : public testing::TestWithParam<int> {};
+
+TEST_P(CmdInputLayout, TextsAreShownWhole) {
+    testutil::ProgramFolder folder{GetParam()};
+    HostWindow window;
+    window.Create(nullptr);
+    const std::vector<platform::gui::CDialogBase*> pages = {&window.position,
+                                                            &window.speed,
+                                                            &window.torque,
+                                                            &window.ethercat,
+                                                            &window.speed.m_AnalogInput,
+                                                            &window.speed.m_InsideSpeed4,
+                                                            &window.speed.m_InsideSpeed8,
+                                                            &window.speed.m_InsideSpeedAndAnalog};
+    for (platform::gui::CDialogBase* page : pages) {
+        for (const QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (!label->wordWrap() && !label->text().isEmpty())
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width())
+                    << label->text().toStdString();
+        for (const QAbstractButton* button : page->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button))
+                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, CmdInputLayout, testing::Values(4, 9));
 
 TEST(ShippedPictures, CommandInputPages) {
     for (const char* lang : {"CN", "EN"})
