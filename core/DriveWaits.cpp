@@ -29,12 +29,22 @@ int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>*
 }
 
 int WaitCommandDone() {
+    static const std::atomic<bool> never{false};
+    return WaitCommandDone(never);
+}
+
+int WaitCommandDone(const std::atomic<bool>& stop) {
     const std::uint32_t start = GetTickCount();
     for (;;) {
         short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
         if (progress >= 100)
             return 1;
-        Sleep(200);
+        // The pause between readings, in steps short enough that a stop is not kept waiting.
+        for (int waited = 0; waited < 200; waited += 20) {
+            if (stop.load())
+                return 0;
+            Sleep(20);
+        }
         if (GetTickCount() - start >= 10000)
             return 0;
     }

@@ -14,8 +14,10 @@
 int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode);
 
 // Waits until the running drive command reports 100 % (command progress register), reading it
-// every 200 ms: 1 at the first reading of 100 or more, 0 after 10 s.
+// every 200 ms: 1 at the first reading of 100 or more, 0 after 10 s, or as soon as `stop` is set
+// (a page worker asked to end).
 int WaitCommandDone();
+int WaitCommandDone(const std::atomic<bool>& stop);
 
 // Writes an operation code (save, restore...) to the command register; true when the drive took
 // it. A command the drive did not take is a failure and is never waited for: its progress

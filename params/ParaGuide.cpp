@@ -387,7 +387,8 @@ void CParaGuide::SaveParameters(bool finishing) {
                 outcome.stopped = true;
                 return outcome;
             }
-            outcome.commandDone = WaitCommandDone() == 1;
+            outcome.commandDone = WaitCommandDone(stop) == 1;
+            outcome.stopped = stop.load();
             return outcome;
         },
         BusyClose::Refuse, true);

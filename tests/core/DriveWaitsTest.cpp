@@ -133,4 +133,19 @@ TEST_F(DriveWaitsIntegration, CommandThatNeverFinishesTimesOut) {
     EXPECT_GE(Clock::now() - start, 10s);
 }
 
+// A page worker asked to end (its page closing, the program exiting) is not kept for the 10 s.
+TEST_F(DriveWaitsIntegration, CommandWaitEndsWhenAskedToStop) {
+    main.SetCommandsNeverFinish(true);
+    g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_SAVE_ALL_PARAMETERS);
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(300ms);
+        stop = true;
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(WaitCommandDone(stop), 0);
+    EXPECT_LT(Clock::now() - start, 1s);
+    stopper.join();
+}
+
 } // namespace
