@@ -54,7 +54,7 @@ INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Ic
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (110, 'Parameter list', 151, 'Parameters', 2, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (120, 'Set-up wizard', 154, 'Parameters', 3, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (200, 'Drive settings', 0, '--', 1, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
-INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (205, 'Control mode and command', 197, 'Drive settings', 4, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
+INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (205, 'Control command', 197, 'Drive settings', 4, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (210, 'Electronic gear', 205, 'Drive settings', 4, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (215, 'Gain adjustment', 221, 'Drive settings', 5, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
 INSERT INTO NavigateTreeTable_EN (NodeNumber, NodeName, NodeData, ParentName, Icon, SupportSeries) VALUES (220, 'Position loop', 189, 'Drive settings', 5, 'PQV,PQW,NRT,ZEL,XK,NRF,YB,NRG');
