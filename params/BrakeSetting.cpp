@@ -160,6 +160,7 @@ void CBreakeSetting::LoadFromDrive() {
     }
     const BrakeOutputSearch search = FindBrakeOutput(values);
     m_carriers = search.carriers;
+    m_staleCarriers.clear();
     m_nShownOutput = search.output;
     Item<QComboBox>(IDC_OUTPUT_LIST)->setCurrentIndex(search.output);
 
@@ -206,15 +207,25 @@ FieldWriteResult CBreakeSetting::WriteToDrive() {
             m_bOutputUnwritten = true;
         }
     }
-    // Once the brake is where the user put it, the outputs that carried it before carry nothing.
-    if (moved && placed) {
-        std::vector<int> carriers;
-        for (int k : m_carriers)
+    // Once the brake is where the user put it, the outputs that carried it before carry nothing;
+    // those an earlier move could not clear are cleared now.
+    if (placed && (moved || !m_staleCarriers.empty())) {
+        std::vector<int> stale;
+        for (int k : moved ? m_carriers : m_staleCarriers)
             if (k != output && !write(k, 0))
-                carriers.push_back(k);
+                stale.push_back(k);
+        // Without a move, an output the drive had given the brake besides the shown one keeps it.
+        std::vector<int> carriers = stale;
+        if (!moved)
+            for (int k : m_carriers)
+                if (k != output &&
+                    std::find(m_staleCarriers.begin(), m_staleCarriers.end(), k) == m_staleCarriers.end())
+                    carriers.push_back(k);
         if (output >= 1)
-            carriers.insert(std::upper_bound(carriers.begin(), carriers.end(), output), output);
+            carriers.push_back(output);
+        std::sort(carriers.begin(), carriers.end());
         m_carriers = carriers;
+        m_staleCarriers = stale;
         m_nShownOutput = output;
     }
 

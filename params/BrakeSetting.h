@@ -76,6 +76,9 @@ private:
     // SO-k as shown by the last load or write (0: none), and the outputs that carry the brake.
     int m_nShownOutput = 0;
     std::vector<int> m_carriers;
+    // Outputs that a move of the brake should have cleared but the drive did not take the 0 for:
+    // the next confirm clears them, also when the user has not moved the brake again.
+    std::vector<int> m_staleCarriers;
     // Polarity 0 or 1; unread when the value it comes from could not be read.
     CSettingValue m_polarity;
     int m_nShownPolarity = -1;

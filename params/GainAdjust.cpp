@@ -51,7 +51,7 @@ void AddLine(std::vector<ControlDef>& c, const Line& line, int x, int y, int lab
                  kind == ControlKind::ComboBox ? 80 : kRowHeight});
     if (line.unitId)
         c.push_back(
-            {line.unitId, ControlKind::Static, line.unit, x + labelWidth + valueWidth + 5, y + 2, 28, 10});
+            {line.unitId, ControlKind::Static, line.unit, x + labelWidth + valueWidth + 5, y + 2, 32, 10});
 }
 
 // The gain sub-page's two sets: edit, label, unit caption, parameter.
@@ -72,8 +72,10 @@ const GainRow kSecondSet[] = {
 };
 
 // The sub-pages fill their frame on the page.
-constexpr int kUpperWidthDu = 380, kUpperHeightDu = 134;
-constexpr int kLowerWidthDu = 380, kLowerHeightDu = 92;
+constexpr int kUpperWidthDu = 420, kUpperHeightDu = 134;
+constexpr int kLowerWidthDu = 420, kLowerHeightDu = 92;
+// The gain sub-page's two columns; the labels take the longest parameter names whole.
+constexpr int kSecondColumnX = 212, kGainLabelWidth = 126;
 
 QComboBox* List(const platform::gui::CDialogBase& page, int id) {
     return page.Item<QComboBox>(id);
@@ -181,12 +183,13 @@ const std::vector<int>& CGainSetting::GainSetControls(bool second) {
 
 std::vector<ControlDef> CGainSetting::ControlTable() {
     std::vector<ControlDef> c;
-    AddLine(c, {1188, IDC_TUNING_MODE, 0, nullptr}, 6, 5, 110, 72, ControlKind::ComboBox);
-    AddLine(c, {IDC_STIFFNESS_LABEL, IDC_STIFFNESS, 0, nullptr}, 192, 5, 110, 40, ControlKind::ComboBox);
+    AddLine(c, {1188, IDC_TUNING_MODE, 0, nullptr}, 6, 5, kGainLabelWidth, 72, ControlKind::ComboBox);
+    AddLine(c, {IDC_STIFFNESS_LABEL, IDC_STIFFNESS, 0, nullptr}, kSecondColumnX, 5, kGainLabelWidth, 40,
+            ControlKind::ComboBox);
     int y = 26;
     for (std::size_t i = 0; i < std::size(kFirstSet); ++i, y += kPitch) {
-        AddLine(c, kFirstSet[i].line, 6, y, 110, 40);
-        AddLine(c, kSecondSet[i].line, 192, y, 110, 40);
+        AddLine(c, kFirstSet[i].line, 6, y, kGainLabelWidth, 40);
+        AddLine(c, kSecondSet[i].line, kSecondColumnX, y, kGainLabelWidth, 40);
     }
     return c;
 }
@@ -386,7 +389,7 @@ BOOL CShockFilter::OnInitDialog() {
 // ---------------------------------------------------------------------------------------------
 // The page
 
-CGainAdjust::CGainAdjust() : CMyDialogEx(kPageId, 396, 318) {}
+CGainAdjust::CGainAdjust() : CMyDialogEx(kPageId, 436, 318) {}
 
 CGainAdjust::~CGainAdjust() {
     // The worker holds nothing of the page's, but it ends before the sub-pages go.
@@ -397,15 +400,15 @@ std::vector<ControlDef> CGainAdjust::ControlTable() {
     return {
         {1418, ControlKind::Static, "", 8, 8, 60, 10},
         {IDC_CONTROL_MODE, ControlKind::ComboBox, "", 70, 6, 130, 120},
-        {1439, ControlKind::Static, "", 240, 8, 94, 10},
-        {IDC_INERTIA, ControlKind::Edit, "", 336, 6, 52, 12},
+        {1439, ControlKind::Static, "", 280, 8, 94, 10},
+        {IDC_INERTIA, ControlKind::Edit, "", 376, 6, 52, 12},
         {IDC_GAIN_BUTTON, ControlKind::PushButton, "", 8, 24, 80, 14},
         {IDC_FILTER_BUTTON, ControlKind::PushButton, "", 92, 24, 80, 14},
         {IDC_UPPER_FRAME, ControlKind::GroupBox, "", 8, 40, kUpperWidthDu + 3, kUpperHeightDu + 3},
         {IDC_TRAP_BUTTON, ControlKind::PushButton, "", 8, 182, 80, 14},
         {IDC_SHOCK_BUTTON, ControlKind::PushButton, "", 92, 182, 96, 14},
         {IDC_LOWER_FRAME, ControlKind::GroupBox, "", 8, 198, kLowerWidthDu + 3, kLowerHeightDu + 3},
-        {IDC_CONFIRM, ControlKind::PushButton, "", 332, 298, 56, 14},
+        {IDC_CONFIRM, ControlKind::PushButton, "", 372, 298, 56, 14},
     };
 }
 

@@ -29,10 +29,11 @@ constexpr int TEXT_OK = 39010;
 
 // Layout in dialog units: the picture across the top, then the tuning lists, then the rows in two
 // columns (the first half left), the confirm button at the bottom right.
-constexpr int kPageWidth = 436;
+// The labels take the longest parameter names whole ("Positive direction torque compensation").
+constexpr int kPageWidth = 516;
 constexpr int kPictureHeight = 98;
-constexpr int kColumnX[2] = {8, 220};
-constexpr int kLabelWidth = 128, kEditWidth = 44, kUnitWidth = 32, kPitch = 17;
+constexpr int kColumnX[2] = {8, 260};
+constexpr int kLabelWidth = 164, kEditWidth = 44, kUnitWidth = 32, kPitch = 17;
 
 const LoopPageDef kCurrentLoop = {
     CCurrentLoop::kPageId,

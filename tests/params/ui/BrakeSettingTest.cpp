@@ -249,6 +249,29 @@ TEST_F(BrakeSetting, WriteTheDriveDoesNotTakeWarnsAndKeepsTheBrakeWhereItWas) {
     EXPECT_TRUE(AskedToSave());
 }
 
+// The drive takes the brake on its new output but not the 0 for the old one: one warning, and the
+// next confirm clears the old output, so that the brake does not stay on two outputs; the same
+// when the brake was moved to none.
+class BrakeOldOutputRefused : public BrakeSetting, public testing::WithParamInterface<int> {};
+
+TEST_P(BrakeOldOutputRefused, ClearedByTheNextConfirm) {
+    const int choose = GetParam();
+    ASSERT_TRUE(OpenWith());
+    main->FailRegister(Output(3), MainDrive::Access::Write, Refusal::Exception);
+    Pick(*page, kOutputs, choose);
+    Confirm();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(Functions(), (std::vector<int>{1, 2, 3, 4, choose == 5 ? 3 : 5, 6}));
+
+    main->MendAllRegisters();
+    Confirm();
+    EXPECT_EQ(Functions(), (std::vector<int>{1, 2, 0, 4, choose == 5 ? 3 : 5, 6}));
+    EXPECT_TRUE(AskedToSave());
+}
+
+INSTANTIATE_TEST_SUITE_P(ToSO5OrToNone, BrakeOldOutputRefused, testing::Values(5, 0));
+
 // The program ends with the page open and the cursor in one of its edits: the page goes with the
 // main window, the edit losing the focus before the page is half gone.
 TEST_F(BrakeSetting, MainWindowGoesWhileAnEditOfThePageHasTheFocus) {

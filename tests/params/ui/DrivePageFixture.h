@@ -10,6 +10,7 @@
 #include "sim/MainDrive.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,16 @@ public:
     }
     static bool Checked(const platform::gui::CDialogBase& page, int id) {
         return page.IsDlgButtonChecked(id) == platform::gui::BST_CHECKED;
+    }
+
+    // Every label of the page (its child pages included) shows its text whole.
+    static void ExpectLabelsWhole(const QWidget& page) {
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || label->wordWrap())
+                continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+        }
     }
 
     // The only box shown was the question whether to save the parameters.

@@ -44,6 +44,28 @@ protected:
 
 // Each page shows its rows as the drive holds them and confirm writes every row, but neither the
 // tuning mode nor the stiffness; the current loop's confirm is its OK button.
+// The labels of the loop pages and of the gain page show the parameter names whole, in both
+// languages.
+class LoopPageLabels : public testing::TestWithParam<int>, public testutil::DrivePage {
+protected:
+    LoopPageLabels() : DrivePage(GetParam()) {}
+};
+
+TEST_P(LoopPageLabels, ShowTheirTextsWhole) {
+    for (int id : {CCurrentLoop::kPageId, CPositionLoop::kPageId, CSpeedLoop::kPageId, 221}) {
+        SCOPED_TRACE(id);
+        Close();
+        CMyDialogEx* page = Open<CMyDialogEx>(id, {}, [&] {
+            main->SetCommandInputValues();
+            main->SetGainValues();
+        });
+        ASSERT_TRUE(page);
+        ExpectLabelsWhole(*page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndChinese, LoopPageLabels, testing::Values(9, 4));
+
 TEST_F(LoopPages, EachPageLoadsAndConfirmsItsRows) {
     const std::pair<int, int> pages[] = {
         {CCurrentLoop::kPageId, 45040}, {CPositionLoop::kPageId, 45041}, {CSpeedLoop::kPageId, 45042}};
