@@ -470,8 +470,11 @@ void CScopeDisplay::OnSaveCsv() {
 bool CScopeDisplay::WriteCsvFile(const std::string& path) {
     ScopeFileContent content;
     content.deviceType = g_DriveModel;
+    // The channels of what the plot shows (the frame, the live run or the loaded file), not the
+    // combos' current choice: a combo changed after the frame, or a file loaded, would otherwise
+    // label the samples with a channel they were not taken from.
     for (int k = 0; k < SCOPE_CHANNELS; ++k)
-        content.channels[k] = SelectedChannel(k);
+        content.channels[k] = m_pScope->m_ChannelNumber[k];
     content.framePoints = m_FramePoints;
     content.sampleType = m_ShownSingleFrame ? SCOPE_SINGLE_FRAME : SCOPE_MULTI_FRAME;
     content.intervalMs = m_IntervalMs;

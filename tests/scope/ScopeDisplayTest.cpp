@@ -204,6 +204,15 @@ TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), 2000u);
     EXPECT_EQ(page->Plot()->m_XLabelMax[0], 250);
 
+    // Saved again with other channels picked: the file keeps the channels of what is shown.
+    Pick(0, 1);
+    Pick(1, 2);
+    const std::string again = env.folder.dir / "again.csv";
+    ASSERT_TRUE(page->WriteCsvFile(again));
+    std::string againBytes;
+    ASSERT_EQ(ReadTextFileBytes(again, againBytes), TextFileRead::Read);
+    EXPECT_EQ(againBytes, bytes);
+
     const std::string bad = env.folder.dir / "bad.csv";
     std::ofstream(bad) << "DeviceType,x\r\nCHN1,1\r\n";
     EXPECT_FALSE(page->LoadCsvFile(bad));
