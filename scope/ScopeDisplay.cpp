@@ -337,6 +337,7 @@ bool CScopeDisplay::StartSampling() {
         request.bufferWords = m_BufferWords;
         request.timeoutMs = SingleFrameTimeoutMs(m_IntervalMs, m_FramePoints);
         request.triggerWord = static_cast<short>(m_TriggerWord);
+        m_FrameIntervalMs = m_IntervalMs;
         m_StopFlag = 0;
         StartWork(
             kSingleFrame,
@@ -361,6 +362,7 @@ bool CScopeDisplay::StartSampling() {
         m_LiveQueue.TakeAll();
         m_LiveEnd = 0;
         const int interval = m_MultiFrameInterval;
+        m_ShownMultiFrameInterval = interval;
         m_StopFlag = 0;
         StartWork(
             kMultiFrame,
@@ -407,6 +409,7 @@ void CScopeDisplay::OnFrameReady() {
     m_Samples = std::move(frame->samples);
     m_FramePoints = frame->layout.points;
     m_ShownSingleFrame = true;
+    m_ShownIntervalMs = m_FrameIntervalMs;
     InitAxes();
     ApplyChannelsToPlot();
     Cscope& plot = *m_pScope;
@@ -477,8 +480,8 @@ bool CScopeDisplay::WriteCsvFile(const std::string& path) {
         content.channels[k] = m_pScope->m_ChannelNumber[k];
     content.framePoints = m_FramePoints;
     content.sampleType = m_ShownSingleFrame ? SCOPE_SINGLE_FRAME : SCOPE_MULTI_FRAME;
-    content.intervalMs = m_IntervalMs;
-    content.multiFrameInterval = m_MultiFrameInterval;
+    content.intervalMs = m_ShownIntervalMs;
+    content.multiFrameInterval = m_ShownMultiFrameInterval;
     if (m_ShownSingleFrame) {
         content.receivePoints = m_FramePoints;
         content.samples = m_Samples;
@@ -529,9 +532,9 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     m_ReceivePoints = content.receivePoints;
     m_ShownSingleFrame = content.SingleFrame();
     if (m_ShownSingleFrame)
-        m_IntervalMs = content.intervalMs;
+        m_IntervalMs = m_ShownIntervalMs = content.intervalMs;
     else
-        m_MultiFrameInterval = content.multiFrameInterval;
+        m_MultiFrameInterval = m_ShownMultiFrameInterval = content.multiFrameInterval;
     m_Samples = content.samples;
 
     Cscope& plot = *m_pScope;

@@ -173,6 +173,20 @@ TEST_F(ScopeDisplayIntegration, LiveSamplingScrollsTheSignalsAndADriveFallingSil
     ASSERT_EQ(env.folder.boxes.size(), 1u);
     EXPECT_EQ(env.folder.boxes[0].text, GetLangText(97145));
     EXPECT_GE(plot.m_Curves[0].size(), 15u); // the points so far stay
+
+    // Saved after the settings changed: the file keeps the interval the points were taken at.
+    SetIni("MultiFrameSampleInterval", "500");
+    SendMessage(g_hScopeWnd, WM_SCOPE_SETTINGS_APPLIED, 0, 0);
+    ASSERT_EQ(page->m_MultiFrameInterval, 500);
+    const std::string path = env.folder.dir / "live.csv";
+    ASSERT_TRUE(page->WriteCsvFile(path));
+    std::string bytes;
+    ASSERT_EQ(ReadTextFileBytes(path, bytes), TextFileRead::Read);
+    EXPECT_NE(bytes.find(std::string("SampleInterval(ms),50.000000\r\n\0", 31)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\r\n\0"
+                                     "50.000000,",
+                                     13)),
+              std::string::npos);
 }
 
 TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
@@ -185,6 +199,10 @@ TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(page->m_FramePoints, 2000);
+    // Settings changed after the frame: the file keeps the frame's interval.
+    env.drive.Registers().Set(REG_SCOPE_INTERVAL, 10);
+    SendMessage(g_hScopeWnd, WM_SCOPE_SETTINGS_APPLIED, 0, 0);
+    ASSERT_EQ(page->m_IntervalMs, 1.25f);
     g_DriveModel = "PQV2-0400";
     const std::string path = env.folder.dir / "frame.csv";
     ASSERT_TRUE(page->WriteCsvFile(path));
