@@ -335,7 +335,10 @@ bool CScopeDisplay::StartSampling() {
         request.page = page;
         request.choice = choice;
         request.bufferWords = m_BufferWords;
-        request.timeoutMs = SingleFrameTimeoutMs(m_IntervalMs, m_FramePoints);
+        // The wait allows for the frame about to be recorded: one with fewer channels than the
+        // previous frame has more points, and timed by the previous one it would be given up
+        // before the drive could complete it.
+        request.timeoutMs = SingleFrameTimeoutMs(m_IntervalMs, PlanScopeFrame(choice, m_BufferWords).points);
         request.triggerWord = static_cast<short>(m_TriggerWord);
         m_FrameIntervalMs = m_IntervalMs;
         m_StopFlag = 0;

@@ -139,6 +139,29 @@ TEST_F(ScopeDisplayIntegration, TriggeredFrameWaitsAndStopEndsItSoonWithoutAFram
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), static_cast<std::size_t>(page->m_FramePoints));
 }
 
+TEST_F(ScopeDisplayIntegration, UntriggeredWaitAllowsForTheFrameAboutToBeRecorded) {
+    // 6 ms per point in a buffer of 600 words: four 32-bit channels record 75 points (0.45 s), one
+    // 16-bit channel 600 points (3.6 s, beyond 0.45 s + 3 s).
+    ASSERT_TRUE(Open([&] {
+        env.drive.Registers().Set(REG_SCOPE_POINTS, 600);
+        env.drive.Registers().Set(REG_SCOPE_INTERVAL, 48);
+    }));
+    for (int k = 0; k < SCOPE_CHANNELS; ++k) {
+        Pick(k, k + 1);
+        Wide(k, true);
+    }
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(page->m_FramePoints, 75);
+    for (int k = 1; k < SCOPE_CHANNELS; ++k)
+        Pick(k, 0);
+    Wide(0, false);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle(15000));
+    EXPECT_EQ(page->m_FramePoints, 600);
+    EXPECT_EQ(page->Plot()->m_Curves[0].size(), 600u);
+}
+
 TEST_F(ScopeDisplayIntegration, TestPageMessagesDoNothingWhileTheScopeIsHidden) {
     ASSERT_TRUE(Open());
     page->hide();
