@@ -220,9 +220,9 @@ void CScopeDisplay::ReadSampleSettings() {
         g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_TRIGGER));
     const short base = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_BASE_PERIOD);
     const short interval = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_INTERVAL);
-    m_IntervalMs = static_cast<float>(base) * static_cast<float>(interval) / 1000.0f;
-    if (m_IntervalMs <= 0)
-        m_IntervalMs = 0.125f;
+    // Both registers unread (-1 each) would otherwise make a positive product.
+    m_IntervalMs =
+        base > 0 && interval > 0 ? static_cast<float>(base) * static_cast<float>(interval) / 1000.0f : 0.125f;
     const ScopeSampleSettings settings = ReadScopeSampleSettings();
     m_SingleFrame = settings.singleFrame;
     m_MultiFrameInterval = settings.MultiFrameIntervalMs();

@@ -162,6 +162,14 @@ TEST_F(ScopeDisplayIntegration, UntriggeredWaitAllowsForTheFrameAboutToBeRecorde
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), 600u);
 }
 
+TEST_F(ScopeDisplayIntegration, UnreadBasePeriodAndIntervalGiveTheDefaultInterval) {
+    ASSERT_TRUE(Open([&] {
+        env.main->FailRegister(REG_SCOPE_BASE_PERIOD, MainDrive::Access::Read);
+        env.main->FailRegister(REG_SCOPE_INTERVAL, MainDrive::Access::Read);
+    }));
+    EXPECT_EQ(page->m_IntervalMs, 0.125f);
+}
+
 TEST_F(ScopeDisplayIntegration, TestPageMessagesDoNothingWhileTheScopeIsHidden) {
     ASSERT_TRUE(Open());
     page->hide();
