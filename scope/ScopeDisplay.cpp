@@ -220,9 +220,9 @@ void CScopeDisplay::ReadSampleSettings() {
         g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_TRIGGER));
     const short base = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_BASE_PERIOD);
     const short interval = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_INTERVAL);
-    m_IntervalMs = static_cast<float>(base) * static_cast<float>(interval) / 1000.0f;
-    if (m_IntervalMs <= 0)
-        m_IntervalMs = 0.125f;
+    // Both registers unread (-1 each) would otherwise make a positive product.
+    m_IntervalMs =
+        base > 0 && interval > 0 ? static_cast<float>(base) * static_cast<float>(interval) / 1000.0f : 0.125f;
     const ScopeSampleSettings settings = ReadScopeSampleSettings();
     m_SingleFrame = settings.singleFrame;
     m_MultiFrameInterval = settings.MultiFrameIntervalMs();
@@ -335,8 +335,12 @@ bool CScopeDisplay::StartSampling() {
         request.page = page;
         request.choice = choice;
         request.bufferWords = m_BufferWords;
-        request.timeoutMs = SingleFrameTimeoutMs(m_IntervalMs, m_FramePoints);
+        // The wait allows for the frame about to be recorded: one with fewer channels than the
+        // previous frame has more points, and timed by the previous one it would be given up
+        // before the drive could complete it.
+        request.timeoutMs = SingleFrameTimeoutMs(m_IntervalMs, PlanScopeFrame(choice, m_BufferWords).points);
         request.triggerWord = static_cast<short>(m_TriggerWord);
+        m_FrameIntervalMs = m_IntervalMs;
         m_StopFlag = 0;
         StartWork(
             kSingleFrame,
@@ -361,6 +365,7 @@ bool CScopeDisplay::StartSampling() {
         m_LiveQueue.TakeAll();
         m_LiveEnd = 0;
         const int interval = m_MultiFrameInterval;
+        m_ShownMultiFrameInterval = interval;
         m_StopFlag = 0;
         StartWork(
             kMultiFrame,
@@ -407,6 +412,7 @@ void CScopeDisplay::OnFrameReady() {
     m_Samples = std::move(frame->samples);
     m_FramePoints = frame->layout.points;
     m_ShownSingleFrame = true;
+    m_ShownIntervalMs = m_FrameIntervalMs;
     InitAxes();
     ApplyChannelsToPlot();
     Cscope& plot = *m_pScope;
@@ -470,12 +476,15 @@ void CScopeDisplay::OnSaveCsv() {
 bool CScopeDisplay::WriteCsvFile(const std::string& path) {
     ScopeFileContent content;
     content.deviceType = g_DriveModel;
+    // The channels of what the plot shows (the frame, the live run or the loaded file), not the
+    // combos' current choice: a combo changed after the frame, or a file loaded, would otherwise
+    // label the samples with a channel they were not taken from.
     for (int k = 0; k < SCOPE_CHANNELS; ++k)
-        content.channels[k] = SelectedChannel(k);
+        content.channels[k] = m_pScope->m_ChannelNumber[k];
     content.framePoints = m_FramePoints;
     content.sampleType = m_ShownSingleFrame ? SCOPE_SINGLE_FRAME : SCOPE_MULTI_FRAME;
-    content.intervalMs = m_IntervalMs;
-    content.multiFrameInterval = m_MultiFrameInterval;
+    content.intervalMs = m_ShownIntervalMs;
+    content.multiFrameInterval = m_ShownMultiFrameInterval;
     if (m_ShownSingleFrame) {
         content.receivePoints = m_FramePoints;
         content.samples = m_Samples;
@@ -526,9 +535,9 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     m_ReceivePoints = content.receivePoints;
     m_ShownSingleFrame = content.SingleFrame();
     if (m_ShownSingleFrame)
-        m_IntervalMs = content.intervalMs;
+        m_IntervalMs = m_ShownIntervalMs = content.intervalMs;
     else
-        m_MultiFrameInterval = content.multiFrameInterval;
+        m_MultiFrameInterval = m_ShownMultiFrameInterval = content.multiFrameInterval;
     m_Samples = content.samples;
 
     Cscope& plot = *m_pScope;

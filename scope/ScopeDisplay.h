@@ -77,6 +77,10 @@ public:
     int m_ReceivePoints = 0;
     float m_IntervalMs = 0.125f;
     int m_MultiFrameInterval = 100;
+    // The intervals of what the plot shows (a frame, a live run or a file), which the scope file
+    // records: the settings may change after the frame was taken.
+    float m_ShownIntervalMs = 0.125f;
+    int m_ShownMultiFrameInterval = 100;
     bool m_SingleFrame = true;      // the sampling mode of the settings
     bool m_ShownSingleFrame = true; // what the plot shows: a frame (or a single-frame file)
     std::uint16_t m_TriggerWord = 0;
@@ -129,4 +133,5 @@ private:
     std::array<int, SCOPE_CHANNELS> m_LiveChannels{};
     std::atomic<int> m_LiveEnd{0};
     bool m_bStopping = false;
+    float m_FrameIntervalMs = 0.125f; // the interval of the frame being sampled
 };

@@ -2,7 +2,7 @@
 //
 // Input: the bytes of a file. Properties: the lines keep to the reader's limits, the content to the
 // page's buffers; what was read, written again and read back gives the same channels, points and
-// sample values.
+// sample values (a content without rows is written as the header alone, which reads as no file).
 #include "FuzzCheck.h"
 #include "scope/ScopeFile.h"
 
@@ -26,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& channel : content.samples)
         FUZZ_CHECK(channel.size() == static_cast<std::size_t>(SCOPE_BUFFER_POINTS), input);
 
+    // A file without rows is its ten header lines, which the reader takes for no file.
     ScopeFileContent back;
-    FUZZ_CHECK(ParseScopeFile(ReadCsvLines(FormatScopeFile(content)), back), input);
+    const bool readBack = ParseScopeFile(ReadCsvLines(FormatScopeFile(content)), back);
+    FUZZ_CHECK(readBack == (content.receivePoints > 0), input);
+    if (!readBack)
+        return 0;
     FUZZ_CHECK(back.channels == content.channels, input);
     FUZZ_CHECK(back.framePoints == content.framePoints, input);
     FUZZ_CHECK(back.receivePoints == content.receivePoints, input);

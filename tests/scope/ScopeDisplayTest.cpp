@@ -139,6 +139,37 @@ TEST_F(ScopeDisplayIntegration, TriggeredFrameWaitsAndStopEndsItSoonWithoutAFram
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), static_cast<std::size_t>(page->m_FramePoints));
 }
 
+TEST_F(ScopeDisplayIntegration, UntriggeredWaitAllowsForTheFrameAboutToBeRecorded) {
+    // 6 ms per point in a buffer of 600 words: four 32-bit channels record 75 points (0.45 s), one
+    // 16-bit channel 600 points (3.6 s, beyond 0.45 s + 3 s).
+    ASSERT_TRUE(Open([&] {
+        env.drive.Registers().Set(REG_SCOPE_POINTS, 600);
+        env.drive.Registers().Set(REG_SCOPE_INTERVAL, 48);
+    }));
+    for (int k = 0; k < SCOPE_CHANNELS; ++k) {
+        Pick(k, k + 1);
+        Wide(k, true);
+    }
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(page->m_FramePoints, 75);
+    for (int k = 1; k < SCOPE_CHANNELS; ++k)
+        Pick(k, 0);
+    Wide(0, false);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle(15000));
+    EXPECT_EQ(page->m_FramePoints, 600);
+    EXPECT_EQ(page->Plot()->m_Curves[0].size(), 600u);
+}
+
+TEST_F(ScopeDisplayIntegration, UnreadBasePeriodAndIntervalGiveTheDefaultInterval) {
+    ASSERT_TRUE(Open([&] {
+        env.main->FailRegister(REG_SCOPE_BASE_PERIOD, MainDrive::Access::Read);
+        env.main->FailRegister(REG_SCOPE_INTERVAL, MainDrive::Access::Read);
+    }));
+    EXPECT_EQ(page->m_IntervalMs, 0.125f);
+}
+
 TEST_F(ScopeDisplayIntegration, TestPageMessagesDoNothingWhileTheScopeIsHidden) {
     ASSERT_TRUE(Open());
     page->hide();
@@ -173,6 +204,20 @@ TEST_F(ScopeDisplayIntegration, LiveSamplingScrollsTheSignalsAndADriveFallingSil
     ASSERT_EQ(env.folder.boxes.size(), 1u);
     EXPECT_EQ(env.folder.boxes[0].text, GetLangText(97145));
     EXPECT_GE(plot.m_Curves[0].size(), 15u); // the points so far stay
+
+    // Saved after the settings changed: the file keeps the interval the points were taken at.
+    SetIni("MultiFrameSampleInterval", "500");
+    SendMessage(g_hScopeWnd, WM_SCOPE_SETTINGS_APPLIED, 0, 0);
+    ASSERT_EQ(page->m_MultiFrameInterval, 500);
+    const std::string path = env.folder.dir / "live.csv";
+    ASSERT_TRUE(page->WriteCsvFile(path));
+    std::string bytes;
+    ASSERT_EQ(ReadTextFileBytes(path, bytes), TextFileRead::Read);
+    EXPECT_NE(bytes.find(std::string("SampleInterval(ms),50.000000\r\n\0", 31)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\r\n\0"
+                                     "50.000000,",
+                                     13)),
+              std::string::npos);
 }
 
 TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
@@ -185,6 +230,10 @@ TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(page->m_FramePoints, 2000);
+    // Settings changed after the frame: the file keeps the frame's interval.
+    env.drive.Registers().Set(REG_SCOPE_INTERVAL, 10);
+    SendMessage(g_hScopeWnd, WM_SCOPE_SETTINGS_APPLIED, 0, 0);
+    ASSERT_EQ(page->m_IntervalMs, 1.25f);
     g_DriveModel = "PQV2-0400";
     const std::string path = env.folder.dir / "frame.csv";
     ASSERT_TRUE(page->WriteCsvFile(path));
@@ -203,6 +252,15 @@ TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     EXPECT_EQ(page->Plot()->m_ChannelNumber[0], 3);
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), 2000u);
     EXPECT_EQ(page->Plot()->m_XLabelMax[0], 250);
+
+    // Saved again with other channels picked: the file keeps the channels of what is shown.
+    Pick(0, 1);
+    Pick(1, 2);
+    const std::string again = env.folder.dir / "again.csv";
+    ASSERT_TRUE(page->WriteCsvFile(again));
+    std::string againBytes;
+    ASSERT_EQ(ReadTextFileBytes(again, againBytes), TextFileRead::Read);
+    EXPECT_EQ(againBytes, bytes);
 
     const std::string bad = env.folder.dir / "bad.csv";
     std::ofstream(bad) << "DeviceType,x\r\nCHN1,1\r\n";
