@@ -95,6 +95,7 @@ void CAlarmListPage::ShowCauses(const std::string& key) {
                                    VariantToString(rs.Collect("Dispose"))});
                       return true;
                   });
+    FitColumnsToTexts(causes);
 }
 
 bool CAlarmListPage::SendClear(std::uint16_t command, int failTextId) {
@@ -145,6 +146,7 @@ void CCurrentAlarm::RefreshCurrentAlarm() {
     // The row is set in place, so that a selected alarm stays selected.
     list->setRowCount(1);
     SetRowTexts(list, 0, {AlarmKey(code), AlarmNameOf(code)});
+    FitColumnsToTexts(list);
     if (!list->selectedItems().isEmpty() && CellText(list, 0, 0) != m_causesKey)
         OnAlarmSelected();
 }
@@ -188,6 +190,8 @@ BOOL CHistroyAlarm::OnInitDialog() {
     const std::string unit = GetCurrentUnitText(g_DriveType);
     for (int row = 0; row < ALARM_SNAPSHOT_VALUES; ++row)
         SetRowTexts(snapshot, row, {std::to_string(row), SnapshotRowName(row, unit), "0"});
+    FitColumnsToTexts(list);
+    FitColumnsToTexts(snapshot);
     LoadAlarmTable();
     ReadSnapshot(0);
     return TRUE;
@@ -212,6 +216,7 @@ void CHistroyAlarm::RefreshHistorySlot() {
     const int code = g_MultiConnect.ReadAddressValue32Bit(
         REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_ALARM_HISTORY + 2 * slot));
     SetRowTexts(List(IDC_ALARM_LIST), slot, {AlarmKey(code), AlarmNameOf(code)});
+    FitColumnsToTexts(List(IDC_ALARM_LIST));
     // The counter wraps within the slots, so it never overflows however long the page runs.
     m_SlotCounter = (slot + 1) % ALARM_HISTORY_SLOTS;
 }
@@ -281,13 +286,14 @@ void CMotorAlarm::OnRead() {
                                                           VariantToString(rs.Collect("Description"))});
                                              return true;
                                          });
-    if (read != TableRead::Done || row > 0)
-        return;
-    if (code == 0)
-        SetRowTexts(list, 0, {key, GetLangText(TEXT_NO_MOTOR_ALARM), GetLangText(TEXT_NO_MOTOR_ALARM)});
-    else
-        SetRowTexts(list, 0,
-                    {key, GetLangText(TEXT_UNKNOWN_MOTOR_ALARM), GetLangText(TEXT_MOTOR_ALARM_HINT)});
+    if (read == TableRead::Done && row == 0) {
+        if (code == 0)
+            SetRowTexts(list, 0, {key, GetLangText(TEXT_NO_MOTOR_ALARM), GetLangText(TEXT_NO_MOTOR_ALARM)});
+        else
+            SetRowTexts(list, 0,
+                        {key, GetLangText(TEXT_UNKNOWN_MOTOR_ALARM), GetLangText(TEXT_MOTOR_ALARM_HINT)});
+    }
+    FitColumnsToTexts(list);
 }
 
 // ---------------------------------------------------------------------------------------------

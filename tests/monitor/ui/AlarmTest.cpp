@@ -13,6 +13,7 @@
 #include "core/TextFormat.h"
 #include "params/ui/DrivePageFixture.h"
 
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -210,6 +211,43 @@ TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     EXPECT_EQ(folder.boxes[1].text, GetLangText(97161));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(40105));
     EXPECT_EQ(main->AlarmHistory(0), 0x0E0u);
+}
+
+TEST_F(AlarmWindow, ListsFitTheirTextsAndScrollSidewaysOnlyWhenTheyMust) {
+    ASSERT_TRUE(OpenAlarms([&] {
+        main->RaiseAlarm(0x0C0);
+        main->SetMotorAlarmCode(0x777);
+    }));
+    page->m_CurrentPage.RefreshCurrentAlarm();
+    Current()->selectRow(0);
+    page->m_MotorPage.OnRead();
+    ASSERT_GT(Causes(page->m_CurrentPage)->rowCount(), 0);
+    ASSERT_EQ(page->m_MotorPage.List()->rowCount(), 1);
+    // Each tab shown in turn, laid out as the user sees it.
+    for (int tab : {0, 1, 2}) {
+        page->Tabs()->setCurrentIndex(tab);
+        testutil::Pump();
+    }
+    struct Shown {
+        const char* name;
+        QTableWidget* list;
+    };
+    const Shown lists[] = {{"causes", Causes(page->m_CurrentPage)},
+                           {"snapshot", Snapshot()},
+                           {"history", History()},
+                           {"motor", page->m_MotorPage.List()}};
+    for (const Shown& s : lists) {
+        QAbstractItemView* view = s.list;
+        int needed = 0;
+        for (int c = 0; c < s.list->columnCount(); ++c) {
+            // No text is cut ...
+            EXPECT_GE(s.list->columnWidth(c), view->sizeHintForColumn(c)) << s.name << " column " << c;
+            needed += view->sizeHintForColumn(c);
+        }
+        // ... and a list whose texts fit its width does not scroll sideways.
+        if (needed <= s.list->viewport()->width())
+            EXPECT_EQ(s.list->horizontalScrollBar()->maximum(), 0) << s.name;
+    }
 }
 
 struct MotorCase {
