@@ -246,7 +246,13 @@ bool CHistroyAlarm::ReadSnapshot(int slot) {
 }
 
 void CHistroyAlarm::OnClearHistory() {
-    SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED);
+    if (!SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED))
+        return;
+    // The causes and the values shown were those of an entry the drive no longer holds.
+    List(IDC_ALARM_CAUSES)->setRowCount(0);
+    QTableWidget* snapshot = List(IDC_ALARM_SNAPSHOT);
+    for (int row = 0; row < snapshot->rowCount(); ++row)
+        SetCellText(snapshot, row, 2, "");
 }
 
 // ---------------------------------------------------------------------------------------------

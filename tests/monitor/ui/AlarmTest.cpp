@@ -193,6 +193,10 @@ TEST_F(AlarmWindow, SnapshotThatCannotBeReadLeavesNoOtherSlotsValues) {
 
 TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     ASSERT_TRUE(OpenAlarms([&] { main->RaiseAlarm(0x0E0); }));
+    page->m_HistoryPage.RefreshHistorySlot();
+    page->m_HistoryPage.OnHistoryDoubleClick(0);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    ASSERT_GT(Causes(page->m_HistoryPage)->rowCount(), 0);
     Click(page->m_CurrentPage, IDC_ALARM_CLEAR);
     EXPECT_EQ(main->Commands().back(), CMD_CLEAR_CURRENT_ALARM);
     page->m_CurrentPage.RefreshCurrentAlarm();
@@ -201,6 +205,10 @@ TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     EXPECT_EQ(main->Commands().back(), CMD_CLEAR_ALARM_HISTORY);
     EXPECT_EQ(main->AlarmHistory(0), 0u);
     EXPECT_TRUE(folder.boxes.empty());
+    // The entry double-clicked is gone: neither its causes nor its values stand.
+    EXPECT_EQ(Causes(page->m_HistoryPage)->rowCount(), 0);
+    for (int row = 0; row < 19; ++row)
+        EXPECT_EQ(Cell(Snapshot(), row, 2), "") << row;
 
     main->FailRegister(REG_COMMAND, MainDrive::Access::Write);
     main->RaiseAlarm(0x0E0);
