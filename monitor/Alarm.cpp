@@ -215,8 +215,17 @@ void CHistroyAlarm::RefreshHistorySlot() {
     const int slot = m_SlotCounter % ALARM_HISTORY_SLOTS;
     const int code = g_MultiConnect.ReadAddressValue32Bit(
         REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_ALARM_HISTORY + 2 * slot));
-    SetRowTexts(List(IDC_ALARM_LIST), slot, {AlarmKey(code), AlarmNameOf(code)});
+    const std::string key = AlarmKey(code);
+    SetRowTexts(List(IDC_ALARM_LIST), slot, {key, AlarmNameOf(code)});
     FitColumnsToTexts(List(IDC_ALARM_LIST));
+    // A new alarm moves the entries on, a clear, another drive or a lost link changes them: what is
+    // shown for the slot then belongs to an entry it no longer holds.
+    if (slot == m_shownSlot) {
+        if (m_shownKey.empty())
+            m_shownKey = key;
+        else if (key != m_shownKey)
+            ForgetShownEntry();
+    }
     // The counter wraps within the slots, so it never overflows however long the page runs.
     m_SlotCounter = (slot + 1) % ALARM_HISTORY_SLOTS;
 }
@@ -225,6 +234,8 @@ void CHistroyAlarm::OnHistoryDoubleClick(int row) {
     const std::string key = CellText(List(IDC_ALARM_LIST), row, 0);
     if (key.empty())
         return;
+    m_shownSlot = row;
+    m_shownKey = key;
     ShowCauses(key);
     ReadSnapshot(row);
 }
@@ -246,13 +257,17 @@ bool CHistroyAlarm::ReadSnapshot(int slot) {
 }
 
 void CHistroyAlarm::OnClearHistory() {
-    if (!SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED))
-        return;
-    // The causes and the values shown were those of an entry the drive no longer holds.
+    if (SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED))
+        ForgetShownEntry();
+}
+
+void CHistroyAlarm::ForgetShownEntry() {
     List(IDC_ALARM_CAUSES)->setRowCount(0);
     QTableWidget* snapshot = List(IDC_ALARM_SNAPSHOT);
     for (int row = 0; row < snapshot->rowCount(); ++row)
         SetCellText(snapshot, row, 2, "");
+    m_shownSlot = -1;
+    m_shownKey.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -191,6 +191,40 @@ TEST_F(AlarmWindow, SnapshotThatCannotBeReadLeavesNoOtherSlotsValues) {
     }
 }
 
+TEST_F(AlarmWindow, ValuesShownForASlotGoWhenTheSlotHoldsAnotherAlarm) {
+    ASSERT_TRUE(OpenAlarms([&] {
+        main->RaiseAlarm(0x0A0);
+        main->RaiseAlarm(0x0B0);
+    }));
+    CHistroyAlarm& history = page->m_HistoryPage;
+    const auto refreshAll = [&] {
+        for (int slot = 0; slot < 10; ++slot)
+            history.RefreshHistorySlot();
+    };
+    // The values read when the tab was made are slot 0's and stay while it holds the same alarm.
+    refreshAll();
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "2000");
+    history.OnHistoryDoubleClick(1);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    ASSERT_GT(Causes(history)->rowCount(), 0);
+    refreshAll();
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    // A new alarm moves the entries on: slot 1 now holds Err0B0, whose values these are not.
+    main->RaiseAlarm(0x0C0);
+    refreshAll();
+    EXPECT_EQ(Cell(History(), 1, 0), "Err0B0");
+    EXPECT_EQ(Causes(history)->rowCount(), 0);
+    for (int row = 0; row < 19; ++row)
+        EXPECT_EQ(Cell(Snapshot(), row, 2), "") << row;
+    // Nor does a slot that can no longer be read keep them.
+    history.OnHistoryDoubleClick(1);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "2000");
+    main->FailRegister(REG_ALARM_HISTORY + 2);
+    refreshAll();
+    EXPECT_EQ(Cell(History(), 1, 0), "ErrFFF");
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "");
+}
+
 TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     ASSERT_TRUE(OpenAlarms([&] { main->RaiseAlarm(0x0E0); }));
     page->m_HistoryPage.RefreshHistorySlot();
