@@ -95,6 +95,7 @@ void CAlarmListPage::ShowCauses(const std::string& key) {
                                    VariantToString(rs.Collect("Dispose"))});
                       return true;
                   });
+    FitColumnsToTexts(causes);
 }
 
 bool CAlarmListPage::SendClear(std::uint16_t command, int failTextId) {
@@ -145,6 +146,7 @@ void CCurrentAlarm::RefreshCurrentAlarm() {
     // The row is set in place, so that a selected alarm stays selected.
     list->setRowCount(1);
     SetRowTexts(list, 0, {AlarmKey(code), AlarmNameOf(code)});
+    FitColumnsToTexts(list);
     if (!list->selectedItems().isEmpty() && CellText(list, 0, 0) != m_causesKey)
         OnAlarmSelected();
 }
@@ -188,6 +190,8 @@ BOOL CHistroyAlarm::OnInitDialog() {
     const std::string unit = GetCurrentUnitText(g_DriveType);
     for (int row = 0; row < ALARM_SNAPSHOT_VALUES; ++row)
         SetRowTexts(snapshot, row, {std::to_string(row), SnapshotRowName(row, unit), "0"});
+    FitColumnsToTexts(list);
+    FitColumnsToTexts(snapshot);
     LoadAlarmTable();
     ReadSnapshot(0);
     return TRUE;
@@ -211,7 +215,17 @@ void CHistroyAlarm::RefreshHistorySlot() {
     const int slot = m_SlotCounter % ALARM_HISTORY_SLOTS;
     const int code = g_MultiConnect.ReadAddressValue32Bit(
         REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_ALARM_HISTORY + 2 * slot));
-    SetRowTexts(List(IDC_ALARM_LIST), slot, {AlarmKey(code), AlarmNameOf(code)});
+    const std::string key = AlarmKey(code);
+    SetRowTexts(List(IDC_ALARM_LIST), slot, {key, AlarmNameOf(code)});
+    FitColumnsToTexts(List(IDC_ALARM_LIST));
+    // A new alarm moves the entries on, a clear, another drive or a lost link changes them: what is
+    // shown for the slot then belongs to an entry it no longer holds.
+    if (slot == m_shownSlot) {
+        if (m_shownKey.empty())
+            m_shownKey = key;
+        else if (key != m_shownKey)
+            ForgetShownEntry();
+    }
     // The counter wraps within the slots, so it never overflows however long the page runs.
     m_SlotCounter = (slot + 1) % ALARM_HISTORY_SLOTS;
 }
@@ -220,6 +234,8 @@ void CHistroyAlarm::OnHistoryDoubleClick(int row) {
     const std::string key = CellText(List(IDC_ALARM_LIST), row, 0);
     if (key.empty())
         return;
+    m_shownSlot = row;
+    m_shownKey = key;
     ShowCauses(key);
     ReadSnapshot(row);
 }
@@ -241,7 +257,17 @@ bool CHistroyAlarm::ReadSnapshot(int slot) {
 }
 
 void CHistroyAlarm::OnClearHistory() {
-    SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED);
+    if (SendClear(CMD_CLEAR_ALARM_HISTORY, TEXT_CLEAR_HISTORY_FAILED))
+        ForgetShownEntry();
+}
+
+void CHistroyAlarm::ForgetShownEntry() {
+    List(IDC_ALARM_CAUSES)->setRowCount(0);
+    QTableWidget* snapshot = List(IDC_ALARM_SNAPSHOT);
+    for (int row = 0; row < snapshot->rowCount(); ++row)
+        SetCellText(snapshot, row, 2, "");
+    m_shownSlot = -1;
+    m_shownKey.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,13 +307,14 @@ void CMotorAlarm::OnRead() {
                                                           VariantToString(rs.Collect("Description"))});
                                              return true;
                                          });
-    if (read != TableRead::Done || row > 0)
-        return;
-    if (code == 0)
-        SetRowTexts(list, 0, {key, GetLangText(TEXT_NO_MOTOR_ALARM), GetLangText(TEXT_NO_MOTOR_ALARM)});
-    else
-        SetRowTexts(list, 0,
-                    {key, GetLangText(TEXT_UNKNOWN_MOTOR_ALARM), GetLangText(TEXT_MOTOR_ALARM_HINT)});
+    if (read == TableRead::Done && row == 0) {
+        if (code == 0)
+            SetRowTexts(list, 0, {key, GetLangText(TEXT_NO_MOTOR_ALARM), GetLangText(TEXT_NO_MOTOR_ALARM)});
+        else
+            SetRowTexts(list, 0,
+                        {key, GetLangText(TEXT_UNKNOWN_MOTOR_ALARM), GetLangText(TEXT_MOTOR_ALARM_HINT)});
+    }
+    FitColumnsToTexts(list);
 }
 
 // ---------------------------------------------------------------------------------------------

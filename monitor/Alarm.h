@@ -101,6 +101,15 @@ protected:
     BOOL OnInitDialog() override;
     void OnCommand(int id, int code) override;
     void OnTimer(int id) override;
+
+private:
+    // Empties the causes and the values shown: they were those of an entry the slot no longer holds.
+    void ForgetShownEntry();
+
+    // The slot whose causes and values are shown (-1: none) and its key then; slot 0's values are
+    // read when the tab is made, before its key is known (empty).
+    int m_shownSlot = 0;
+    std::string m_shownKey;
 };
 
 class CMotorAlarm : public platform::gui::CDialogBase {

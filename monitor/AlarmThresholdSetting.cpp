@@ -109,6 +109,7 @@ void CAlarmThresholdSetting::ReadFromDrive() {
         SetDlgItemText(t.editId,
                        ReadSettingValue(m_values[i], t.address) ? EditText(m_values[i].Shown()) : "");
         m_shown[i] = GetDlgItemText(t.editId);
+        m_held[i] = m_values[i];
     }
 }
 
@@ -137,6 +138,8 @@ bool CAlarmThresholdSetting::CollectEntries() {
         const std::string text = GetDlgItemText(Thresholds()[i].editId);
         if (text != m_shown[i])
             m_values[i].SetUserValue(ParseEditNumber(text).value);
+        else
+            m_values[i] = m_held[i];
     }
     return true;
 }
@@ -149,8 +152,10 @@ bool CAlarmThresholdSetting::WriteToDrive(FieldWriteResult& result) {
         const Threshold& t = Thresholds()[i];
         const int failedBefore = result.failed;
         WriteSettingValue(m_values[i], t.address, result);
-        if (result.failed == failedBefore && m_values[i].IsRead())
+        if (result.failed == failedBefore && m_values[i].IsRead()) {
             m_shown[i] = GetDlgItemText(t.editId);
+            m_held[i] = m_values[i];
+        }
     }
     return true;
 }

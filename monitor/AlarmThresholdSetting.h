@@ -55,4 +55,7 @@ private:
 
     std::array<CSettingValue, kThresholds> m_values;
     std::array<std::string, kThresholds> m_shown; // what each edit showed after the read or write
+    // Each value as it stood then: an edit put back to that text writes that, not an entry the
+    // drive refused before.
+    std::array<CSettingValue, kThresholds> m_held;
 };

@@ -83,6 +83,7 @@ void CStateMonitor::BuildStateList() {
     SetUpReportList(list, {{39020, 180}, {39021, 120}});
     for (int row = 0; row < STATE_ROWS; ++row)
         SetRowTexts(list, row, {StateRowLabel(StateRows()[static_cast<std::size_t>(row)]), ""});
+    FitColumnsToTexts(list);
 }
 
 void CStateMonitor::BuildInputPinList(std::int16_t count) {
@@ -115,6 +116,7 @@ void CStateMonitor::BuildPinList(int listId, std::int16_t count, bool outputs) {
         }
         SetRowTexts(list, i, {addresses[index], labels[index], function, polarity});
     }
+    FitColumnsToTexts(list);
 }
 
 void CStateMonitor::ReadMonitorValues() {

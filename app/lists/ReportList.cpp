@@ -33,3 +33,13 @@ void SetRowTexts(QTableWidget* list, int row, const std::vector<std::string>& te
     for (int c = 0; c < static_cast<int>(texts.size()); ++c)
         SetCellText(list, row, c, texts[static_cast<std::size_t>(c)]);
 }
+
+void FitColumnsToTexts(QTableWidget* list) {
+    if (list->rowCount() == 0 || list->columnCount() == 0)
+        return;
+    // The last column stretches over what is left; its own width counts only when the others leave
+    // it less than its texts need.
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            list->resizeColumnToContents(c);
+}

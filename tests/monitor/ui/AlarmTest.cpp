@@ -13,6 +13,7 @@
 #include "core/TextFormat.h"
 #include "params/ui/DrivePageFixture.h"
 
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -190,8 +191,46 @@ TEST_F(AlarmWindow, SnapshotThatCannotBeReadLeavesNoOtherSlotsValues) {
     }
 }
 
+TEST_F(AlarmWindow, ValuesShownForASlotGoWhenTheSlotHoldsAnotherAlarm) {
+    ASSERT_TRUE(OpenAlarms([&] {
+        main->RaiseAlarm(0x0A0);
+        main->RaiseAlarm(0x0B0);
+    }));
+    CHistroyAlarm& history = page->m_HistoryPage;
+    const auto refreshAll = [&] {
+        for (int slot = 0; slot < 10; ++slot)
+            history.RefreshHistorySlot();
+    };
+    // The values read when the tab was made are slot 0's and stay while it holds the same alarm.
+    refreshAll();
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "2000");
+    history.OnHistoryDoubleClick(1);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    ASSERT_GT(Causes(history)->rowCount(), 0);
+    refreshAll();
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    // A new alarm moves the entries on: slot 1 now holds Err0B0, whose values these are not.
+    main->RaiseAlarm(0x0C0);
+    refreshAll();
+    EXPECT_EQ(Cell(History(), 1, 0), "Err0B0");
+    EXPECT_EQ(Causes(history)->rowCount(), 0);
+    for (int row = 0; row < 19; ++row)
+        EXPECT_EQ(Cell(Snapshot(), row, 2), "") << row;
+    // Nor does a slot that can no longer be read keep them.
+    history.OnHistoryDoubleClick(1);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "2000");
+    main->FailRegister(REG_ALARM_HISTORY + 2);
+    refreshAll();
+    EXPECT_EQ(Cell(History(), 1, 0), "ErrFFF");
+    EXPECT_EQ(Cell(Snapshot(), 0, 2), "");
+}
+
 TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     ASSERT_TRUE(OpenAlarms([&] { main->RaiseAlarm(0x0E0); }));
+    page->m_HistoryPage.RefreshHistorySlot();
+    page->m_HistoryPage.OnHistoryDoubleClick(0);
+    ASSERT_EQ(Cell(Snapshot(), 0, 2), "1000");
+    ASSERT_GT(Causes(page->m_HistoryPage)->rowCount(), 0);
     Click(page->m_CurrentPage, IDC_ALARM_CLEAR);
     EXPECT_EQ(main->Commands().back(), CMD_CLEAR_CURRENT_ALARM);
     page->m_CurrentPage.RefreshCurrentAlarm();
@@ -200,6 +239,10 @@ TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     EXPECT_EQ(main->Commands().back(), CMD_CLEAR_ALARM_HISTORY);
     EXPECT_EQ(main->AlarmHistory(0), 0u);
     EXPECT_TRUE(folder.boxes.empty());
+    // The entry double-clicked is gone: neither its causes nor its values stand.
+    EXPECT_EQ(Causes(page->m_HistoryPage)->rowCount(), 0);
+    for (int row = 0; row < 19; ++row)
+        EXPECT_EQ(Cell(Snapshot(), row, 2), "") << row;
 
     main->FailRegister(REG_COMMAND, MainDrive::Access::Write);
     main->RaiseAlarm(0x0E0);
@@ -210,6 +253,43 @@ TEST_F(AlarmWindow, ClearsReachTheDriveAndAFailedClearIsReported) {
     EXPECT_EQ(folder.boxes[1].text, GetLangText(97161));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(40105));
     EXPECT_EQ(main->AlarmHistory(0), 0x0E0u);
+}
+
+TEST_F(AlarmWindow, ListsFitTheirTextsAndScrollSidewaysOnlyWhenTheyMust) {
+    ASSERT_TRUE(OpenAlarms([&] {
+        main->RaiseAlarm(0x0C0);
+        main->SetMotorAlarmCode(0x777);
+    }));
+    page->m_CurrentPage.RefreshCurrentAlarm();
+    Current()->selectRow(0);
+    page->m_MotorPage.OnRead();
+    ASSERT_GT(Causes(page->m_CurrentPage)->rowCount(), 0);
+    ASSERT_EQ(page->m_MotorPage.List()->rowCount(), 1);
+    // Each tab shown in turn, laid out as the user sees it.
+    for (int tab : {0, 1, 2}) {
+        page->Tabs()->setCurrentIndex(tab);
+        testutil::Pump();
+    }
+    struct Shown {
+        const char* name;
+        QTableWidget* list;
+    };
+    const Shown lists[] = {{"causes", Causes(page->m_CurrentPage)},
+                           {"snapshot", Snapshot()},
+                           {"history", History()},
+                           {"motor", page->m_MotorPage.List()}};
+    for (const Shown& s : lists) {
+        QAbstractItemView* view = s.list;
+        int needed = 0;
+        for (int c = 0; c < s.list->columnCount(); ++c) {
+            // No text is cut ...
+            EXPECT_GE(s.list->columnWidth(c), view->sizeHintForColumn(c)) << s.name << " column " << c;
+            needed += view->sizeHintForColumn(c);
+        }
+        // ... and a list whose texts fit its width does not scroll sideways.
+        if (needed <= s.list->viewport()->width())
+            EXPECT_EQ(s.list->horizontalScrollBar()->maximum(), 0) << s.name;
+    }
 }
 
 struct MotorCase {

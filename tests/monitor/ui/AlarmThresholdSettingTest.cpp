@@ -163,4 +163,22 @@ TEST_F(AlarmThresholds, AWriteTheDriveDoesNotTakeIsReportedWithoutTheSaveQuestio
     EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
 }
 
+TEST_F(AlarmThresholds, AnEntryPutBackAfterARefusedWriteWritesWhatTheEditShows) {
+    // The drive refuses the first write of the deviation threshold, then takes writes again.
+    ASSERT_TRUE(OpenThresholds([&] { main->FailRegister(29, MainDrive::Access::Write); }));
+    ASSERT_EQ(page->GetDlgItemText(1137), "30");
+    for (int i = 0; i < 5; ++i)
+        page->OnNoteClicked();
+    Type(*page, 1137, "45");
+    Ok();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(Pr(0, 14), 30);
+    main->MendRegister(29);
+    // The user gives up the entry: the edit shows the value read again, and that is what is written.
+    Type(*page, 1137, "30");
+    Ok();
+    EXPECT_EQ(Pr(0, 14), 30);
+    EXPECT_TRUE(AskedToSave());
+}
+
 } // namespace
