@@ -456,7 +456,14 @@ void CScopeDisplay::OnLiveSamples() {
 // ---- Scope files ----
 
 void CScopeDisplay::OnSaveCsv() {
-    if (m_FramePoints <= 0) {
+    // A live run stopped before its first sample has no rows: a file of its header alone could not
+    // be read back.
+    bool noRows = m_FramePoints <= 0;
+    if (!noRows && !m_ShownSingleFrame) {
+        std::array<std::vector<double>, SCOPE_CHANNELS> points;
+        noRows = m_pScope->ExportPoints(points[0], points[1], points[2], points[3]) <= 0;
+    }
+    if (noRows) {
         Box(GetLangText(39153), GetLangText(39152), MB_ICONWARNING);
         return;
     }

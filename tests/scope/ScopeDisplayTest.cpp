@@ -220,6 +220,23 @@ TEST_F(ScopeDisplayIntegration, LiveSamplingScrollsTheSignalsAndADriveFallingSil
               std::string::npos);
 }
 
+// A live run that ended before its first sample has nothing to save: a file of its header alone could
+// not be read back.
+TEST_F(ScopeDisplayIntegration, LiveRunWithoutSamplesIsNotSaved) {
+    ASSERT_TRUE(Open([&] {
+        SetIni("Frame", "MultiFrameLowhPercision");
+        SetIni("MultiFrameSampleInterval", "50");
+    }));
+    env.main->FailRegister(REG_SCOPE_LIVE, MainDrive::Access::Read);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle(3000));
+    page->m_FramePoints = 1000; // the length an earlier frame left
+    env.folder.boxes.clear();
+    page->OnSaveCsv();
+    ASSERT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.folder.boxes[0].text, GetLangText(39153));
+}
+
 TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     ASSERT_TRUE(Open());
     Pick(0, 3);
