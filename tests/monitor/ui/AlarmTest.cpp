@@ -63,16 +63,7 @@ TEST_F(AlarmWindow, TheThreePagesOpenFromTheTreeAndTheAlarmsFromTheToolbar) {
     ASSERT_NE(alarms, nullptr);
     alarms->click();
     EXPECT_NE(dynamic_cast<CAlarm*>(window->FindPage(CAlarm::kPageId)), nullptr);
-    window->RebuildNavigateTree();
-    for (int id : {185, 206}) {
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(window->Tree()); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == id)
-                node = *it;
-        ASSERT_NE(node, nullptr) << id;
-        window->OnTreeDblClk(node);
-        EXPECT_NE(window->FindPage(id), nullptr) << id;
-    }
+    ExpectOpenFromTree({185, 206});
     EXPECT_EQ(window->FindPage(185)->GetPageId(), 185);
 }
 

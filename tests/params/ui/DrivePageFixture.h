@@ -14,12 +14,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testutil {
 
@@ -97,6 +100,20 @@ public:
                 continue;
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->text().toStdString();
+        }
+    }
+
+    // Opens each page from its node of the navigation tree, as a double click does.
+    void ExpectOpenFromTree(const std::vector<int>& pageIds) {
+        window->RebuildNavigateTree();
+        for (int id : pageIds) {
+            QTreeWidgetItem* node = nullptr;
+            for (QTreeWidgetItemIterator it(window->Tree()); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole).toInt() == id)
+                    node = *it;
+            ASSERT_NE(node, nullptr) << id;
+            window->OnTreeDblClk(node);
+            EXPECT_NE(window->FindPage(id), nullptr) << id;
         }
     }
 

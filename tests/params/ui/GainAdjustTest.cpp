@@ -392,16 +392,7 @@ TEST_F(GainAdjust, EnterDoesNothing) {
 
 TEST_F(GainAdjust, PagesOpenFromTheNavigationTree) {
     EXPECT_EQ(Open<CMyDialogEx>(0), nullptr); // the main window on the drive, no page open
-    window->RebuildNavigateTree();
-    for (int id : {CGainAdjust::kPageId, 188, 189, 190}) {
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(window->Tree()); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == id)
-                node = *it;
-        ASSERT_NE(node, nullptr) << id;
-        window->OnTreeDblClk(node);
-        EXPECT_NE(window->FindPage(id), nullptr) << id;
-    }
+    ExpectOpenFromTree({CGainAdjust::kPageId, 188, 189, 190});
     // The gain page's load is under way; closing the window stops and joins it.
     window.reset();
 }

@@ -88,16 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LimitSubPage,
 
 TEST_F(LimitSetting, BothPagesOpenFromTheNavigationTree) {
     EXPECT_EQ(Open<CMyDialogEx>(0), nullptr); // the main window on the drive, no page open
-    window->RebuildNavigateTree();
-    for (int id : {CLimitSetting::kPageId, 182}) {
-        QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(window->Tree()); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toInt() == id)
-                node = *it;
-        ASSERT_NE(node, nullptr) << id;
-        window->OnTreeDblClk(node);
-        EXPECT_NE(window->FindPage(id), nullptr) << id;
-    }
+    ExpectOpenFromTree({CLimitSetting::kPageId, 182});
 }
 
 TEST_F(LimitSetting, CommonSubPageLoadsAndConfirmWritesWhatItShows) {
