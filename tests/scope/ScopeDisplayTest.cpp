@@ -229,7 +229,9 @@ TEST_F(ScopeDisplayIntegration, LiveRunWithoutSamplesIsNotSaved) {
     }));
     env.main->FailRegister(REG_SCOPE_LIVE, MainDrive::Access::Read);
     testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
-    ASSERT_TRUE(WaitIdle(3000));
+    ASSERT_TRUE(WaitIdle());
+    // The run's end is told (the drive fell silent) before the save is tried.
+    ASSERT_TRUE(testutil::WaitFor([&] { return !env.folder.boxes.empty(); }, 5000));
     page->m_FramePoints = 1000; // the length an earlier frame left
     env.folder.boxes.clear();
     page->OnSaveCsv();
