@@ -2,7 +2,7 @@
 // item of a mode, and the shipped names of the modes and the texts of the control mode, gear,
 // pulse output and fieldbus pages in both languages.
 #include "params/ControlModeList.h"
-#include "common/TempDir.h"
+#include "common/LanguageTexts.h"
 #include "core/Database.h"
 #include "core/LanguageManager.h"
 #include "params/ParamAddress.h"
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using ShippedTexts = testutil::LanguageTexts;
 
 TEST(ControlModeList, ModeOfAnItemText) {
     const struct {
@@ -87,28 +89,6 @@ TEST(ControlModeList, FindsTheFirstItemOfAMode) {
     EXPECT_EQ(FindControlModeItem(items, 5), -1);  // not offered
     EXPECT_EQ(FindControlModeItem(items, -1), -1); // a failed read names no item
 }
-
-// The shipped database in one language.
-class ShippedTexts {
-public:
-    explicit ShippedTexts(int language) {
-        namespace fs = std::filesystem;
-        fs::create_symlink(fs::path(QV_TARNWELL_DIR) / "DATA.db", m_dir / "DATA.db");
-        testutil::WriteBytes(m_dir / "Init/EnvSetting.ini",
-                             "[Language]\nLangCode=" + std::to_string(language) + "\n");
-        platform::OverrideExeDir(m_dir.Path());
-        CLanguageManager::SetInstance(nullptr);
-        g_Ado.OpenConnection(m_dir / "DATA.db");
-    }
-    ~ShippedTexts() {
-        g_Ado.CloseConnection();
-        CLanguageManager::SetInstance(nullptr);
-        platform::OverrideExeDir("");
-    }
-
-private:
-    testutil::TempDir m_dir;
-};
 
 TEST(ControlModeList, ShippedNamesAndPageTextsInBothLanguages) {
     for (int language : {4, 9}) {

@@ -2,7 +2,7 @@
 // decides it, the names of the control modes, the command page of each mode; and the wizard's and
 // its two sister pages' texts in both languages of the shipped database.
 #include "params/GuideSummary.h"
-#include "common/TempDir.h"
+#include "common/LanguageTexts.h"
 #include "core/Database.h"
 #include "core/LanguageManager.h"
 #include "params/ControlModeList.h"
@@ -15,6 +15,8 @@
 #include <string>
 
 namespace {
+
+using ShippedTexts = testutil::LanguageTexts;
 
 TEST(GuideSummary, CommandModeTextByModeAndValue) {
     const struct {
@@ -69,28 +71,6 @@ TEST(GuideSummary, CommandPageOfEachMode) {
     for (const auto& c : cases)
         EXPECT_EQ(GuideCommandPageFor(c.mode), c.page) << c.mode;
 }
-
-// The shipped database in one language.
-class ShippedTexts {
-public:
-    explicit ShippedTexts(int language) {
-        namespace fs = std::filesystem;
-        fs::create_symlink(fs::path(QV_TARNWELL_DIR) / "DATA.db", m_dir / "DATA.db");
-        testutil::WriteBytes(m_dir / "Init/EnvSetting.ini",
-                             "[Language]\nLangCode=" + std::to_string(language) + "\n");
-        platform::OverrideExeDir(m_dir.Path());
-        CLanguageManager::SetInstance(nullptr);
-        g_Ado.OpenConnection(m_dir / "DATA.db");
-    }
-    ~ShippedTexts() {
-        g_Ado.CloseConnection();
-        CLanguageManager::SetInstance(nullptr);
-        platform::OverrideExeDir("");
-    }
-
-private:
-    testutil::TempDir m_dir;
-};
 
 TEST(GuideSummary, ControlModeNamesAndPageTextsInBothLanguages) {
     for (int language : {4, 9}) {

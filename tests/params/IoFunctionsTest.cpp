@@ -2,7 +2,7 @@
 // by map index and by value over the shipped texts in both languages, composing a value from the
 // texts of a row, and texts whose brackets are misplaced.
 #include "params/IoFunctions.h"
-#include "common/TempDir.h"
+#include "common/LanguageTexts.h"
 #include "common/TestDatabase.h"
 #include "core/Database.h"
 #include "core/DriveRegisters.h"
@@ -19,37 +19,13 @@
 
 namespace {
 
+using Texts = testutil::LanguageTexts;
+
 using Strings = std::vector<std::string>;
 
 constexpr std::int16_t kCommonTypes[] = {DRIVE_TYPE_PQV, DRIVE_TYPE_PQW, DRIVE_TYPE_NRT, DRIVE_TYPE_ZEL,
                                          DRIVE_TYPE_NRF, DRIVE_TYPE_NRG, 0x0123,         -1};
 constexpr std::int16_t kOwnTypes[] = {DRIVE_TYPE_XK, DRIVE_TYPE_YB};
-
-// A program folder whose language table is the shipped database's or one of the test's own.
-class Texts {
-public:
-    explicit Texts(int language, const std::string& sql = "") {
-        namespace fs = std::filesystem;
-        const std::string db = m_dir / "DATA.db";
-        if (sql.empty())
-            fs::create_symlink(fs::path(QV_TARNWELL_DIR) / "DATA.db", db);
-        else
-            testutil::MakeDatabase(db, sql);
-        testutil::WriteBytes(m_dir / "Init/EnvSetting.ini",
-                             "[Language]\nLangCode=" + std::to_string(language) + "\n");
-        platform::OverrideExeDir(m_dir.Path());
-        CLanguageManager::SetInstance(nullptr);
-        g_Ado.OpenConnection(db);
-    }
-    ~Texts() {
-        g_Ado.CloseConnection();
-        CLanguageManager::SetInstance(nullptr);
-        platform::OverrideExeDir("");
-    }
-
-private:
-    testutil::TempDir m_dir;
-};
 
 // ---- Pin lists ----
 
