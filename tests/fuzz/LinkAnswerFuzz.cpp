@@ -330,6 +330,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return length == got.size() && std::memcmp(f, got.data(), length) == 0;
         });
         FUZZ_CHECK(held, Describe("ReadBigData", answers, "[" + fuzz::Hex(got.data(), got.size()) + "]"));
+        // A frame of the asked length, from the station asked, with the function asked.
+        FUZZ_CHECK(got.size() == 2 * std::size_t{n} + 5 && got[0] == kStation && got[1] == 0x03,
+                   Describe("ReadBigData", answers, "[" + fuzz::Hex(got.data(), got.size()) + "]"));
         break;
     }
     case 6: {
