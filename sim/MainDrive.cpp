@@ -96,7 +96,8 @@ std::int32_t MainDrive::DefaultOutputPinFunction(int pin, std::int16_t driveType
     return pin >= 0 && pin < 6 ? pin + 1 : 0;
 }
 
-MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()), m_od(sim.Registers()) {
+MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity)
+    : m_sim(sim), m_regs(sim.Registers()), m_od(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
         for (std::uint16_t plane : REG_PLANE_OFFSETS) {
             std::uint16_t reg = ParameterRegister(i, plane);

@@ -32,8 +32,8 @@ struct DriveIdentity {
     std::uint16_t featureFlags = 0x0001;
     std::uint16_t prPresent = 1;
     std::uint16_t odPresent = 0;
-    std::int16_t odVersion = 102;   // object dictionary version 1.02
-    std::uint16_t odDbExtCode = 3;  // the object tables of the fieldbus drives ("EC")
+    std::int16_t odVersion = 102;    // object dictionary version 1.02
+    std::uint16_t odDbExtCode = 3;   // the object tables of the fieldbus drives ("EC")
     std::uint32_t modeMask = 0x07FF; // control modes 0..10
     bool answersIdText = true;       // false: the identification block is refused
     // The supported input and output pin functions; unset: every function the drive type's
