@@ -23,6 +23,7 @@
 #include "sim/DriveSim.h"
 #include "sim/MainDrive.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,7 @@ int Usage() {
                          "NAME[:TIMES[:PARAM]]]... "
                          "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                          "[--alarm HEX]...\n"
-                         "       [--scope-trigger MS]\n"
+                         "       [--scope-trigger MS] [--objdict [FLAGS]]\n"
                          "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                          "pacedtail\n");
     return 2;
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
     int scopeTriggerMs = 0;
+    std::optional<std::uint16_t> objdictFlags;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -128,7 +130,12 @@ int main(int argc, char** argv) {
             xk = true;
         else if (a == "--unknown-motor")
             unknownMotor = true;
-        else if (a == "--baud" && (v = next()))
+        else if (a == "--objdict") {
+            // An object dictionary, by default with every plane; hexadecimal feature flags may follow.
+            objdictFlags = 0x0005;
+            if (i + 1 < argc && std::isxdigit(static_cast<unsigned char>(argv[i + 1][0])))
+                objdictFlags = static_cast<std::uint16_t>(std::strtoul(argv[++i], nullptr, 16));
+        } else if (a == "--baud" && (v = next()))
             format.baud = std::atoi(v);
         else if (a == "--format" && (v = next())) {
             if (!ParseFormat(v, format))
@@ -203,6 +210,10 @@ int main(int argc, char** argv) {
     }
     if (modeMask)
         identity.modeMask = *modeMask;
+    if (objdictFlags) {
+        identity.odPresent = 1;
+        identity.featureFlags = *objdictFlags;
+    }
     if (ioCount) {
         identity.inputs = static_cast<std::uint8_t>(ioCount->first);
         identity.outputs = static_cast<std::uint8_t>(ioCount->second);

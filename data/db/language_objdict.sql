@@ -42,3 +42,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39144, '保存对象
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39145, '请至少选择一组要保存的对象。', 'Select at least one group of objects to save.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39146, '对象已保存到驱动器。', 'The objects were saved in the drive.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39147, '保存失败或超时。', 'Saving failed or timed out.');
+
+-- the editor's transfers
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97410, '上传未完成：%d 次读取（共 %d 次）未能从驱动器得到完整数据，相应对象保持原值。', 'Upload incomplete: %d of %d reads did not bring their data from the drive; those objects keep their earlier values.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97411, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。', 'Download incomplete: the drive did not take %d of %d blocks.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97412, '%d 个数据块未下载：其中有尚未从驱动器、文件或编辑得到的数值。', '%d blocks were not downloaded: they hold values that never came from the drive, a file or an edit.');

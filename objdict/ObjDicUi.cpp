@@ -1,3 +1,0 @@
-// The object dictionary editor and its dialogs.
-namespace {
-}
