@@ -36,6 +36,7 @@ namespace {
 constexpr const char* kDataUploadErrorText = "UploadObjectDataFromDriverThread Error!";
 constexpr const char* kDownloadErrorText = "DownloadObjectValToDriverThread Error!";
 constexpr int kColumns = 13;
+constexpr int kRowHeight = 18;
 constexpr int kColumnWidths[kColumns] = {60, 0, 60, 60, 100, 70, 200, 120, 130, 70, 60, 60, 200};
 constexpr int kColumnTexts[kColumns] = {43904, 43000, 43905, 43906, 43907, 43908, 39020,
                                         40514, 43910, 43909, 40518, 43911, 40519};
@@ -81,14 +82,14 @@ std::vector<ControlDef> CObjectDictionary::ControlTable() {
         {ID_SHOW_ALL, ControlKind::PushButton, "", 366, 5, 40, 15},
         {1359, ControlKind::Static, "", 412, 8, 34, 10},
         {ID_DISPLAY, ControlKind::ComboBox, "", 446, 6, 50, 80},
-        {1355, ControlKind::Static, "", 162, 27, 40, 10},
-        {ID_FILTER_OBJECT, ControlKind::ComboBox, "", 202, 25, 56, 80},
-        {1356, ControlKind::Static, "", 262, 27, 40, 10},
-        {ID_FILTER_DATA, ControlKind::ComboBox, "", 302, 25, 66, 120},
-        {1357, ControlKind::Static, "", 372, 27, 34, 10},
-        {ID_FILTER_ACCESS, ControlKind::ComboBox, "", 406, 25, 40, 80},
-        {1358, ControlKind::Static, "", 450, 27, 40, 10},
-        {ID_FILTER_PDO, ControlKind::ComboBox, "", 490, 25, 60, 80},
+        {1355, ControlKind::Static, "", 162, 27, 48, 10},
+        {ID_FILTER_OBJECT, ControlKind::ComboBox, "", 210, 25, 56, 80},
+        {1356, ControlKind::Static, "", 270, 27, 44, 10},
+        {ID_FILTER_DATA, ControlKind::ComboBox, "", 314, 25, 66, 120},
+        {1357, ControlKind::Static, "", 384, 27, 34, 10},
+        {ID_FILTER_ACCESS, ControlKind::ComboBox, "", 418, 25, 40, 80},
+        {1358, ControlKind::Static, "", 462, 27, 56, 10},
+        {ID_FILTER_PDO, ControlKind::ComboBox, "", 518, 25, 62, 80},
         {ID_TREE, ControlKind::TreeView, "", 3, 42, 120, 266},
         {ID_LIST, ControlKind::Custom, "", 126, 42, 470, 266,
          [](QWidget* parent) -> QWidget* { return new CDicListCtrl(parent); }},
@@ -243,6 +244,9 @@ void CObjectDictionary::InitListColumns(QTableWidget* list, bool object) {
         list->setColumnHidden(c, kColumnWidths[c] == 0);
     }
     list->verticalHeader()->hide();
+    // Rows of the height the watch list's room is counted in.
+    list->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    list->verticalHeader()->setDefaultSectionSize(kRowHeight);
     list->setShowGrid(true);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (!object)
