@@ -627,19 +627,35 @@ void CObjectDictionary::OnDownload() {
 void CObjectDictionary::OnSave() {
     if (IsWorking())
         return BusyBox();
-    CObjDictionarySave dialog(this);
-    dialog.DoModal();
-    if (dialog.Code() != 0 && !CloseWaiting())
-        StartCommand(OdWork::Save, dialog.Code());
+    std::uint16_t code = 0;
+    bool closing = false;
+    {
+        // Held past the dialog's end, so that a close that came meanwhile is still seen here.
+        const platform::gui::ModalLoopScope loop(this);
+        CObjDictionarySave dialog(this);
+        dialog.DoModal();
+        code = dialog.Code();
+        closing = CloseWaiting();
+    }
+    if (code != 0 && !closing)
+        StartCommand(OdWork::Save, code);
 }
 
 void CObjectDictionary::OnRestore() {
     if (IsWorking())
         return BusyBox();
-    CObjDictionaryRestore dialog(this);
-    dialog.DoModal();
-    if (dialog.Code() != 0 && !CloseWaiting())
-        StartCommand(OdWork::Restore, dialog.Code());
+    std::uint16_t code = 0;
+    bool closing = false;
+    {
+        // Held past the dialog's end, so that a close that came meanwhile is still seen here.
+        const platform::gui::ModalLoopScope loop(this);
+        CObjDictionaryRestore dialog(this);
+        dialog.DoModal();
+        code = dialog.Code();
+        closing = CloseWaiting();
+    }
+    if (code != 0 && !closing)
+        StartCommand(OdWork::Restore, code);
 }
 
 void CObjectDictionary::StartCommand(OdWork work, std::uint16_t code) {
