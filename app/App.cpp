@@ -7,6 +7,7 @@
 #include "monitor/Alarm.h"
 #include "monitor/AlarmThresholdSetting.h"
 #include "monitor/StateMonitor.h"
+#include "objdict/ObjectDictionary.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/ControlCommand.h"
@@ -49,6 +50,7 @@ bool InstallQtTranslations(int language) {
 void RegisterTarnwellPages() {
     RegisterPageClass(CConnect::kPageId, [] { return new CConnect; });
     RegisterPageClass(CParameterManage::kPageId, [] { return new CParameterManage; });
+    RegisterPageClass(CObjectDictionary::kPageId, [] { return new CObjectDictionary; });
     RegisterPageClass(CIOSetting::kPageId, [] { return new CIOSetting; });
     RegisterPageClass(CMotorSetting::kPageId, [] { return new CMotorSetting; });
     RegisterPageClass(CCoderSetting::kPageId, [] { return new CCoderSetting; });

@@ -30,6 +30,7 @@
 #include "sim/MainDrive.h"
 #include "sim/ZelDrive.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,7 @@ int Usage() {
                  "NAME[:TIMES[:PARAM]]]... "
                  "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                  "[--alarm HEX]...\n"
-                 "       [--scope-trigger MS]\n"
+                 "       [--scope-trigger MS] [--objdict [FLAGS]]\n"
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
@@ -143,13 +144,14 @@ int main(int argc, char** argv) {
     bool zel = false;
     bool mainOnly = false; // an option of the main series was given
     sim::ZelIdentity zelIdentity;
+    std::optional<std::uint16_t> objdictFlags;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         long number = 0;
         if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
-            a == "--alarm" || a == "--scope-trigger")
+            a == "--alarm" || a == "--scope-trigger" || a == "--objdict")
             mainOnly = true;
         if (a == "--no-pacing")
             pacing = false;
@@ -177,7 +179,12 @@ int main(int argc, char** argv) {
             xk = true;
         else if (a == "--unknown-motor")
             unknownMotor = true;
-        else if (a == "--baud" && (v = next()))
+        else if (a == "--objdict") {
+            // An object dictionary, by default with every plane; hexadecimal feature flags may follow.
+            objdictFlags = 0x0005;
+            if (i + 1 < argc && std::isxdigit(static_cast<unsigned char>(argv[i + 1][0])))
+                objdictFlags = static_cast<std::uint16_t>(std::strtoul(argv[++i], nullptr, 16));
+        } else if (a == "--baud" && (v = next()))
             format.baud = std::atoi(v);
         else if (a == "--format" && (v = next())) {
             if (!ParseFormat(v, format))
@@ -257,6 +264,10 @@ int main(int argc, char** argv) {
     }
     if (modeMask)
         identity.modeMask = *modeMask;
+    if (objdictFlags) {
+        identity.odPresent = 1;
+        identity.featureFlags = *objdictFlags;
+    }
     if (ioCount) {
         identity.inputs = static_cast<std::uint8_t>(ioCount->first);
         identity.outputs = static_cast<std::uint8_t>(ioCount->second);
