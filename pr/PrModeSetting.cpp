@@ -48,7 +48,8 @@ std::string BlockLabel(int block) {
 
 } // namespace
 
-CPrModeSetting::CPrModeSetting() : CMyDialogEx(kPageId, 430, 290) {}
+CPrModeSetting::CPrModeSetting(PrTabPageMaker makePages)
+    : CMyDialogEx(kPageId, 430, 290), m_makePages(std::move(makePages)) {}
 
 CPrModeSetting::~CPrModeSetting() {
     // Work still under way stops between two blocks and ends here, before the window's parts go.
@@ -93,7 +94,8 @@ BOOL CPrModeSetting::OnInitDialog() {
 
 void CPrModeSetting::InitTabs() {
     m_bInitTabs = true;
-    m_pages = CreatePrTabPages(*this);
+    if (m_makePages)
+        m_pages = m_makePages(*this);
     std::sort(m_pages.begin(), m_pages.end(),
               [](const auto& a, const auto& b) { return a->Tab() < b->Tab(); });
     for (const auto& page : m_pages) {

@@ -13,6 +13,7 @@
 #include "pr/PrParameter.h"
 #include "pr/PrTabPage.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ class CButtonExt;
 class CToolTipCtrl;
 class QProgressBar;
 class QTabWidget;
+
+// Makes the tab pages of a window (CreatePrTabPages unless told otherwise).
+using PrTabPageMaker = std::function<std::vector<std::unique_ptr<CPrTabPage>>(CPrPageHost&)>;
 
 // The work of the window's worker (its kinds).
 enum class PrWork { None = 0, Upload, Download, Save, Restore };
@@ -40,7 +44,7 @@ public:
     static constexpr int ID_PROGRESS = 1234;
     static constexpr int ID_PROGRESS_TEXT = 1249;
 
-    CPrModeSetting();
+    explicit CPrModeSetting(PrTabPageMaker makePages = CreatePrTabPages);
     ~CPrModeSetting() override;
     int GetPageId() const override { return kPageId; }
 
@@ -92,6 +96,7 @@ private:
     void ResetProgress();
     void ReportFailedBlocks(PrWork work, const WorkOutcome& outcome);
 
+    PrTabPageMaker m_makePages;
     CPrParameter m_PrParameter;
     // What the running upload reads; loaded into the image when it has ended.
     std::shared_ptr<struct PrUpload> m_upload;

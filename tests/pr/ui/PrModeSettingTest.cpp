@@ -10,12 +10,14 @@
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "link/ModbusFrame.h"
+#include "platform/Messages.h"
 #include "pr/PrFile.h"
 #include "sim/MainDrive.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -351,6 +354,124 @@ TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
     Settle(page);
     g_DriverCode = 0;
     g_DriveModel.clear();
+}
+
+// Pages that say what the window asked of them, to show the window's rules for its tabs; the
+// pages themselves are tested on their own.
+class LoggingPage : public CPrTabPage {
+public:
+    LoggingPage(CPrPageHost& host, PrTab tab, std::vector<std::string>& log)
+        : CPrTabPage(host, 1279 + tab, 300, 200), m_tab(tab), m_log(log) {}
+    PrTab Tab() const override { return m_tab; }
+    int TabTextId() const override { return m_tab == PR_TAB_PARAMETER ? 40549 : 44050 + m_tab; }
+    void Refresh() override { Log("Refresh"); }
+    bool Validate() override {
+        Log("Validate");
+        return valid;
+    }
+    void Store() override {
+        Log("Store");
+        // What a page stores goes into the image.
+        m_pOwner->PrParameter().Set32(PrPathRegister(m_tab, PR_PATH_DELAY), 100 + m_tab);
+    }
+    void OnTabSelected() override {
+        Log("Selected");
+        CPrTabPage::OnTabSelected();
+    }
+    void NewPaths() override { Log("NewPaths"); }
+    bool valid = true;
+
+private:
+    void Log(const char* what) { m_log.push_back(std::to_string(m_tab) + " " + what); }
+    PrTab m_tab;
+    std::vector<std::string>& m_log;
+};
+
+class PrWindowTabs : public PrWindow {
+protected:
+    void SetUp() override {
+        PrWindow::SetUp();
+        RegisterPageClass(CPrModeSetting::kPageId, [this] {
+            return new CPrModeSetting([this](CPrPageHost& host) {
+                std::vector<std::unique_ptr<CPrTabPage>> made;
+                // In any order: the window puts them in the order of their tabs.
+                for (PrTab tab : {PR_TAB_HAND, PR_TAB_CONTROL, PR_TAB_PARAMETER, PR_TAB_PATH}) {
+                    auto page = std::make_unique<LoggingPage>(host, tab, log);
+                    pages[tab] = page.get();
+                    made.push_back(std::move(page));
+                }
+                return made;
+            });
+        });
+    }
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+    using Log = std::vector<std::string>;
+
+    std::vector<std::string> log;
+    LoggingPage* pages[PR_TABS] = {};
+};
+
+TEST_F(PrWindowTabs, TabChangesStoreAndRefreshAsTheirRulesSay) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* tabs = page->Item<QTabWidget>(CPrModeSetting::ID_TAB);
+    ASSERT_EQ(tabs->count(), PR_TABS);
+    for (int tab = 0; tab < PR_TABS; ++tab)
+        EXPECT_EQ(tabs->tabText(tab).toStdString(), GetLangText(tab == 3 ? 40549 : 44050 + tab));
+    // The upload refreshed the pages that show the image from the control tab.
+    EXPECT_EQ(TakeLog(), (Log{"0 Refresh", "1 Refresh", "3 Refresh"}));
+
+    tabs->setCurrentIndex(PR_TAB_PATH);
+    EXPECT_EQ(TakeLog(), (Log{"1 Selected", "1 Refresh"}));
+    // Back to the control tab: the path table goes into the image, unchecked.
+    tabs->setCurrentIndex(PR_TAB_CONTROL);
+    EXPECT_EQ(TakeLog(), (Log{"0 Selected", "0 Refresh", "1 Store"}));
+    tabs->setCurrentIndex(PR_TAB_HAND);
+    EXPECT_EQ(TakeLog(), (Log{"2 Selected", "2 Refresh"}));
+    // From the hand tab an upload refreshes the parameter list only.
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    Settle(page);
+    EXPECT_EQ(TakeLog(), (Log{"3 Refresh"}));
+    tabs->setCurrentIndex(PR_TAB_PARAMETER);
+    EXPECT_EQ(TakeLog(), (Log{"3 Selected", "3 Refresh"}));
+
+    PostMessage(page->GetSafeHwnd(), WM_PR_REFRESH, 0, 0);
+    Pump();
+    EXPECT_EQ(TakeLog(), (Log{"0 Refresh", "1 Refresh"}));
+    Click(page, CPrModeSetting::ID_NEW_PATHS);
+    EXPECT_EQ(TakeLog(), (Log{"1 NewPaths"}));
+
+    // A PR file read refreshes the three pages that show the image.
+    nextFile = folder.dir / "p.Pr";
+    ASSERT_EQ(WritePrFile(nextFile, page->PrParameter()), TextFileWrite::Written);
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_EQ(TakeLog(), (Log{"0 Refresh", "1 Refresh", "3 Refresh"}));
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(PrWindowTabs, ADownloadStartsOnlyWhenBothPagesAcceptAndSendsWhatTheyStored) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    TakeLog();
+    TakeRequests();
+    pages[PR_TAB_CONTROL]->valid = false;
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    EXPECT_EQ(TakeLog(), (Log{"0 Validate"}));
+    pages[PR_TAB_CONTROL]->valid = true;
+    pages[PR_TAB_PATH]->valid = false;
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    EXPECT_EQ(TakeLog(), (Log{"0 Validate", "1 Validate"}));
+    EXPECT_FALSE(page->IsBusy());
+    EXPECT_EQ(TakeRequests().writes, 0);
+
+    pages[PR_TAB_PATH]->valid = true;
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    EXPECT_EQ(TakeLog(), (Log{"0 Validate", "1 Validate", "0 Store", "1 Store"}));
+    Settle(page);
+    EXPECT_EQ(TakeRequests().writes, PR_BLOCKS);
+    EXPECT_EQ(main.Object(PrPathRegister(0, PR_PATH_DELAY)), 100);
+    EXPECT_EQ(main.Object(PrPathRegister(1, PR_PATH_DELAY)), 101);
+    EXPECT_TRUE(folder.boxes.empty());
 }
 
 TEST_F(PrWindow, ADriveWithoutPrPathsDoesNotOpenTheWindow) {
