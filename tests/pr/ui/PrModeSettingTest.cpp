@@ -474,6 +474,21 @@ TEST_F(PrWindowTabs, ADownloadStartsOnlyWhenBothPagesAcceptAndSendsWhatTheyStore
     EXPECT_TRUE(folder.boxes.empty());
 }
 
+TEST_F(PrWindow, ADriveSilentMidTransferIsReportedAndNothingPassesAsDone) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    page->PrParameter().Set32(PrPathRegister(9, PR_PATH_SPEED), 3333);
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    // The drive falls silent after the first blocks: every attempt of the next blocks goes unanswered.
+    ASSERT_TRUE(
+        WaitFor([&] { return page->GetDlgItemText(CPrModeSetting::ID_PROGRESS_TEXT) != "0/100"; }, 5000));
+    drive.InjectFault(sim::Fault::NoAnswer, 12);
+    Settle(page);
+    ASSERT_FALSE(folder.boxes.empty());
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
+    EXPECT_NE(folder.boxes[0].text.find("did not take"), std::string::npos) << folder.boxes[0].text;
+}
+
 TEST_F(PrWindow, ADriveWithoutPrPathsDoesNotOpenTheWindow) {
     sim::DriveIdentity identity;
     identity.prPresent = 0;
