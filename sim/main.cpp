@@ -3,7 +3,8 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
-//             [--alarm HEX]... [--scope-trigger MS]
+//             [--alarm HEX]... [--scope-trigger MS] [--objdict [FLAGS]]
+//             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
 //             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
@@ -24,7 +25,9 @@
 // --series zel answers as a drive of the second program's series instead: drive code, protocol
 // version, firmware version x 100 and feature bits as given (defaults 101, 300, 250, 7), every
 // other register plain storage; the options of the main series do not apply to it.
-// into a settings file so that the programs find the drive as COMn.
+// --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
+// requests touching block K (0..10) of the PR area unanswered: its value reads and writes (no
+// suffix), only the reads or the writes, or the reads of its four planes.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
 #include "sim/MainDrive.h"
@@ -54,7 +57,7 @@ int Usage() {
                  "NAME[:TIMES[:PARAM]]]... "
                  "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                  "[--alarm HEX]...\n"
-                 "       [--scope-trigger MS] [--objdict [FLAGS]]\n"
+                 "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...\n"
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
@@ -145,13 +148,16 @@ int main(int argc, char** argv) {
     bool mainOnly = false; // an option of the main series was given
     sim::ZelIdentity zelIdentity;
     std::optional<std::uint16_t> objdictFlags;
+    bool noPr = false;
+    std::vector<std::pair<int, sim::PrArea::BlockAccess>> prFailing;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
         long number = 0;
         if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
-            a == "--alarm" || a == "--scope-trigger" || a == "--objdict")
+            a == "--alarm" || a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" ||
+            a == "--pr-fail-block")
             mainOnly = true;
         if (a == "--no-pacing")
             pacing = false;
@@ -230,6 +236,24 @@ int main(int argc, char** argv) {
                                                                 : how == "write"
                                                                     ? sim::MainDrive::Access::Write
                                                                     : sim::MainDrive::Access::Both});
+        } else if (a == "--no-pr") {
+            noPr = true;
+        } else if (a == "--pr-fail-block" && (v = next())) {
+            const std::string text = v;
+            const std::size_t colon = text.find(':');
+            const std::string how = colon == std::string::npos ? "" : text.substr(colon + 1);
+            char* end = nullptr;
+            const long block = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || (*end != '\0' && *end != ':') || block < 0 || block >= PR_BLOCKS ||
+                (how != "" && how != "read" && how != "write" && how != "planes"))
+                return Usage();
+            const int k = static_cast<int>(block);
+            if (how == "" || how == "read")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Read});
+            if (how == "" || how == "write")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Write});
+            if (how == "planes")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Planes});
         } else if (a == "--alarm" && (v = next())) {
             char* end = nullptr;
             const unsigned long code = std::strtoul(v, &end, 16);
@@ -268,6 +292,8 @@ int main(int argc, char** argv) {
         identity.odPresent = 1;
         identity.featureFlags = *objdictFlags;
     }
+    if (noPr)
+        identity.prPresent = 0;
     if (ioCount) {
         identity.inputs = static_cast<std::uint8_t>(ioCount->first);
         identity.outputs = static_cast<std::uint8_t>(ioCount->second);
@@ -288,6 +314,9 @@ int main(int argc, char** argv) {
         mainDrive->SetLimitAndBrakeValues();
         mainDrive->SetGainValues();
         mainDrive->SetAlarmThresholdValues();
+        sim::PrArea& pr = mainDrive->SetPrValues();
+        for (const auto& [block, access] : prFailing)
+            pr.FailBlock(block, access);
         mainDrive->SetMonitorRunning(true);
         for (std::uint32_t code : alarms)
             mainDrive->RaiseAlarm(code);
