@@ -3,6 +3,7 @@
 #include "app/lists/ListSupport.h"
 #include "core/Helpers.h"
 #include "core/SettingField.h"
+#include "pr/PrRegisters.h"
 
 #include <cstdio>
 
@@ -45,22 +46,23 @@ std::string FormatPrModeWord(int word) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(word) & 0xFFFFu);
     std::string text = std::string(digits) + "H:";
-    text += (word & 0x10) ? "!," : "_,";
-    const int type = word & 0x0F;
-    if (type == 0)
+    text += (word & PR_MODE_INTERRUPT) ? "!," : "_,";
+    const int type = static_cast<int>(word & PR_MODE_TYPE_MASK);
+    if (type == PR_MODE_TYPE_NONE)
         return text + "END";
-    if (type == 3)
+    if (type == PR_MODE_TYPE_HOMING)
         return text + "HOME";
-    if (type == 1)
+    if (type == PR_MODE_TYPE_POSITION)
         text += "P,";
-    else if (type == 2)
+    else if (type == PR_MODE_TYPE_VELOCITY)
         text += "V,";
     static const char* const kCommands[] = {"ABS,", "INC,", "REL,", "CAP,"};
-    text += kCommands[(word >> 6) & 0x3];
-    if (word & 0x4000) {
+    text += kCommands[(word & PR_MODE_COMMAND_MASK) >> PR_MODE_COMMAND_SHIFT];
+    if (word & PR_MODE_JUMP) {
         char target[8];
-        std::snprintf(target, sizeof target, "%2d", (word >> 8) & 0x3F);
-        text += (word & 0x20) ? "CJ" : "SJ";
+        std::snprintf(target, sizeof target, "%2d",
+                      static_cast<int>((word & PR_MODE_JUMP_TARGET_MASK) >> PR_MODE_JUMP_TARGET_SHIFT));
+        text += (word & PR_MODE_OVERLAP) ? "CJ" : "SJ";
         text += target;
     } else {
         text += "END";
@@ -78,25 +80,29 @@ std::optional<int> ReadPrModeText(const std::string& text) {
 
 PrModeFields SplitPrModeWord(int word) {
     PrModeFields f;
-    f.type = (word & 0x0F) <= 3 ? (word & 0x0F) : -1;
-    f.interrupt = (word & 0x10) != 0;
-    f.overlap = (word & 0x20) != 0;
-    f.command = (word >> 6) & 0x3;
-    const int target = (word >> 8) & 0x3F;
-    f.target = target <= 15 ? target : -1;
-    f.jump = (word & 0x4000) != 0;
+    const int type = static_cast<int>(word & PR_MODE_TYPE_MASK);
+    f.type = type <= PR_MODE_TYPE_HOMING ? type : -1;
+    f.interrupt = (word & PR_MODE_INTERRUPT) != 0;
+    f.overlap = (word & PR_MODE_OVERLAP) != 0;
+    f.command = static_cast<int>((word & PR_MODE_COMMAND_MASK) >> PR_MODE_COMMAND_SHIFT);
+    const int target = static_cast<int>((word & PR_MODE_JUMP_TARGET_MASK) >> PR_MODE_JUMP_TARGET_SHIFT);
+    f.target = target < PR_PATHS ? target : -1;
+    f.jump = (word & PR_MODE_JUMP) != 0;
     return f;
 }
 
 int JoinPrModeWord(const PrModeFields& f, int loaded) {
-    int word = loaded & 0x8000;
-    word |= f.type >= 0 ? (f.type & 0x0F) : (loaded & 0x0F);
-    word |= f.interrupt ? 0x10 : 0;
-    word |= f.overlap ? 0x20 : 0;
-    word |= (f.command & 0x3) << 6;
-    word |= f.target >= 0 ? (f.target & 0x3F) << 8 : (loaded & 0x3F00);
-    word |= f.jump ? 0x4000 : 0;
-    return word;
+    const auto keep = [loaded](std::uint32_t mask) { return static_cast<std::uint32_t>(loaded) & mask; };
+    std::uint32_t word = keep(0x8000); // no control shows bit 15
+    word |= f.type >= 0 ? (static_cast<std::uint32_t>(f.type) & PR_MODE_TYPE_MASK) : keep(PR_MODE_TYPE_MASK);
+    word |= f.interrupt ? PR_MODE_INTERRUPT : 0;
+    word |= f.overlap ? PR_MODE_OVERLAP : 0;
+    word |= (static_cast<std::uint32_t>(f.command) << PR_MODE_COMMAND_SHIFT) & PR_MODE_COMMAND_MASK;
+    word |= f.target >= 0 ? (static_cast<std::uint32_t>(f.target) << PR_MODE_JUMP_TARGET_SHIFT) &
+                                PR_MODE_JUMP_TARGET_MASK
+                          : keep(PR_MODE_JUMP_TARGET_MASK);
+    word |= f.jump ? PR_MODE_JUMP : 0;
+    return static_cast<int>(word);
 }
 
 // ---- Path table -------------------------------------------------------------------------------
@@ -185,25 +191,30 @@ std::optional<PrControlFault> ValidatePrControl(const std::function<std::string(
 }
 
 int StorePrControlWord(int old, bool bothEdges, bool softLimit, bool homeAtPowerUp, bool absoluteMemory) {
-    int word = old & ~0xF;
-    word |= bothEdges ? 0x1 : 0;
-    word |= softLimit ? 0x2 : 0;
-    word |= homeAtPowerUp ? 0x4 : 0;
-    word |= absoluteMemory ? 0x8 : 0;
-    return word;
+    std::uint32_t word =
+        static_cast<std::uint32_t>(old) & ~(PR_CONTROL_BOTH_EDGES | PR_CONTROL_SOFT_LIMIT |
+                                            PR_CONTROL_HOMING_AT_POWER_UP | PR_CONTROL_ABS_POSITION_MEMORY);
+    word |= bothEdges ? PR_CONTROL_BOTH_EDGES : 0;
+    word |= softLimit ? PR_CONTROL_SOFT_LIMIT : 0;
+    word |= homeAtPowerUp ? PR_CONTROL_HOMING_AT_POWER_UP : 0;
+    word |= absoluteMemory ? PR_CONTROL_ABS_POSITION_MEMORY : 0;
+    return static_cast<int>(word);
 }
 
 int StorePrHomingModeWord(int old, bool forward, bool moveAfterHoming, int method, bool zPulse) {
-    int word = forward ? 0x1 : 0;
-    word |= moveAfterHoming ? 0x2 : 0;
-    word |= method >= 0 ? (method & 0x3F) << 2 : (old & 0xFC);
-    word |= zPulse ? 0x100 : 0;
-    return Signed16(word);
+    std::uint32_t word = forward ? PR_HOMING_FORWARD : 0;
+    word |= moveAfterHoming ? PR_HOMING_MOVE_TO_TARGET : 0;
+    word |= method >= 0
+                ? (static_cast<std::uint32_t>(method) << PR_HOMING_METHOD_SHIFT) & PR_HOMING_METHOD_MASK
+                : static_cast<std::uint32_t>(old) & PR_HOMING_METHOD_MASK;
+    word |= zPulse ? PR_HOMING_Z_PULSE : 0;
+    return Signed16(static_cast<int>(word));
 }
 
 int PrHomingMethod(int word) {
-    const int method = (word >> 2) & 0x3F;
-    return method <= 8 ? method : -1;
+    const int method = static_cast<int>((static_cast<std::uint32_t>(word) & PR_HOMING_METHOD_MASK) >>
+                                        PR_HOMING_METHOD_SHIFT);
+    return method < PR_HOMING_METHODS ? method : -1;
 }
 
 // ---- Hand operation ---------------------------------------------------------------------------
