@@ -278,7 +278,21 @@ int MainDrive::RefusedRequests() const {
     return m_refused;
 }
 
+PrArea& MainDrive::SetPrValues() {
+    if (!m_pr)
+        m_pr = std::make_unique<PrArea>(m_regs);
+    return *m_pr;
+}
+
 RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
+    if (m_pr) {
+        const Refusal pr = m_pr->Refuses(reg, count, write);
+        if (pr != Refusal::None) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            ++m_refused;
+            return pr;
+        }
+    }
     std::lock_guard<std::mutex> lock(m_lock);
     const int wanted = static_cast<int>(write ? Access::Write : Access::Read);
     for (auto it = m_failed.lower_bound(reg); it != m_failed.end() && it->first < reg + count; ++it)
@@ -314,6 +328,8 @@ std::vector<std::int32_t> MainDrive::SavedValues() const {
 // Saves store the values (the drive's EEPROM); restores put the defaults back into the values:
 // the drive parameters are every group but 7, the motor parameters group 7.
 void MainDrive::Execute(std::uint16_t code) {
+    if (m_pr)
+        m_pr->Execute(code);
     const std::uint16_t group = code & CMD_GROUP_MASK;
     if (group == CMD_GROUP_SAVE && (code & CMD_SAVE_PARAMETERS & 0xFF)) {
         std::vector<std::int32_t> values(PARAMETER_COUNT);
@@ -419,6 +435,8 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     AlarmsAfterWrite(reg, count);
     if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
         ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
+    if (m_pr)
+        m_pr->AfterWrite(reg, count);
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)
         return;
     std::uint16_t code = m_regs.Get(REG_COMMAND);

@@ -4,11 +4,13 @@
 // progress ramps up to 100 after an operation code.
 #include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/PrArea.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -209,6 +211,14 @@ public:
     // The ten alarm threshold parameters take plausible values of a drive as shipped.
     void SetAlarmThresholdValues();
 
+    // --- PR area ---
+    // Switches the PR area on (sim/PrArea.h): plausible planes, values at their defaults, the
+    // trigger register, the status block, CMD_SAVE_PR and CMD_RESTORE_PR. Until then the area's
+    // registers are plain registers holding 0. Call before the drive serves.
+    PrArea& SetPrValues();
+    // The PR area once switched on, else null.
+    PrArea* Pr() const { return m_pr.get(); }
+
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
     // The attribute word parameter `index` starts with on a drive of this type: the access,
@@ -286,6 +296,7 @@ private:
     int m_alarmsRaised = 0;
     bool m_monitorRunning = false;
     std::chrono::steady_clock::time_point m_monitorStart{};
+    std::unique_ptr<PrArea> m_pr;
 };
 
 } // namespace sim

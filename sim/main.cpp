@@ -3,7 +3,7 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
-//             [--alarm HEX]... [--scope-trigger MS]
+//             [--alarm HEX]... [--scope-trigger MS] [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -18,6 +18,9 @@
 // current alarm and the first the oldest of the history).
 // --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
 // started (without it a triggered recording waits for ever).
+// --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
+// requests touching block K (0..10) of the PR area unanswered: its value reads and writes (no
+// suffix), only the reads or the writes, or the reads of its four planes.
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -40,14 +43,15 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                         "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
-                         "NAME[:TIMES[:PARAM]]]... "
-                         "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
-                         "[--alarm HEX]...\n"
-                         "       [--scope-trigger MS]\n"
-                         "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
-                         "pacedtail\n");
+    std::fprintf(stderr,
+                 "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
+                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
+                 "NAME[:TIMES[:PARAM]]]... "
+                 "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
+                 "[--alarm HEX]...\n"
+                 "       [--scope-trigger MS] [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...\n"
+                 "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
+                 "pacedtail\n");
     return 2;
 }
 
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
     int scopeTriggerMs = 0;
+    bool noPr = false;
+    std::vector<std::pair<int, sim::PrArea::BlockAccess>> prFailing;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -174,6 +180,24 @@ int main(int argc, char** argv) {
                                                                 : how == "write"
                                                                     ? sim::MainDrive::Access::Write
                                                                     : sim::MainDrive::Access::Both});
+        } else if (a == "--no-pr") {
+            noPr = true;
+        } else if (a == "--pr-fail-block" && (v = next())) {
+            const std::string text = v;
+            const std::size_t colon = text.find(':');
+            const std::string how = colon == std::string::npos ? "" : text.substr(colon + 1);
+            char* end = nullptr;
+            const long block = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || (*end != '\0' && *end != ':') || block < 0 || block >= PR_BLOCKS ||
+                (how != "" && how != "read" && how != "write" && how != "planes"))
+                return Usage();
+            const int k = static_cast<int>(block);
+            if (how == "" || how == "read")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Read});
+            if (how == "" || how == "write")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Write});
+            if (how == "planes")
+                prFailing.push_back({k, sim::PrArea::BlockAccess::Planes});
         } else if (a == "--alarm" && (v = next())) {
             char* end = nullptr;
             const unsigned long code = std::strtoul(v, &end, 16);
@@ -203,6 +227,8 @@ int main(int argc, char** argv) {
     }
     if (modeMask)
         identity.modeMask = *modeMask;
+    if (noPr)
+        identity.prPresent = 0;
     if (ioCount) {
         identity.inputs = static_cast<std::uint8_t>(ioCount->first);
         identity.outputs = static_cast<std::uint8_t>(ioCount->second);
@@ -216,6 +242,9 @@ int main(int argc, char** argv) {
     mainDrive.SetLimitAndBrakeValues();
     mainDrive.SetGainValues();
     mainDrive.SetAlarmThresholdValues();
+    sim::PrArea& pr = mainDrive.SetPrValues();
+    for (const auto& [block, access] : prFailing)
+        pr.FailBlock(block, access);
     mainDrive.SetMonitorRunning(true);
     for (std::uint32_t code : alarms)
         mainDrive.RaiseAlarm(code);
