@@ -17,6 +17,7 @@
 #include "params/MotorSetting.h"
 #include "params/ParaGuide.h"
 #include "params/ParameterManage.h"
+#include "pr/PrModeSetting.h"
 #include "scope/ScopeDisplay.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CStateMonitor::kPageId, [] { return new CStateMonitor; });
     RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
     RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
+    RegisterPageClass(CPrModeSetting::kPageId, [] { return new CPrModeSetting; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -8,9 +8,11 @@
 
 namespace {
 
-int WaitForProgress(HWND target) {
+int WaitForProgress(HWND target, const std::atomic<bool>* stop = nullptr) {
     const std::uint32_t start = GetTickCount();
     while (GetTickCount() - start < 10000) {
+        if (stop && *stop)
+            return 0;
         // A failed read, a missed turn and a connection without transport all read -1.
         short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
         if (progress > 0) {
@@ -18,7 +20,8 @@ int WaitForProgress(HWND target) {
             if (progress >= 100)
                 return 1;
         }
-        Sleep(200);
+        for (int slept = 0; slept < 200 && !(stop && *stop); slept += 20)
+            Sleep(20);
     }
     return 0;
 }
@@ -27,6 +30,10 @@ int WaitForProgress(HWND target) {
 
 int WaitCommandProgress(HWND window) {
     return WaitForProgress(window);
+}
+
+int WaitCommandProgress(HWND window, const std::atomic<bool>& stop) {
+    return WaitForProgress(window, &stop);
 }
 
 int WaitCommandProgressParent(HWND dialog) {

@@ -4,7 +4,11 @@
 // posted as WM_PROGRESS (reading, 100). 1 when it reached 100, 0 when the time ran out.
 #include "platform/Types.h"
 
+#include <atomic>
+
 // Progress to `window`.
 int WaitCommandProgress(HWND window);
+// The same for a page worker: 0 as soon as `stop` is set.
+int WaitCommandProgress(HWND window, const std::atomic<bool>& stop);
 // Progress to the parent of `dialog`.
 int WaitCommandProgressParent(HWND dialog);

@@ -1,0 +1,15 @@
+-- Texts of the PR window (Chinese and English).
+
+-- caption, tabs and button tips
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44104, 'PR 路径编程', 'PR path programming');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44050, '控制设置', 'Control settings');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44051, '路径表', 'Path table');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44052, '手动操作', 'Hand operation');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44053, '读取 PR 文件', 'Read a PR file');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44054, '保存到驱动器 EEPROM', 'Save in the drive''s EEPROM');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44055, '新建路径表', 'New path table');
+
+-- transfers that did not go through whole
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97200, '上传未完成：%d 个数据块（共 %d 个）未能从驱动器读取。以下 PR 寄存器保持原值：%s', 'The upload is incomplete: %d of %d blocks could not be read from the drive. These PR registers keep the values they had before:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97201, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。以下 PR 寄存器在驱动器中可能与显示值不符：%s', 'The download is incomplete: the drive did not take %d of %d blocks. In the drive these PR registers may not hold the values shown:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97202, '%d 个数据块（共 %d 个）的上下限、默认值和属性未能读取，将在下次上传时重新读取。', 'The limits, defaults and attributes of %d of %d blocks could not be read; they are read again at the next upload.');

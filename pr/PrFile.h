@@ -1,0 +1,65 @@
+#pragma once
+// The PR file (*.Pr): the value of every register of the PR area in the window's image.
+//
+// Code page 936 on disk, every line its text, CR LF and one 0 byte (the program's text file rules,
+// params/ParameterFile.h). The lines:
+//   DriverCode=<g_DriverCode>
+//   DeviceType=<g_DriveModel>
+//   <register>=<value>   for the registers 40960..41471 (0xA000..0xA1FF) in ascending order, the
+//                        register in unsigned decimal, its word as a signed 16-bit decimal
+// Reading applies the lines in file order and stops at the first bad line; the lines before it
+// stay applied. The names before the '=' of the two header lines are not checked.
+//
+// Layers as for the parameter file: the cores turn bytes into lines and contents and back (no
+// files, no globals); the file functions read and write files and apply contents.
+#include "params/ParameterFile.h"
+#include "pr/PrParameter.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The file dialogs' filter of PR files.
+constexpr const char* PR_FILE_FILTER = "Pr Files(*.Pr);;All Files(*.*)";
+constexpr const char* PR_FILE_EXTENSION = "Pr";
+
+// What the lines of a PR file said, up to the first bad line.
+struct PrFileContent {
+    std::optional<std::int32_t> driverCode;                     // line 0
+    std::optional<std::string> deviceType;                      // line 1 (UTF-8)
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> words; // lines 2 on: register, word
+    int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
+    int linesTaken = 0;    // good lines before the end or the bad line
+};
+
+// Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`; false when the
+// line is bad and `content` is then unchanged. Bad lines: fewer than 3 characters, more than
+// TEXT_LINE_MAX_CHARS, no '=' or '=' first; from line 2 on a register that is not a decimal number
+// of the PR area (40960..41471), or a value that is not a decimal number of 16 bits
+// (-32768..65535). The driver code of line 0 is read like the C library's decimal conversion.
+bool ParsePrLine(std::string_view line, int index, PrFileContent& content);
+
+// The content of a whole file's bytes: its lines in turn until the first bad one.
+PrFileContent ParsePrFile(std::string_view bytes);
+
+// The bytes of a PR file with the values of `image`. A device type too long for its line is cut;
+// CR, LF and 0 in it are dropped.
+std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, const std::string& deviceType);
+
+// Sets g_DriverCode and g_DriveModel (when the content has them) and the words of the content in
+// `image`, in order. User-interface thread only (g_DriveModel).
+void ApplyPrFile(const PrFileContent& content, CPrParameter& image);
+
+struct PrFileReadResult {
+    TextFileRead status = TextFileRead::NotOpened;
+    int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
+    int linesTaken = 0;    // good lines applied
+};
+// Reads the file into `image` (ApplyPrFile); a file that was not read changes nothing.
+PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image);
+
+// Replaces the file whole with `image`, g_DriverCode and g_DriveModel.
+TextFileWrite WritePrFile(const std::string& path, const CPrParameter& image);

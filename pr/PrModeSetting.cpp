@@ -1,0 +1,450 @@
+#include "pr/PrModeSetting.h"
+
+#include "app/widgets/ButtonExt.h"
+#include "app/widgets/ToolTipCtrl.h"
+#include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveWaits.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "params/CommandWaits.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "platform/Time.h"
+#include "pr/PrFile.h"
+#include "pr/PrTransfer.h"
+
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+
+namespace {
+
+// Sleeps in short steps; false when the stop flag was set meanwhile.
+bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
+    const std::uint32_t start = GetTickCount();
+    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
+        Sleep(20);
+    return !stop;
+}
+
+// "Pr8.00 .. Pr8.24": the values of a block by their names.
+std::string BlockLabel(int block) {
+    auto name = [](unsigned reg) {
+        const unsigned odd = reg | 1u;
+        const unsigned group = odd >= REG_PR_PATH ? 9 : 8;
+        const unsigned nn = (odd - (group == 9 ? REG_PR_PATH : REG_PR_AREA)) / 2;
+        return Format("Pr%u.%02u", group, nn);
+    };
+    const unsigned first = PrBlockFirst(block);
+    return name(first) + " .. " + name(first + static_cast<unsigned>(PrBlockRegisters(block)) - 1);
+}
+
+} // namespace
+
+CPrModeSetting::CPrModeSetting() : CMyDialogEx(kPageId, 430, 290) {}
+
+CPrModeSetting::~CPrModeSetting() {
+    // Work still under way stops between two blocks and ends here, before the window's parts go.
+    StopWork();
+}
+
+std::vector<ControlDef> CPrModeSetting::ControlTable() {
+    auto button = [](QWidget* parent) -> QWidget* { return new CButtonExt(parent); };
+    return {
+        {ID_READ_FILE, ControlKind::Custom, "", 2, 3, 23, 20, button},
+        {ID_SAVE_AS, ControlKind::Custom, "", 28, 3, 23, 20, button},
+        {ID_UPLOAD, ControlKind::Custom, "", 54, 3, 23, 20, button},
+        {ID_DOWNLOAD, ControlKind::Custom, "", 82, 3, 23, 20, button},
+        {ID_SAVE, ControlKind::Custom, "", 110, 3, 23, 20, button},
+        {ID_RESTORE, ControlKind::Custom, "", 138, 3, 23, 20, button},
+        {ID_NEW_PATHS, ControlKind::Custom, "", 167, 3, 23, 20, button},
+        {ID_TAB, ControlKind::Tab, "", 2, 26, 426, 250},
+        {ID_PROGRESS, ControlKind::Progress, "", 2, 280, 380, 6},
+        {ID_PROGRESS_TEXT, ControlKind::Static, "", 386, 278, 42, 10},
+    };
+}
+
+BOOL CPrModeSetting::OnInitDialog() {
+    setWindowTitle(QString::fromStdString(GetLangText(44104)));
+    m_Tab = Item<QTabWidget>(ID_TAB);
+    m_Progress = Item<QProgressBar>(ID_PROGRESS);
+    m_Progress->setTextVisible(false);
+    ResetProgress();
+    InitTabs();
+    InitButtons();
+    InitToolTips();
+    m_PrParameter.Init();
+    PlaceOnPageArea();
+    // The window opens with the drive's PR area.
+    OnUpload();
+    return TRUE;
+}
+
+void CPrModeSetting::InitTabs() {
+    m_bInitTabs = true;
+    m_pages = CreatePrTabPages(*this);
+    std::sort(m_pages.begin(), m_pages.end(),
+              [](const auto& a, const auto& b) { return a->Tab() < b->Tab(); });
+    for (const auto& page : m_pages) {
+        page->setParent(this, Qt::Widget);
+        page->Create(this);
+        m_Tab->addTab(page.get(), QString::fromStdString(GetLangText(page->TabTextId())));
+    }
+    m_Tab->setCurrentIndex(m_pages.empty() ? -1 : 0);
+    connect(m_Tab, &QTabWidget::currentChanged, this, [this](int) { OnTabChanged(); });
+    m_bInitTabs = false;
+}
+
+void CPrModeSetting::InitButtons() {
+    const std::pair<int, const char*> pictures[] = {{ID_READ_FILE, "ReadFile"}, {ID_SAVE_AS, "SaveAs"},
+                                                    {ID_UPLOAD, "Upload"},      {ID_DOWNLOAD, "Download"},
+                                                    {ID_SAVE, "Save"},          {ID_RESTORE, "Reset"},
+                                                    {ID_NEW_PATHS, "NewPath"}};
+    for (const auto& [id, name] : pictures)
+        SetButtonPictures(Item<CButtonExt>(id), name);
+}
+
+void CPrModeSetting::InitToolTips() {
+    m_ToolTip = std::make_unique<CToolTipCtrl>();
+    const std::pair<int, int> tips[] = {{ID_READ_FILE, 44053}, {ID_SAVE_AS, 43912}, {ID_UPLOAD, 40539},
+                                        {ID_DOWNLOAD, 40540},  {ID_SAVE, 44054},    {ID_RESTORE, 40528},
+                                        {ID_NEW_PATHS, 44055}};
+    for (const auto& [id, text] : tips)
+        m_ToolTip->AddTool(GetDlgItem(id), GetLangText(text));
+    m_ToolTip->SetDelayTime(200);
+    m_ToolTip->SetTipBkColor(0xFFFFFF);
+    m_ToolTip->SetTipTextColor(0x000000);
+    m_ToolTip->Activate(true);
+}
+
+void CPrModeSetting::OnCommand(int id, int code) {
+    if (code != platform::gui::BN_CLICKED)
+        return CMyDialogEx::OnCommand(id, code);
+    switch (id) {
+    case ID_READ_FILE:
+        return OnReadFile();
+    case ID_SAVE_AS:
+        return OnSaveAs();
+    case ID_UPLOAD:
+        return OnUpload();
+    case ID_DOWNLOAD:
+        return OnDownload();
+    case ID_SAVE:
+        return OnSave();
+    case ID_RESTORE:
+        return OnRestore();
+    case ID_NEW_PATHS:
+        return OnNewPaths();
+    case platform::gui::IDC_CANCEL:
+        return; // Escape does not close the window
+    default:
+        return CMyDialogEx::OnCommand(id, code);
+    }
+}
+
+LRESULT CPrModeSetting::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PR_REFRESH:
+        return OnPrRefresh();
+    case WM_PROGRESS:
+        return OnProgress(wParam, lParam);
+    default:
+        return CMyDialogEx::OnUserMessage(msg, wParam, lParam);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+CPrTabPage* CPrModeSetting::Page(PrTab tab) const {
+    for (const auto& page : m_pages)
+        if (page->Tab() == tab)
+            return page.get();
+    return nullptr;
+}
+
+int CPrModeSetting::SelectedTab() const {
+    const auto* page = m_Tab ? dynamic_cast<CPrTabPage*>(m_Tab->currentWidget()) : nullptr;
+    return page ? page->Tab() : -1;
+}
+
+void CPrModeSetting::PostPrRefresh() {
+    PostMessage(GetSafeHwnd(), WM_PR_REFRESH, 0, 0);
+}
+
+void CPrModeSetting::RefreshPages(std::initializer_list<PrTab> tabs) {
+    for (PrTab tab : tabs)
+        if (CPrTabPage* page = Page(tab))
+            page->Refresh();
+}
+
+void CPrModeSetting::OnTabChanged() {
+    if (m_bInitTabs)
+        return;
+    const int tab = SelectedTab();
+    CPrTabPage* page = tab >= 0 ? Page(static_cast<PrTab>(tab)) : nullptr;
+    if (!page)
+        return;
+    page->OnTabSelected();
+    // Path edits survive a visit of the control tab: the table goes into the image.
+    if (tab == PR_TAB_CONTROL)
+        if (CPrTabPage* path = Page(PR_TAB_PATH))
+            path->Store();
+}
+
+void CPrModeSetting::RefreshVisiblePage() {
+    switch (SelectedTab()) {
+    case PR_TAB_CONTROL:
+        return RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
+    case PR_TAB_PATH:
+        return RefreshPages({PR_TAB_PATH, PR_TAB_PARAMETER});
+    case PR_TAB_HAND:
+    case PR_TAB_PARAMETER:
+        return RefreshPages({PR_TAB_PARAMETER});
+    default:
+        return;
+    }
+}
+
+LRESULT CPrModeSetting::OnPrRefresh() {
+    RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH});
+    return 0;
+}
+
+void CPrModeSetting::OnNewPaths() {
+    if (CPrTabPage* path = Page(PR_TAB_PATH))
+        path->NewPaths();
+}
+
+LRESULT CPrModeSetting::OnProgress(WPARAM position, LPARAM range) {
+    m_Progress->setRange(0, static_cast<int>(range));
+    m_Progress->setValue(static_cast<int>(position));
+    SetDlgItemText(ID_PROGRESS_TEXT, Format("%d/%d", static_cast<int>(position), static_cast<int>(range)));
+    return 0;
+}
+
+void CPrModeSetting::ResetProgress() {
+    OnProgress(0, 100);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void CPrModeSetting::OnReadFile() {
+    // An upload under way would overwrite what the file set when it ends.
+    if (IsBusy())
+        return BusyBox();
+    platform::FileDialogRequest request;
+    request.owner = GetSafeHwnd();
+    request.title = GetLangText(40537);
+    request.filter = PR_FILE_FILTER;
+    const std::string path = ShowFileDialog(request);
+    if (path.empty())
+        return; // cancelled: the pages keep what they show
+    const PrFileReadResult result = ReadPrFile(path, m_PrParameter);
+    const std::string caption = GetLangText(39124);
+    switch (result.status) {
+    case TextFileRead::Read:
+        break;
+    case TextFileRead::NotOpened:
+    case TextFileRead::Failed:
+        Box(Format(GetLangText(TEXT_FILE_NOT_READ), path), caption, MB_ICONWARNING);
+        return;
+    case TextFileRead::TooLarge:
+        Box(Format(GetLangText(TEXT_FILE_TOO_LARGE), static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)), caption,
+            MB_ICONWARNING);
+        return;
+    }
+    // The lines before a bad line stay applied.
+    if (result.linesTaken > 0)
+        RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
+    if (result.rejectedLine >= 0 || result.linesTaken == 0)
+        Box(GetLangText(39125), caption, MB_ICONWARNING);
+}
+
+void CPrModeSetting::OnSaveAs() {
+    platform::FileDialogRequest request;
+    request.owner = GetSafeHwnd();
+    request.save = true;
+    request.title = GetLangText(43983);
+    request.filter = PR_FILE_FILTER;
+    std::string path = ShowFileDialog(request);
+    if (path.empty())
+        return;
+    if (!std::filesystem::path(path).has_extension())
+        path += std::string(".") + PR_FILE_EXTENSION;
+    switch (WritePrFile(path, m_PrParameter)) {
+    case TextFileWrite::Written:
+        return;
+    case TextFileWrite::NotOpened:
+        Box(GetLangText(39148), "", MB_ICONWARNING);
+        return;
+    case TextFileWrite::Failed:
+        Box(GetLangText(39149), "", MB_ICONWARNING);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfers
+
+void CPrModeSetting::OnUpload() {
+    if (IsBusy())
+        return BusyBox();
+    // The planes are read while the image has none (normally at the window's first upload only).
+    const bool withLimits = !m_PrParameter.HasLimits();
+    auto upload = std::make_shared<PrUpload>();
+    m_upload = upload;
+    const HWND window = GetSafeHwnd();
+    ResetProgress();
+    StartWork(
+        static_cast<int>(PrWork::Upload),
+        [upload, withLimits, window](const std::atomic<bool>& stop) {
+            return UploadPrArea(*upload, withLimits, window, stop);
+        },
+        BusyClose::Refuse);
+}
+
+void CPrModeSetting::OnDownload() {
+    if (IsBusy())
+        return BusyBox();
+    CPrTabPage* control = Page(PR_TAB_CONTROL);
+    CPrTabPage* path = Page(PR_TAB_PATH);
+    if ((control && !control->Validate()) || (path && !path->Validate()))
+        return;
+    if (control)
+        control->Store();
+    if (path)
+        path->Store();
+    // The drive gets the image as it stands now, whatever changes it meanwhile.
+    const CPrParameter image = m_PrParameter;
+    const HWND window = GetSafeHwnd();
+    ResetProgress();
+    StartWork(
+        static_cast<int>(PrWork::Download),
+        [image, window](const std::atomic<bool>& stop) { return DownloadPrArea(image, window, stop); },
+        BusyClose::Refuse);
+}
+
+void CPrModeSetting::OnSave() {
+    if (IsBusy())
+        return BusyBox();
+    const HWND window = GetSafeHwnd();
+    const int settle = m_nSaveSettleMs;
+    ResetProgress();
+    StartWork(
+        static_cast<int>(PrWork::Save),
+        [window, settle](const std::atomic<bool>& stop) {
+            WorkOutcome outcome;
+            if (!SendDriveCommand(CMD_SAVE_PR))
+                return outcome;
+            if (!SleepUnlessStopped(settle, stop)) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            outcome.commandDone = WaitCommandProgress(window, stop) == 1;
+            outcome.stopped = stop;
+            return outcome;
+        },
+        BusyClose::Refuse, true);
+}
+
+void CPrModeSetting::OnRestore() {
+    if (Box(GetLangText(40527), GetLangText(40528), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    if (IsBusy())
+        return BusyBox();
+    const HWND window = GetSafeHwnd();
+    const int settle = m_nRestoreSettleMs;
+    ResetProgress();
+    StartWork(
+        static_cast<int>(PrWork::Restore),
+        [window, settle](const std::atomic<bool>& stop) {
+            WorkOutcome outcome;
+            if (!SendDriveCommand(CMD_RESTORE_PR))
+                return outcome;
+            if (!SleepUnlessStopped(settle, stop)) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            outcome.commandDone = WaitCommandProgress(window, stop) == 1;
+            outcome.stopped = stop;
+            return outcome;
+        },
+        BusyClose::Refuse, true);
+}
+
+void CPrModeSetting::OnWorkDone(int kind, const WorkOutcome& outcome) {
+    const auto work = static_cast<PrWork>(kind);
+    if (work == PrWork::Upload) {
+        // Whatever the upload read goes into the image, also when it was stopped or incomplete.
+        if (m_upload)
+            LoadPrUpload(*m_upload, m_PrParameter);
+        m_upload.reset();
+    }
+    if (outcome.stopped)
+        return;
+    if (outcome.error) {
+        Box("Reading parameters process error!", "", MB_ICONWARNING);
+        return;
+    }
+    switch (work) {
+    case PrWork::Upload:
+        RefreshVisiblePage();
+        if (!outcome.Complete())
+            ReportFailedBlocks(work, outcome);
+        break;
+    case PrWork::Download:
+        if (!outcome.Complete())
+            ReportFailedBlocks(work, outcome);
+        break;
+    case PrWork::Save:
+        if (outcome.commandDone)
+            Box(GetLangText(40524), "", MB_OK);
+        else
+            Box(GetLangText(40525), "", MB_ICONWARNING);
+        break;
+    case PrWork::Restore:
+        // The drive's PR values changed: they are read again.
+        if (outcome.commandDone)
+            OnUpload();
+        else
+            Box(GetLangText(40530), GetLangText(40528), MB_ICONWARNING);
+        break;
+    case PrWork::None:
+        break;
+    }
+}
+
+void CPrModeSetting::ReportFailedBlocks(PrWork work, const WorkOutcome& outcome) {
+    std::string values;
+    int valueBlocks = 0, planeBlocks = 0;
+    for (int step : outcome.failedSteps) {
+        if (step >= PR_PLANE_STEP) {
+            ++planeBlocks;
+            continue;
+        }
+        ++valueBlocks;
+        values += "\n  " + BlockLabel(step);
+    }
+    const bool upload = work == PrWork::Upload;
+    std::string text;
+    if (valueBlocks > 0)
+        text = Format(GetLangText(upload ? 97200 : 97201), valueBlocks, PR_BLOCKS, values);
+    if (planeBlocks > 0)
+        text += (text.empty() ? "" : "\n\n") + Format(GetLangText(97202), planeBlocks, PR_BLOCKS);
+    Box(text, GetLangText(upload ? 40539 : 40540), MB_ICONWARNING);
+}
+
+void CPrModeSetting::OnClose() {
+    // CanClose (the page kit) has refused while work runs.
+    m_PrParameter.Clear();
+    CMyDialogEx::OnClose();
+}

@@ -1,0 +1,367 @@
+// The PR window on a simulated drive: opened from the page factory, its transfers, files, refusals
+// and what it reports.
+#include "pr/PrModeSetting.h"
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "app/ui/ProgramFolder.h"
+#include "common/EventLoop.h"
+#include "core/ArbiterFixture.h"
+#include "core/DriveRegisters.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
+#include "link/ModbusFrame.h"
+#include "pr/PrFile.h"
+#include "sim/MainDrive.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using testutil::Pump;
+using testutil::WaitFor;
+
+class PrWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        pr.SetPins(0, 0);
+        main.SetCommandDuration(std::chrono::milliseconds(300));
+        // Every read and write of the PR area and its planes, as (function, first register).
+        drive.SetRequestObserver([this](const sim::Bytes& request) {
+            if (request.size() < 6)
+                return;
+            const unsigned reg = (request[2] << 8) | request[3];
+            if (reg >= REG_PR_AREA && reg < REG_PR_AREA + 0xA00) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_requests.push_back({request[1], reg});
+            }
+        });
+        RegisterTarnwellPages();
+        window = testutil::ShowMainWindow(1400, 900);
+        testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
+        g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
+        platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {
+            fileDialogs.push_back(r);
+            return nextFile;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        platform::SetFileDialogHandler(nullptr);
+        testutil::CloseArbiter(g_MultiConnect);
+        drive.SetRequestObserver(nullptr);
+    }
+
+    // Opens the window from the factory and waits for the upload it starts.
+    CPrModeSetting* Open() {
+        window->OpenPage(CPrModeSetting::kPageId);
+        auto* page = dynamic_cast<CPrModeSetting*>(window->FindPage(CPrModeSetting::kPageId));
+        EXPECT_NE(page, nullptr);
+        if (page) {
+            EXPECT_TRUE(page->IsBusy()); // the upload started at once
+            page->m_nSaveSettleMs = 0;
+            page->m_nRestoreSettleMs = 0;
+            Settle(page);
+        }
+        return page;
+    }
+    static void Settle(CPrModeSetting* page, int ms = 20000) {
+        Pump();
+        EXPECT_TRUE(WaitFor([&] { return !page->IsBusy(); }, ms));
+        Pump();
+    }
+    static void Click(CPrModeSetting* page, int id) { page->Item<QAbstractButton>(id)->click(); }
+
+    // Requests of the PR area since the last call: block reads of values, of planes, block writes.
+    struct Counts {
+        int valueReads = 0, planeReads = 0, writes = 0;
+        std::set<unsigned> written;
+    };
+    Counts TakeRequests() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        Counts c;
+        for (const auto& [function, reg] : m_requests) {
+            if (function == 0x03 && reg <= REG_PR_AREA_LAST)
+                ++c.valueReads;
+            else if (function == 0x03)
+                ++c.planeReads;
+            else if (function == 0x10) {
+                ++c.writes;
+                c.written.insert(reg);
+            }
+        }
+        m_requests.clear();
+        return c;
+    }
+    // The drive's word of a register.
+    std::uint16_t DriveWord(unsigned reg) { return drive.Registers().Get(static_cast<std::uint16_t>(reg)); }
+    bool ImageIsTheDrives(const CPrParameter& image) {
+        for (unsigned r = REG_PR_AREA; r <= REG_PR_AREA_LAST; ++r)
+            if (image.Value(r) != DriveWord(r))
+                return false;
+        return true;
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& b : folder.boxes)
+            texts.push_back(b.text);
+        return texts;
+    }
+
+    testutil::ProgramFolder folder{LANGUAGE_ENGLISH};
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    sim::PrArea& pr = main.SetPrValues();
+    std::unique_ptr<CVrmPrjDlg> window;
+    std::vector<platform::FileDialogRequest> fileDialogs;
+    std::string nextFile;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<int, unsigned>> m_requests;
+};
+
+TEST_F(PrWindow, OpeningUploadsValuesAndPlanesOnceAndASecondUploadOnlyTheValues) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->windowTitle().toStdString(), GetLangText(44104));
+    EXPECT_TRUE(folder.boxes.empty());
+    const Counts first = TakeRequests();
+    EXPECT_EQ(first.valueReads, PR_BLOCKS);
+    EXPECT_EQ(first.planeReads, 4 * PR_BLOCKS);
+    CPrParameter& image = page->PrParameter();
+    EXPECT_TRUE(ImageIsTheDrives(image));
+    EXPECT_EQ(image.GetMax32(REG_PR_PATH_COUNT), PR_PATHS);
+    EXPECT_EQ(image.GetDefault32(PrPathRegister(1, PR_PATH_POSITION)), -5000);
+    EXPECT_TRUE(image.IsHex(REG_PR_CONTROL));
+    EXPECT_FALSE(image.IsVisible(REG_PR_TRIGGER));
+    EXPECT_EQ(page->GetDlgItemText(CPrModeSetting::ID_PROGRESS_TEXT), "100/100");
+
+    main.SetObject(PrPathRegister(7, PR_PATH_SPEED), -1234);
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    // A second click while the upload runs is refused and starts nothing.
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(39127));
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39126));
+    Settle(page);
+    const Counts second = TakeRequests();
+    EXPECT_EQ(second.valueReads, PR_BLOCKS);
+    EXPECT_EQ(second.planeReads, 0);
+    EXPECT_EQ(image.Get32(PrPathRegister(7, PR_PATH_SPEED)), -1234);
+}
+
+TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    TakeRequests();
+    CPrParameter& image = page->PrParameter();
+    image.Set32(PrPathRegister(4, PR_PATH_SPEED), 2500);
+    image.Set32(REG_PR_AREA_LAST, 0x00010002);
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    // Changed after the click: not sent.
+    image.Set32(PrPathRegister(4, PR_PATH_DELAY), 777);
+    Click(page, CPrModeSetting::ID_SAVE); // refused: busy
+    Settle(page);
+    EXPECT_EQ(main.Object(PrPathRegister(4, PR_PATH_SPEED)), 2500);
+    EXPECT_EQ(main.Object(REG_PR_AREA_LAST), 0x00010002);
+    EXPECT_EQ(main.Object(PrPathRegister(4, PR_PATH_DELAY)), 0);
+    const Counts sent = TakeRequests();
+    EXPECT_EQ(sent.writes, PR_BLOCKS);
+    EXPECT_EQ(*sent.written.rbegin(), 0xA1F4u); // the last block of 12 registers, nothing beyond
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(39127)});
+    EXPECT_TRUE(main.Commands().empty());
+}
+
+TEST_F(PrWindow, SaveAndRestoreReportTheirOutcomeAndARestoreReadsTheAreaAgain) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    main.SetObject(PrPathRegister(2, PR_PATH_SPEED), 4321);
+    Click(page, CPrModeSetting::ID_SAVE);
+    Settle(page);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(40524)});
+    EXPECT_EQ(pr.SavedValues()[PrPathRegister(2, PR_PATH_SPEED) - REG_PR_AREA], 4321);
+
+    // A restore the user does not confirm sends nothing.
+    folder.boxes.clear();
+    folder.answer = IDNO;
+    Click(page, CPrModeSetting::ID_RESTORE);
+    EXPECT_FALSE(page->IsBusy());
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40528));
+
+    folder.boxes.clear();
+    folder.answer = IDYES;
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_RESTORE);
+    Settle(page);
+    // The restore ended and started the upload of the restored values, which Settle waited for.
+    EXPECT_EQ(folder.boxes.size(), 1u); // the question only
+    EXPECT_EQ(page->PrParameter().Get32(PrPathRegister(2, PR_PATH_SPEED)), 200);
+    EXPECT_EQ(TakeRequests().valueReads, PR_BLOCKS);
+    EXPECT_EQ(main.Commands(), (std::vector<std::uint16_t>{CMD_SAVE_PR, CMD_RESTORE_PR}));
+}
+
+TEST_F(PrWindow, ACommandTheDriveDoesNotTakeOrNeverFinishesIsReported) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    main.FailRegister(REG_COMMAND, sim::MainDrive::Access::Write);
+    Click(page, CPrModeSetting::ID_SAVE);
+    Settle(page);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(40525)});
+    main.MendAllRegisters();
+
+    folder.boxes.clear();
+    folder.answer = IDYES;
+    main.SetCommandsNeverFinish(true);
+    page->PrParameter().Set32(PrPathRegister(2, PR_PATH_SPEED), 999);
+    Click(page, CPrModeSetting::ID_RESTORE);
+    Settle(page);
+    ASSERT_EQ(folder.boxes.size(), 2u);
+    EXPECT_EQ(folder.boxes[1].text, GetLangText(40530));
+    EXPECT_EQ(folder.boxes[1].caption, GetLangText(40528));
+    EXPECT_FALSE(page->IsBusy()); // no upload followed
+    EXPECT_EQ(page->PrParameter().Get32(PrPathRegister(2, PR_PATH_SPEED)), 999);
+}
+
+TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
+    pr.FailBlock(3, sim::PrArea::BlockAccess::Read);
+    pr.FailBlock(0, sim::PrArea::BlockAccess::Planes);
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(60);
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    CPrParameter& image = page->PrParameter();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    const std::string& text = folder.boxes[0].text;
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40539));
+    EXPECT_NE(text.find("1 of 11 blocks"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pr8.75 .. Pr8.99"), std::string::npos) << text;
+    EXPECT_NE(text.find("limits, defaults and attributes of 1 of 11"), std::string::npos) << text;
+    EXPECT_EQ(image.Value(PrBlockFirst(3) + 1), 0); // never read
+    EXPECT_EQ(image.Get32(PrPathRegister(1, PR_PATH_POSITION)), -5000);
+    EXPECT_FALSE(image.HasLimits());
+    EXPECT_EQ(image.GetMax32(PrPathRegister(0, PR_PATH_SPEED)), 6000); // other blocks' planes came
+
+    // Without the failures the next upload reads the planes it lacks and says nothing.
+    pr.MendBlocks();
+    folder.boxes.clear();
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    Settle(page);
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_TRUE(image.HasLimits());
+    EXPECT_EQ(TakeRequests().planeReads, 4 * PR_BLOCKS);
+
+    // A block the drive does not take is reported as not written.
+    pr.FailBlock(10, sim::PrArea::BlockAccess::Write);
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    Settle(page);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
+    EXPECT_NE(folder.boxes[0].text.find("did not take 1 of 11"), std::string::npos) << folder.boxes[0].text;
+    EXPECT_NE(folder.boxes[0].text.find("Pr9.122 .. Pr9.127"), std::string::npos) << folder.boxes[0].text;
+}
+
+TEST_F(PrWindow, ClosingIsRefusedDuringATransferAndExitStopsItBetweenBlocks) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    ASSERT_TRUE(page->IsBusy());
+    page->close();
+    Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(39127)});
+    EXPECT_EQ(window->FindPage(CPrModeSetting::kPageId), page);
+    Settle(page);
+    EXPECT_TRUE(ImageIsTheDrives(page->PrParameter()));
+
+    // Escape leaves the window open; closing it when idle closes it.
+    QTest::keyClick(page, Qt::Key_Escape);
+    Pump();
+    EXPECT_TRUE(page->isVisible());
+    page->close();
+    Pump();
+    EXPECT_EQ(window->FindPage(CPrModeSetting::kPageId), nullptr);
+
+    // Program exit with a download under way: it stops between two blocks and is joined.
+    page = Open();
+    ASSERT_NE(page, nullptr);
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    QElapsedTimer t;
+    t.start();
+    window.reset();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(TakeRequests().writes, PR_BLOCKS);
+}
+
+TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    g_DriverCode = 7;
+    g_DriveModel = "PQV2-0400";
+    nextFile = folder.dir / "paths";
+    Click(page, CPrModeSetting::ID_SAVE_AS);
+    ASSERT_EQ(fileDialogs.size(), 1u);
+    EXPECT_TRUE(fileDialogs[0].save);
+    EXPECT_EQ(fileDialogs[0].title, GetLangText(43983));
+    EXPECT_EQ(testutil::ReadBytes(nextFile + ".Pr"), FormatPrFile(page->PrParameter(), 7, "PQV2-0400"));
+
+    // A file with a bad line: the lines before it are applied, then 39125.
+    const std::string crlf("\r\n\0", 3);
+    nextFile = folder.dir / "bad.Pr";
+    testutil::WriteBytes(nextFile, "DriverCode=3" + crlf + "DeviceType=XK3" + crlf + "40961=1" + crlf +
+                                       "40963=70000" + crlf + "40965=5" + crlf);
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_EQ(fileDialogs.back().title, GetLangText(40537));
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(39125));
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39124));
+    EXPECT_EQ(page->PrParameter().Value(0xA001), 1);
+    EXPECT_EQ(page->PrParameter().Value(0xA003), DriveWord(0xA003));
+    EXPECT_EQ(g_DriverCode, 3);
+    EXPECT_EQ(g_DriveModel, "XK3");
+
+    // The saved file reads back into the image; a missing one is named.
+    page->PrParameter().SetValue(0xA001, 0);
+    folder.boxes.clear();
+    nextFile = folder.dir / "paths.Pr";
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_TRUE(ImageIsTheDrives(page->PrParameter()));
+    nextFile = folder.dir / "none.Pr";
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_NE(folder.boxes[0].text.find("none.Pr"), std::string::npos);
+
+    // While a transfer runs a file is not read.
+    folder.boxes.clear();
+    const std::size_t dialogs = fileDialogs.size();
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_EQ(fileDialogs.size(), dialogs);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(39127)});
+    Settle(page);
+    g_DriverCode = 0;
+    g_DriveModel.clear();
+}
+
+TEST_F(PrWindow, ADriveWithoutPrPathsDoesNotOpenTheWindow) {
+    sim::DriveIdentity identity;
+    identity.prPresent = 0;
+    main.SetIdentity(identity);
+    window->OpenPage(CPrModeSetting::kPageId);
+    EXPECT_EQ(window->FindPage(CPrModeSetting::kPageId), nullptr);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39156));
+    EXPECT_NE(folder.boxes[0].text.find("Pr"), std::string::npos);
+}
+
+} // namespace
