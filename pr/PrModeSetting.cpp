@@ -53,6 +53,10 @@ CPrModeSetting::CPrModeSetting() : CMyDialogEx(kPageId, 430, 290) {}
 CPrModeSetting::~CPrModeSetting() {
     // Work still under way stops between two blocks and ends here, before the window's parts go.
     StopWork();
+    // The pages go while the window is whole; their tabs going selects nothing any more.
+    if (m_Tab)
+        QObject::disconnect(m_Tab, nullptr, this, nullptr);
+    m_pages.clear();
 }
 
 std::vector<ControlDef> CPrModeSetting::ControlTable() {

@@ -69,6 +69,10 @@ public:
     virtual void NewPaths() {}
 
 protected:
+    // A tab page never ends by itself: Enter and Escape leave it shown.
+    void OnOK() override {}
+    void OnCancel() override {}
+
     CPrPageHost* const m_pOwner;
 };
 
