@@ -46,42 +46,42 @@ int CPrHandOperation::PathButtonId(int path) {
     return path == 12 ? 1337 : 1315 + path;
 }
 
-CPrHandOperation::CPrHandOperation(CPrPageHost& host) : CPrTabPage(host, kDialogId, 460, 250) {}
+CPrHandOperation::CPrHandOperation(CPrPageHost& host) : CPrTabPage(host, kDialogId, 418, 228) {}
 
 std::vector<ControlDef> CPrHandOperation::ControlTable() {
     std::vector<ControlDef> controls = {
-        {1383, ControlKind::GroupBox, "", 6, 4, 220, 150},
-        {1390, ControlKind::Static, "", 14, 20, 96, 10},
-        {IDC_MODE, ControlKind::ComboBox, "", 114, 18, 100, 100},
-        {1386, ControlKind::Static, "", 14, 38, 96, 10},
-        {IDC_POSITION, ControlKind::Edit, "", 114, 36, 100, 12},
-        {1387, ControlKind::Static, "", 14, 56, 96, 10},
-        {IDC_SPEED, ControlKind::Edit, "", 114, 54, 100, 12},
-        {1388, ControlKind::Static, "", 14, 74, 96, 10},
-        {IDC_ACC, ControlKind::Edit, "", 114, 72, 100, 12},
-        {1389, ControlKind::Static, "", 14, 92, 96, 10},
-        {IDC_DEC, ControlKind::Edit, "", 114, 90, 100, 12},
-        {1395, ControlKind::Static, "", 14, 110, 96, 10},
-        {IDC_DELAY, ControlKind::Edit, "", 114, 108, 100, 12},
-        {IDC_START, ControlKind::PushButton, "", 114, 130, 100, 16},
-        {1384, ControlKind::GroupBox, "", 6, 160, 220, 40},
-        {IDC_HOMING, ControlKind::PushButton, "", 14, 176, 64, 16},
-        {IDC_SET_ZERO, ControlKind::PushButton, "", 82, 176, 64, 16},
-        {IDC_ESTOP, ControlKind::PushButton, "", 150, 176, 68, 16},
-        {1385, ControlKind::GroupBox, "", 234, 4, 220, 62},
-        {1393, ControlKind::Static, "", 242, 82, 96, 10},
-        {IDC_COMMAND_POSITION, ControlKind::Edit, "", 342, 80, 100, 12},
-        {1394, ControlKind::Static, "", 242, 100, 96, 10},
-        {IDC_MOTOR_POSITION, ControlKind::Edit, "", 342, 98, 100, 12},
-        {1391, ControlKind::Static, "", 242, 118, 96, 10},
-        {IDC_INPUTS, ControlKind::Edit, "", 342, 116, 100, 12},
-        {1392, ControlKind::Static, "", 242, 136, 96, 10},
-        {IDC_OUTPUTS, ControlKind::Edit, "", 342, 134, 100, 12},
-        {IDC_REFRESH, ControlKind::PushButton, "", 342, 156, 100, 16},
+        {1383, ControlKind::GroupBox, "", 4, 4, 202, 150},
+        {1390, ControlKind::Static, "", 12, 20, 90, 10},
+        {IDC_MODE, ControlKind::ComboBox, "", 106, 18, 92, 100},
+        {1386, ControlKind::Static, "", 12, 38, 90, 10},
+        {IDC_POSITION, ControlKind::Edit, "", 106, 36, 92, 12},
+        {1387, ControlKind::Static, "", 12, 56, 90, 10},
+        {IDC_SPEED, ControlKind::Edit, "", 106, 54, 92, 12},
+        {1388, ControlKind::Static, "", 12, 74, 90, 10},
+        {IDC_ACC, ControlKind::Edit, "", 106, 72, 92, 12},
+        {1389, ControlKind::Static, "", 12, 92, 90, 10},
+        {IDC_DEC, ControlKind::Edit, "", 106, 90, 92, 12},
+        {1395, ControlKind::Static, "", 12, 110, 90, 10},
+        {IDC_DELAY, ControlKind::Edit, "", 106, 108, 92, 12},
+        {IDC_START, ControlKind::PushButton, "", 106, 130, 92, 16},
+        {1384, ControlKind::GroupBox, "", 4, 160, 202, 40},
+        {IDC_HOMING, ControlKind::PushButton, "", 10, 176, 60, 16},
+        {IDC_SET_ZERO, ControlKind::PushButton, "", 74, 176, 62, 16},
+        {IDC_ESTOP, ControlKind::PushButton, "", 140, 176, 60, 16},
+        {1385, ControlKind::GroupBox, "", 212, 4, 204, 62},
+        {1393, ControlKind::Static, "", 218, 82, 96, 10},
+        {IDC_COMMAND_POSITION, ControlKind::Edit, "", 318, 80, 92, 12},
+        {1394, ControlKind::Static, "", 218, 100, 96, 10},
+        {IDC_MOTOR_POSITION, ControlKind::Edit, "", 318, 98, 92, 12},
+        {1391, ControlKind::Static, "", 218, 118, 96, 10},
+        {IDC_INPUTS, ControlKind::Edit, "", 318, 116, 92, 12},
+        {1392, ControlKind::Static, "", 218, 136, 96, 10},
+        {IDC_OUTPUTS, ControlKind::Edit, "", 318, 134, 92, 12},
+        {IDC_REFRESH, ControlKind::PushButton, "", 318, 156, 92, 16},
     };
     for (int n = 0; n < PR_PATHS; ++n)
-        controls.push_back({PathButtonId(n), ControlKind::PushButton, std::to_string(n), 242 + 26 * (n % 8),
-                            18 + 22 * (n / 8), 24, 16});
+        controls.push_back({PathButtonId(n), ControlKind::PushButton, std::to_string(n), 220 + 24 * (n % 8),
+                            18 + 22 * (n / 8), 22, 16});
     return controls;
 }
 

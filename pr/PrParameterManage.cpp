@@ -40,10 +40,10 @@ bool ReadAddress(const std::string& text, unsigned* address) {
 
 } // namespace
 
-CPrParameterManage::CPrParameterManage(CPrPageHost& host) : CPrTabPage(host, kDialogId, 460, 250) {}
+CPrParameterManage::CPrParameterManage(CPrPageHost& host) : CPrTabPage(host, kDialogId, 418, 228) {}
 
 std::vector<ControlDef> CPrParameterManage::ControlTable() {
-    ControlDef list{IDC_LIST, ControlKind::Custom, "", 0, 0, 460, 250};
+    ControlDef list{IDC_LIST, ControlKind::Custom, "", 0, 0, 418, 228};
     list.make = [this](QWidget* parent) {
         m_ParameterList = new CPrParameterEditListCtrl(parent);
         return m_ParameterList;

@@ -284,21 +284,21 @@ void CPrPathEditListCtrl::OnDelete() {
 
 // ---- Page -------------------------------------------------------------------------------------
 
-CPrPathSetting::CPrPathSetting(CPrPageHost& host) : CPrTabPage(host, kDialogId, 460, 250) {}
+CPrPathSetting::CPrPathSetting(CPrPageHost& host) : CPrTabPage(host, kDialogId, 418, 228) {}
 
 std::vector<ControlDef> CPrPathSetting::ControlTable() {
-    ControlDef list{IDC_LIST, ControlKind::Custom, "", 0, 0, 460, 172};
+    ControlDef list{IDC_LIST, ControlKind::Custom, "", 0, 0, 418, 160};
     list.make = [this](QWidget* parent) {
         m_PathList = new CPrPathEditListCtrl(parent);
         return m_PathList;
     };
     return {
         list,
-        {1500, ControlKind::Static, "", 4, 176, 60, 70},
-        {1501, ControlKind::Static, "", 66, 176, 90, 70},
-        {1502, ControlKind::Static, "", 158, 176, 100, 70},
-        {1503, ControlKind::Static, "", 260, 176, 100, 70},
-        {1504, ControlKind::Static, "", 362, 176, 96, 70},
+        {1500, ControlKind::Static, "", 2, 164, 58, 62},
+        {1501, ControlKind::Static, "", 62, 164, 80, 62},
+        {1502, ControlKind::Static, "", 144, 164, 90, 62},
+        {1503, ControlKind::Static, "", 236, 164, 92, 62},
+        {1504, ControlKind::Static, "", 330, 164, 86, 62},
     };
 }
 

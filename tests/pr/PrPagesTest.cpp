@@ -304,3 +304,33 @@ TEST(PrPathPage, ModeEditorComposesTheWordAndKeepsFieldsItCannotShow) {
     EXPECT_EQ(image.Get32(PrPathRegister(0, PR_PATH_MODE)), 0x05E1);
     EXPECT_EQ(image.Get32(PrPathRegister(1, PR_PATH_MODE)), static_cast<int>(0xFFFFEA55u));
 }
+TEST(PrParameterListPage, ListsTheTableWithTheImagesValues) {
+    HostedPage<CPrParameterManage> p;
+    CPrParameter& image = p.host.image;
+    // Pr8.01 visible and hexadecimal with its planes; Pr8.15 visible and decimal; others hidden.
+    const unsigned hexReg = REG_PR_PATH_COUNT, decReg = REG_PR_HOMING_HIGH_SPEED;
+    image.Set32(hexReg, 31);
+    image.SetWord(PR_PLANE_MAX, hexReg, 0x20);
+    image.SetWord(PR_PLANE_MIN, hexReg, 0);
+    image.SetWord(PR_PLANE_DEFAULT, hexReg, 0x10);
+    image.SetWord(PR_PLANE_ATTRIBUTE, hexReg, 0x41);
+    image.Set32(decReg, 1500);
+    image.SetWord(PR_PLANE_ATTRIBUTE, decReg, 0x40);
+    p.page->Refresh();
+
+    CPrParameterEditListCtrl& list = *p.page->m_ParameterList;
+    ASSERT_EQ(list.rowCount(), 2) << "PrParameterTable must name Pr8.01 and Pr8.15";
+    EXPECT_EQ(CellText(&list, 0, 0), std::to_string(hexReg));
+    EXPECT_EQ(CellText(&list, 0, 3), "0x1F");
+    EXPECT_EQ(CellText(&list, 0, 4), "0x0~0x20");
+    EXPECT_EQ(CellText(&list, 0, 5), "0x10");
+    EXPECT_EQ(CellText(&list, 1, 3), "1500");
+    EXPECT_EQ(CellText(&list, 1, 4), "0~0"); // planes never read
+    EXPECT_FALSE(CellText(&list, 1, 2).empty());
+
+    // Hidden mode lists every named row.
+    g_HiddenParameterMode = -1;
+    p.page->Refresh();
+    EXPECT_GT(list.rowCount(), 2);
+    EXPECT_TRUE(p.folder.boxes.empty());
+}
