@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,7 +60,9 @@ BOOL CPrParameterManage::OnInitDialog() {
     for (auto [text, width] : columns) {
         m_ParameterList->setHorizontalHeaderItem(
             c, new QTableWidgetItem(QString::fromStdString(GetLangText(text))));
-        m_ParameterList->setColumnWidth(c, width);
+        // The widths of the list, or what a shown heading needs when it is wider.
+        m_ParameterList->setColumnWidth(
+            c, width ? std::max(width, m_ParameterList->horizontalHeader()->sectionSizeHint(c)) : 0);
         ++c;
     }
     m_ParameterList->setColumnHidden(COLUMN_ADDRESS, true);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cstdio>
 
 using platform::gui::BST_CHECKED;
@@ -61,12 +62,12 @@ std::vector<ControlDef> CPrPathMode::ControlTable() {
         {IDC_PATH_NUMBER, ControlKind::Static, "", 50, 14, 20, 10},
         {1397, ControlKind::Static, "", 76, 14, 40, 10},
         {IDC_TYPE, ControlKind::ComboBox, "", 118, 12, 94, 100},
-        {1398, ControlKind::Static, "", 8, 31, 40, 10},
-        {IDC_COMMAND, ControlKind::ComboBox, "", 50, 29, 60, 100},
-        {IDC_INTERRUPT, ControlKind::CheckBox, "", 118, 31, 94, 10},
-        {IDC_JUMP, ControlKind::CheckBox, "", 8, 48, 40, 10},
-        {IDC_TARGET, ControlKind::ComboBox, "", 50, 46, 60, 100},
-        {IDC_OVERLAP, ControlKind::CheckBox, "", 118, 48, 94, 10},
+        {1398, ControlKind::Static, "", 8, 31, 44, 10},
+        {IDC_COMMAND, ControlKind::ComboBox, "", 54, 29, 68, 100},
+        {IDC_INTERRUPT, ControlKind::CheckBox, "", 126, 31, 86, 10},
+        {IDC_JUMP, ControlKind::CheckBox, "", 8, 48, 44, 10},
+        {IDC_TARGET, ControlKind::ComboBox, "", 54, 46, 68, 100},
+        {IDC_OVERLAP, ControlKind::CheckBox, "", 126, 48, 86, 10},
     };
 }
 
@@ -334,7 +335,8 @@ BOOL CPrPathSetting::OnInitDialog() {
     int c = 0;
     for (const auto& [text, width] : columns) {
         m_PathList->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(text)));
-        m_PathList->setColumnWidth(c, width);
+        // The widths of the table, or what the heading needs when it is wider.
+        m_PathList->setColumnWidth(c, std::max(width, m_PathList->horizontalHeader()->sectionSizeHint(c)));
         ++c;
     }
     m_PathList->setShowGrid(true);

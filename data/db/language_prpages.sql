@@ -45,10 +45,10 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44056, '无', 'None'
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44057, '位置', 'Position');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44058, '速度', 'Velocity');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44059, '回零', 'Homing');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44060, 'ABS 绝对', 'ABS absolute');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44061, 'INC 相对指令', 'INC incremental');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44062, 'REL 相对电机', 'REL relative');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44063, 'CAP 相对捕获', 'CAP captured');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44060, 'ABS 绝对', 'ABS');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44061, 'INC 增量', 'INC');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44062, 'REL 相对', 'REL');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44063, 'CAP 捕获', 'CAP');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44064, '路径 %d', 'Path %d');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44065, '路径', 'Path');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44066, '模式', 'Mode');

@@ -16,7 +16,10 @@
 #include "sim/MainDrive.h"
 #include "sim/PrArea.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -289,4 +292,43 @@ TEST(PrPathIntegration, ADownloadWithABadRowSendsNothing) {
     ASSERT_TRUE(testutil::WaitFor([&] { return !w.page->IsBusy(); }, 10000));
     EXPECT_EQ(w.main->Object(PrPathRegister(last, PR_PATH_SPEED)), -6000);
     EXPECT_EQ(w.main->Object(PrPathRegister(0, PR_PATH_MODE)), 0);
+}
+
+TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
+    for (int language : {9, 4}) {
+        PrWindow w(language);
+        ASSERT_NE(w.page, nullptr);
+        auto& paths = w.Tab<CPrPathSetting>(PR_TAB_PATH);
+        w.Select(PR_TAB_PATH);
+        paths.m_PathList->EditCell(0, 1); // the mode editor too
+        for (int tab = 0; tab < PR_TABS; ++tab) {
+            w.Select(static_cast<PrTab>(tab));
+            CPrTabPage* page = w.page->Page(static_cast<PrTab>(tab));
+            ASSERT_NE(page, nullptr);
+            // The page lies inside the window's tab area.
+            const QRect area = page->parentWidget()->rect();
+            EXPECT_LE(page->childrenRect().right(), area.right()) << language << " tab " << tab;
+            EXPECT_LE(page->childrenRect().bottom(), area.bottom()) << language << " tab " << tab;
+            for (const QLabel* label : page->findChildren<QLabel*>())
+                if (!label->wordWrap() && !label->text().isEmpty())
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                              label->contentsRect().width())
+                        << language << " " << label->text().toStdString();
+            for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+                if (button->text().isEmpty() || !button->isVisibleTo(page))
+                    continue;
+                // A push button needs its text and a margin; a check box or radio button its mark too.
+                const int need = qobject_cast<const QPushButton*>(button)
+                                     ? button->fontMetrics().horizontalAdvance(button->text()) + 8
+                                     : button->sizeHint().width();
+                EXPECT_LE(need, button->width()) << language << " " << button->text().toStdString();
+            }
+            for (const QTableWidget* list : page->findChildren<QTableWidget*>())
+                for (int c = 0; c < list->columnCount(); ++c)
+                    if (!list->isColumnHidden(c))
+                        EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c))
+                            << language << " column " << c;
+        }
+        EXPECT_TRUE(w.folder.boxes.empty());
+    }
 }
