@@ -14,6 +14,7 @@
 #include "pr/PrFile.h"
 #include "pr/PrTransfer.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -54,7 +55,10 @@ CPrModeSetting::CPrModeSetting(PrTabPageMaker makePages)
 CPrModeSetting::~CPrModeSetting() {
     // Work still under way stops between two blocks and ends here, before the window's parts go.
     StopWork();
-    // The pages go while the window is whole; their tabs going selects nothing any more.
+    // The pages go while the window is whole; their tabs going selects nothing any more. The focus
+    // leaves them first: a control losing it while a page is half gone would call into it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
     if (m_Tab)
         QObject::disconnect(m_Tab, nullptr, this, nullptr);
     m_pages.clear();

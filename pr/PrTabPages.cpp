@@ -1,8 +1,15 @@
-// The tab pages of the PR window. The pages are added here as they are built; until then the
-// window opens with no tabs.
+// The tab pages of the PR window.
+#include "pr/PrControlSetting.h"
+#include "pr/PrHandOperation.h"
+#include "pr/PrParameterManage.h"
+#include "pr/PrPathSetting.h"
 #include "pr/PrTabPage.h"
 
 std::vector<std::unique_ptr<CPrTabPage>> CreatePrTabPages(CPrPageHost& host) {
-    (void)host;
-    return {};
+    std::vector<std::unique_ptr<CPrTabPage>> pages;
+    pages.push_back(std::make_unique<CPrControlSetting>(host));
+    pages.push_back(std::make_unique<CPrPathSetting>(host));
+    pages.push_back(std::make_unique<CPrHandOperation>(host));
+    pages.push_back(std::make_unique<CPrParameterManage>(host));
+    return pages;
 }

@@ -169,6 +169,8 @@ TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
     CPrParameter& image = page->PrParameter();
     image.Set32(PrPathRegister(4, PR_PATH_SPEED), 2500);
     image.Set32(REG_PR_AREA_LAST, 0x00010002);
+    // The path table shows the image (a download stores the table into the image first).
+    page->OnPrRefresh();
     Click(page, CPrModeSetting::ID_DOWNLOAD);
     // Changed after the click: not sent.
     image.Set32(PrPathRegister(4, PR_PATH_DELAY), 777);

@@ -1,0 +1,148 @@
+#include "pr/PrParameterManage.h"
+
+#include "app/lists/ListSupport.h"
+#include "app/lists/PrParameterEditListCtrl.h"
+#include "core/AppMessages.h"
+#include "core/Database.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
+#include "core/TextFormat.h"
+#include "platform/Dialogs.h"
+#include "pr/PrPageRules.h"
+#include "pr/PrParameter.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+
+namespace {
+
+constexpr int COLUMN_ADDRESS = 0;
+constexpr int COLUMN_VALUE = CPrParameterEditListCtrl::kValueColumn;
+constexpr int TEXT_WRITE_REFUSED = 44180;
+constexpr int TEXT_WRITE_CAPTION = 39158;
+
+// The address of a table row: a value register of the PR area, else nothing.
+bool ReadAddress(const std::string& text, unsigned* address) {
+    char* end = nullptr;
+    const long a = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || !CPrParameter::InArea(static_cast<unsigned long>(a)) || a < 0)
+        return false;
+    *address = static_cast<unsigned>(a);
+    return true;
+}
+
+} // namespace
+
+CPrParameterManage::CPrParameterManage(CPrPageHost& host) : CPrTabPage(host, kDialogId, 418, 228) {}
+
+std::vector<ControlDef> CPrParameterManage::ControlTable() {
+    ControlDef list{IDC_LIST, ControlKind::Custom, "", 0, 0, 418, 228};
+    list.make = [this](QWidget* parent) {
+        m_ParameterList = new CPrParameterEditListCtrl(parent);
+        return m_ParameterList;
+    };
+    return {list};
+}
+
+BOOL CPrParameterManage::OnInitDialog() {
+    const std::pair<int, int> columns[] = {{40511, 0},   {40512, 100}, {40513, 200}, {40514, 100},
+                                           {43910, 150}, {40517, 80},  {40518, 80},  {40519, 400}};
+    m_ParameterList->setColumnCount(8);
+    int c = 0;
+    for (auto [text, width] : columns) {
+        m_ParameterList->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromStdString(GetLangText(text))));
+        // The widths of the list, or what a shown heading needs when it is wider.
+        m_ParameterList->setColumnWidth(
+            c, width ? std::max(width, m_ParameterList->horizontalHeader()->sectionSizeHint(c)) : 0);
+        ++c;
+    }
+    m_ParameterList->setColumnHidden(COLUMN_ADDRESS, true);
+    m_ParameterList->setShowGrid(true);
+    return TRUE;
+}
+
+void CPrParameterManage::Refresh() {
+    const CPrParameter& image = m_pOwner->PrParameter();
+    const std::string tableFormat = "PrParameterTable%s";
+    try {
+        const std::string table = g_Ado.CheckedTable("PrParameterTable" + GetLangTableSuffix());
+        CADORecordset& rs = g_Ado.OpenRecordset("SELECT * FROM " + table + " ORDER BY Address ASC");
+        if (!g_Ado.IsOpenSet()) {
+            ShowDbWarning(GetSafeHwnd(), GetLangText(39000), GetLangText(39001));
+            return;
+        }
+        std::vector<std::array<std::string, 8>> rows;
+        std::string skipped;
+        while (!rs.IsEOF()) {
+            const std::string addressText = VariantToString(rs.Collect("Address"));
+            const std::string name = VariantToString(rs.Collect("Name"));
+            unsigned address = 0;
+            if (!ReadAddress(addressText, &address)) {
+                skipped += " '" + addressText + "'";
+            } else if (!name.empty() && (image.IsVisible(address) || g_HiddenParameterMode == -1)) {
+                const bool hex = image.IsHex(address);
+                rows.push_back({std::to_string(address), VariantToString(rs.Collect("PageNumber")), name,
+                                FormatPrListValue(image.Get32(address), hex),
+                                FormatPrListValue(image.GetMin32(address), hex) + "~" +
+                                    FormatPrListValue(image.GetMax32(address), hex),
+                                FormatPrListValue(image.GetDefault32(address), hex),
+                                VariantToString(rs.Collect("Units")), VariantToString(rs.Collect("Remark"))});
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+        if (!skipped.empty())
+            std::fprintf(stderr, "PrParameterTable: rows skipped (address not in the PR area):%s\n",
+                         skipped.c_str());
+        // An edit still open belongs to the rows that go now.
+        m_ParameterList->m_bEditing = 0;
+        if (m_ParameterList->m_Edit)
+            m_ParameterList->m_Edit->hide();
+        m_ParameterList->setRowCount(0);
+        m_ParameterList->setRowCount(static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int col = 0; col < 8; ++col)
+                SetCellText(m_ParameterList, static_cast<int>(r), col,
+                            rows[r][static_cast<std::size_t>(col)]);
+    } catch (const CDbError& e) {
+        ShowDbWarning(GetSafeHwnd(), FormatConnectError(e.Description()),
+                      Format(GetLangText(39005), Format(tableFormat, GetLangTableSuffix())));
+    }
+}
+
+LRESULT CPrParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LIST_CELL_EDITED) {
+        OnListCellEdited(static_cast<int>(wParam));
+        return 0;
+    }
+    return CPrTabPage::OnUserMessage(msg, wParam, lParam);
+}
+
+void CPrParameterManage::OnListCellEdited(int row) {
+    unsigned address = 0;
+    if (!ReadAddress(CellText(m_ParameterList, row, COLUMN_ADDRESS), &address))
+        return;
+    CPrParameter& image = m_pOwner->PrParameter();
+    const std::optional<int> value = ReadPrListValue(CellText(m_ParameterList, row, COLUMN_VALUE));
+    int echoed = 0;
+    if (value && g_MultiConnect.WriteAddressValue32Bit(
+                     REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(address), *value, echoed)) {
+        image.Set32(address, *value);
+        m_pOwner->PostPrRefresh();
+        return;
+    }
+    // The drive holds what it held: so do the image and the list.
+    SetCellText(m_ParameterList, row, COLUMN_VALUE,
+                FormatPrListValue(image.Get32(address), image.IsHex(address)));
+    MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_WRITE_REFUSED), GetLangText(TEXT_WRITE_CAPTION),
+                  MB_ICONWARNING, GetLangId());
+}
