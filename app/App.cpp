@@ -7,6 +7,8 @@
 #include "monitor/Alarm.h"
 #include "monitor/AlarmThresholdSetting.h"
 #include "monitor/StateMonitor.h"
+#include "objdict/ObjDicRegisterTool.h"
+#include "objdict/ObjDicTool.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/ControlCommand.h"
@@ -65,6 +67,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CStateMonitor::kPageId, [] { return new CStateMonitor; });
     RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
     RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
+    RegisterPageClass(CObjDicTool::kPageId, [] { return new CObjDicTool; });
+    RegisterPageClass(CObjDicRegisterTool::kPageId, [] { return new CObjDicRegisterTool; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

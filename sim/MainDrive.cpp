@@ -361,6 +361,7 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     AlarmsBeforeRead(reg, count);
+    m_odTools.BeforeRead(reg, count);
     if (reg <= REG_STATUS_WORD && REG_STATUS_WORD < reg + count)
         ScopeCheckDue();
     if (reg < REG_SCOPE_LIVE + SCOPE_LIVE_REGISTERS && REG_SCOPE_LIVE < reg + count)
@@ -780,6 +781,10 @@ void MainDrive::SetMonitorRunning(bool running) {
 std::int32_t MainDrive::MovingMonitorValue(int k, std::int64_t ms) {
     const std::int64_t phase = (ms / 100 + k) % 40;
     return static_cast<std::int32_t>(10 * k + (phase < 20 ? phase : 40 - phase));
+}
+
+void MainDrive::EnableOdTools() {
+    m_odTools.Enable();
 }
 
 std::int32_t MainDrive::MonitorAddress() const {

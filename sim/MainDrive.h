@@ -4,6 +4,7 @@
 // progress ramps up to 100 after an operation code.
 #include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/OdTools.h"
 
 #include <array>
 #include <chrono>
@@ -209,6 +210,11 @@ public:
     // The ten alarm threshold parameters take plausible values of a drive as shipped.
     void SetAlarmThresholdValues();
 
+    // --- Object and register tools (sim/OdTools.h) ---
+    // The peek and memory registers work from this call on; until then they are plain.
+    void EnableOdTools();
+    OdTools& Tools() { return m_odTools; }
+
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
     // The attribute word parameter `index` starts with on a drive of this type: the access,
@@ -286,6 +292,8 @@ private:
     int m_alarmsRaised = 0;
     bool m_monitorRunning = false;
     std::chrono::steady_clock::time_point m_monitorStart{};
+    // Object and register tools.
+    OdTools m_odTools{m_regs};
 };
 
 } // namespace sim

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
     mainDrive.SetGainValues();
     mainDrive.SetAlarmThresholdValues();
     mainDrive.SetMonitorRunning(true);
+    mainDrive.EnableOdTools();
     for (std::uint32_t code : alarms)
         mainDrive.RaiseAlarm(code);
     mainDrive.SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
