@@ -160,3 +160,29 @@ constexpr std::uint16_t REG_OBJ_MOTION_POLARITY = 0xB333;
 constexpr std::uint16_t REG_OBJ_GEAR_NUMERATOR = 0xB357;
 constexpr std::uint16_t REG_OBJ_GEAR_DENOMINATOR = 0xB359;
 constexpr std::uint16_t REG_OBJ_GEAR_PULSES = 0xB35D;
+
+// --- Object dictionary ---
+// Version of the drive's object dictionary x 100 (16 bits, signed).
+constexpr std::uint16_t REG_OD_VERSION = 0xFFC4;
+// Selects the extension of the object table's name (DBExtNameTable, 16 bits).
+constexpr std::uint16_t REG_OD_DB_EXT_CODE = 0xFFC5;
+// EtherCAT state machine state: 1 Init, 2 Pre-OP, 3 Boot, 4 Safe-OP, 8 OP (16 bits, signed).
+constexpr std::uint16_t REG_ESM_STATE = 0xFFC6;
+// CiA 402 power drive system state, 0 Start .. 8 Fault (16 bits, signed).
+constexpr std::uint16_t REG_PDS_STATE = 0xFFC7;
+// The objects: 32-bit values, object n of a block at its base + 2n, high word first. The first
+// block is the parameter area (values at 0x0000, limits and attributes in its planes); the two
+// windows above it hold the fieldbus objects.
+constexpr std::uint16_t OD_WINDOW_A = 0xAF00;           // 424 objects, up to 0xB24F
+constexpr std::uint16_t OD_WINDOW_B = 0xB250;           // 191 objects, up to 0xB3CD
+constexpr std::uint16_t OD_WINDOW_B_MAX = 0xB3CE;       // maxima of window B
+constexpr std::uint16_t OD_WINDOW_B_MIN = 0xB54C;       // minima of window B
+constexpr std::uint16_t OD_WINDOW_B_DEFAULT = 0xB6CA;   // default values of window B
+constexpr std::uint16_t OD_WINDOW_A_ATTRIBUTE = 0xB848; // attribute words of window A
+constexpr std::uint16_t OD_WINDOW_B_ATTRIBUTE = 0xBB98; // attribute words of window B
+constexpr int OD_FIRST_BLOCK_OBJECTS = 512;
+constexpr int OD_WINDOW_A_OBJECTS = 424;
+constexpr int OD_WINDOW_B_OBJECTS = 191;
+// REG_FEATURE_FLAGS bit 2 as the object dictionary reads it: window B's limit and default planes
+// are present (bit 0: the first block's limit and attribute planes).
+constexpr std::uint16_t FEATURE_OD_WINDOW_B_PLANES = 0x0004;

@@ -96,7 +96,8 @@ std::int32_t MainDrive::DefaultOutputPinFunction(int pin, std::int16_t driveType
     return pin >= 0 && pin < 6 ? pin + 1 : 0;
 }
 
-MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity) : m_sim(sim), m_regs(sim.Registers()) {
+MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity)
+    : m_sim(sim), m_regs(sim.Registers()), m_od(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)
         for (std::uint16_t plane : REG_PLANE_OFFSETS) {
             std::uint16_t reg = ParameterRegister(i, plane);
@@ -211,6 +212,8 @@ void MainDrive::SetIdentity(const DriveIdentity& id) {
     m_regs.Set(REG_FEATURE_FLAGS, id.featureFlags);
     m_regs.Set(REG_PR_PRESENT, id.prPresent);
     m_regs.Set(REG_OD_PRESENT, id.odPresent);
+    m_regs.Set(REG_OD_VERSION, static_cast<std::uint16_t>(id.odVersion));
+    m_regs.Set(REG_OD_DB_EXT_CODE, id.odDbExtCode);
     m_regs.SetPair(PairOf(REG_MODE_MASK), id.modeMask);
     const FunctionMap inputs = id.inputFunctions.value_or(DefaultInputFunctions(id.driveType)),
                       outputs = id.outputFunctions.value_or(DefaultOutputFunctions(id.driveType));
@@ -315,6 +318,7 @@ std::vector<std::int32_t> MainDrive::SavedValues() const {
 // the drive parameters are every group but 7, the motor parameters group 7.
 void MainDrive::Execute(std::uint16_t code) {
     const std::uint16_t group = code & CMD_GROUP_MASK;
+    m_od.Execute(code);
     if (group == CMD_GROUP_SAVE && (code & CMD_SAVE_PARAMETERS & 0xFF)) {
         std::vector<std::int32_t> values(PARAMETER_COUNT);
         for (int i = 0; i < PARAMETER_COUNT; ++i)
@@ -362,6 +366,7 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     AlarmsBeforeRead(reg, count);
     m_odTools.BeforeRead(reg, count);
+    m_od.BeforeRead(reg, count);
     if (reg <= REG_STATUS_WORD && REG_STATUS_WORD < reg + count)
         ScopeCheckDue();
     if (reg < REG_SCOPE_LIVE + SCOPE_LIVE_REGISTERS && REG_SCOPE_LIVE < reg + count)
@@ -418,6 +423,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     forced(REG_IO_OUTPUT_FORCE, REG_IO_OUTPUT_STATE, m_outputForces);
     Retune(reg, count);
     AlarmsAfterWrite(reg, count);
+    m_od.AfterWrite(reg, count);
     if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
         ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)

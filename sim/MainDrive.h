@@ -4,6 +4,7 @@
 // progress ramps up to 100 after an operation code.
 #include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/OdObjects.h"
 #include "sim/OdTools.h"
 
 #include <array>
@@ -32,6 +33,8 @@ struct DriveIdentity {
     std::uint16_t featureFlags = 0x0001;
     std::uint16_t prPresent = 1;
     std::uint16_t odPresent = 0;
+    std::int16_t odVersion = 102;    // object dictionary version 1.02
+    std::uint16_t odDbExtCode = 3;   // the object tables of the fieldbus drives ("EC")
     std::uint32_t modeMask = 0x07FF; // control modes 0..10
     bool answersIdText = true;       // false: the identification block is refused
     // The supported input and output pin functions; unset: every function the drive type's
@@ -140,6 +143,11 @@ public:
     // The limit and brake parameters and the limit objects (REG_OBJ_*, 32 bits) take plausible
     // values of a drive as shipped; until then they keep their plain start values (objects 0).
     void SetLimitAndBrakeValues();
+
+    // --- Object dictionary ---
+    // The objects by index and subindex on the drive's registers (sim/OdObjects.h).
+    OdObjects& Objects() { return m_od; }
+    const OdObjects& Objects() const { return m_od; }
 
     // --- Oscilloscope ---
     // The sampling facility (scope/ScopeRegisters.h): base period 125 us, interval 1, a buffer of
@@ -257,6 +265,7 @@ private:
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;
+    OdObjects m_od;
 
     mutable std::mutex m_scopeLock;
     std::vector<std::uint16_t> m_scopeFrame; // the recorded buffer

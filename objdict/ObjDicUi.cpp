@@ -1,0 +1,3 @@
+// The object dictionary editor and its dialogs.
+namespace {
+}
