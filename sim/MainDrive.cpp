@@ -289,6 +289,11 @@ RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, 
             ++m_refused;
             return it->second.how;
         }
+    // An object the tool registers name that the drive lacks, or cannot write.
+    if (m_odTools.Refuses(reg, count, write)) {
+        ++m_refused;
+        return Refusal::Exception;
+    }
     return Refusal::None;
 }
 
@@ -424,6 +429,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     Retune(reg, count);
     AlarmsAfterWrite(reg, count);
     m_od.AfterWrite(reg, count);
+    m_odTools.AfterWrite(reg, count);
     if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
         ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
     if (REG_COMMAND < reg || REG_COMMAND >= reg + count)

@@ -302,7 +302,7 @@ private:
     bool m_monitorRunning = false;
     std::chrono::steady_clock::time_point m_monitorStart{};
     // Object and register tools.
-    OdTools m_odTools{m_regs};
+    OdTools m_odTools{m_regs, m_od};
 };
 
 } // namespace sim

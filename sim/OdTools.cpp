@@ -10,7 +10,37 @@ bool Covers(std::uint16_t reg, std::size_t count, std::uint16_t first, std::uint
 }
 constexpr std::uint16_t kRamAddressHigh = REG_RAM_ADDRESS - 1;
 constexpr std::uint16_t kRamValueHigh = REG_RAM_VALUE - 1;
+constexpr std::uint16_t kObjectValues[] = {REG_OD_WRITE_VALUE, REG_OD_READ1_VALUE, REG_OD_READ2_VALUE};
+constexpr std::uint32_t kWritable = 0x2000; // the write bit of an attribute's access
 } // namespace
+
+std::optional<OdObject> OdTools::KeyedObject(std::uint16_t valueRegister) const {
+    // Each value register follows its key register: key pair, then value pair.
+    const std::uint32_t key = m_regs.GetPair(static_cast<std::uint16_t>(valueRegister - 3));
+    return m_objects.FindObject(static_cast<std::uint16_t>(key >> 16),
+                                static_cast<std::uint16_t>(key & 0xFFFF));
+}
+
+bool OdTools::Refuses(std::uint16_t reg, std::size_t count, bool write) const {
+    if (!m_enabled)
+        return false;
+    for (std::uint16_t value : kObjectValues) {
+        if (!Covers(reg, count, static_cast<std::uint16_t>(value - 1), value) ||
+            write != (value == REG_OD_WRITE_VALUE))
+            continue;
+        const auto object = KeyedObject(value);
+        if (!object || (write && !(m_objects.Attribute(*object) & kWritable)))
+            return true;
+    }
+    return false;
+}
+
+void OdTools::AfterWrite(std::uint16_t reg, std::size_t count) {
+    if (!m_enabled || !Covers(reg, count, REG_OD_WRITE_VALUE - 1, REG_OD_WRITE_VALUE))
+        return;
+    if (const auto object = KeyedObject(REG_OD_WRITE_VALUE))
+        m_objects.SetValue(*object, static_cast<std::int32_t>(m_regs.GetPair(REG_OD_WRITE_VALUE - 1)));
+}
 
 void OdTools::Enable() {
     for (std::uint16_t reg : {REG_OD_WRITE_KEY, REG_OD_WRITE_VALUE, REG_OD_READ1_KEY, REG_OD_READ1_VALUE,
@@ -24,6 +54,15 @@ void OdTools::Enable() {
 void OdTools::BeforeRead(std::uint16_t reg, std::size_t count) {
     if (!m_enabled)
         return;
+    for (std::uint16_t value : {REG_OD_READ1_VALUE, REG_OD_READ2_VALUE}) {
+        if (!Covers(reg, count, static_cast<std::uint16_t>(value - 1), value))
+            continue;
+        if (const auto object = KeyedObject(value)) {
+            m_objects.BeforeRead(object->Register(), 2);
+            m_regs.SetPair(static_cast<std::uint16_t>(value - 1),
+                           static_cast<std::uint32_t>(m_objects.Value(*object)));
+        }
+    }
     if (Covers(reg, count, REG_PEEK_VALUE, REG_PEEK_VALUE))
         m_regs.Set(REG_PEEK_VALUE, m_regs.Get(m_regs.Get(REG_PEEK_ADDRESS)));
     if (Covers(reg, count, kRamValueHigh, REG_RAM_VALUE)) {

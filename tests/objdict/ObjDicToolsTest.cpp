@@ -76,6 +76,16 @@ protected:
         return texts;
     }
 
+    // An object of the drive's store by index and subindex.
+    std::int32_t ObjectValue(std::uint16_t index, std::uint16_t sub) const {
+        const auto object = main->Objects().FindObject(index, sub);
+        EXPECT_TRUE(object) << std::hex << index;
+        return object ? main->Objects().Value(*object) : 0;
+    }
+    void SetObjectValue(std::uint16_t index, std::uint16_t sub, std::int32_t value) {
+        main->Objects().SetValue(*main->Objects().FindObject(index, sub), value);
+    }
+
     CObjDicRegisterTool* regTool = nullptr;
     CObjDicTool* objTool = nullptr;
 };
@@ -314,12 +324,64 @@ TEST_F(ObjDicTools, ObjectToolStartsOnItsObjectsAndWritesTheKeyThenTheValue) {
     EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), 31);
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), "");
 
+    EXPECT_EQ(ObjectValue(0x6060, 0), 31);
+
     Edit(page, IDC_ODT_WRITE_INDEX, "607a");
-    Edit(page, IDC_ODT_WRITE_SUBINDEX, "FF");
+    Edit(page, IDC_ODT_WRITE_SUBINDEX, "0");
     Edit(page, IDC_ODT_WRITE_DECIMAL, "-2147483648");
     Click(page, IDC_ODT_WRITE);
-    EXPECT_EQ(main->Object(REG_OD_WRITE_KEY), 0x607A00FF);
-    EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), INT32_MIN);
+    EXPECT_EQ(main->Object(REG_OD_WRITE_KEY), 0x607A0000);
+    EXPECT_EQ(ObjectValue(0x607A, 0), INT32_MIN);
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(ObjDicTools, ObjectToolReadsAndWritesTheDrivesObjectsByIndexAndSubindex) {
+    ASSERT_TRUE(OpenObjectTool([&] {
+        SetObjectValue(0x6064, 0, -123456);
+        SetPr(0, 1, 7);
+    }));
+    CObjDicTool& page = *objTool;
+    // The start objects: the statusword in area 1, the position actual value in area 2.
+    Click(page, IDC_ODT_READ1);
+    Click(page, IDC_ODT_READ2);
+    ASSERT_TRUE(testutil::WaitFor([&] { return !Text(page, IDC_ODT_READ2_DECIMAL).empty(); }, 2000));
+    ASSERT_TRUE(testutil::WaitFor([&] { return !Text(page, IDC_ODT_READ1_DECIMAL).empty(); }, 2000));
+    const std::int32_t switchOnDisabled = ObjectValue(0x6041, 0);
+    EXPECT_EQ(Text(page, IDC_ODT_READ1_HEX), HexValueText(switchOnDisabled));
+    EXPECT_EQ(Text(page, IDC_ODT_READ2_DECIMAL), "-123456");
+    EXPECT_EQ(Text(page, IDC_ODT_READ2_HEX), "FFFE1DC0");
+    EXPECT_EQ(Text(page, IDC_ODT_READ1_ERROR), "");
+
+    // The controlword written by key moves the drive's state: the statusword read next follows it.
+    Edit(page, IDC_ODT_WRITE_INDEX, "6040");
+    Edit(page, IDC_ODT_WRITE_DECIMAL, "6");
+    page.OnWrite();
+    EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), "");
+    EXPECT_EQ(ObjectValue(0x6040, 0), 6);
+    page.ReadArea1();
+    EXPECT_NE(ObjectValue(0x6041, 0), switchOnDisabled);
+    EXPECT_EQ(Text(page, IDC_ODT_READ1_DECIMAL), DecimalValueText(ObjectValue(0x6041, 0)));
+
+    // A parameter is an object too (Pr0.01 is 2001h).
+    Edit(page, IDC_ODT_READ2_INDEX, "2001");
+    page.ReadArea2();
+    EXPECT_EQ(Text(page, IDC_ODT_READ2_DECIMAL), "7");
+    Edit(page, IDC_ODT_WRITE_INDEX, "2001");
+    Edit(page, IDC_ODT_WRITE_DECIMAL, "9");
+    page.OnWrite();
+    EXPECT_EQ(Pr(0, 1), 9);
+
+    // An object the drive lacks, or cannot write, is refused by the drive: the error shows.
+    Edit(page, IDC_ODT_READ2_INDEX, "5FFF");
+    page.ReadArea2();
+    EXPECT_EQ(Text(page, IDC_ODT_READ2_DECIMAL), "-1");
+    EXPECT_NE(Text(page, IDC_ODT_READ2_ERROR), "");
+    const std::int32_t status = ObjectValue(0x6041, 0);
+    Edit(page, IDC_ODT_WRITE_INDEX, "6041");
+    Edit(page, IDC_ODT_WRITE_DECIMAL, "0");
+    page.OnWrite();
+    EXPECT_NE(Text(page, IDC_ODT_WRITE_ERROR), "");
+    EXPECT_EQ(ObjectValue(0x6041, 0), status);
     EXPECT_TRUE(folder.boxes.empty());
 }
 
