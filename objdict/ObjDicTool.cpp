@@ -90,23 +90,23 @@ std::string ToolErrorText(const ToolTransfer& first, const ToolTransfer& second)
     return {};
 }
 
-CObjDicTool::CObjDicTool() : CMyDialogEx(kPageId, 474, 3 * kAreaHeight + 10) {}
+CObjDicTool::CObjDicTool() : CMyDialogEx(kPageId, 484, 3 * kAreaHeight + 10) {}
 
 std::vector<ControlDef> CObjDicTool::ControlTable() {
     std::vector<ControlDef> controls;
     for (int a = 0; a < 3; ++a) {
         const AreaControls& area = kAreas[a];
         const int y = 4 + a * (kAreaHeight + 2);
-        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 466, kAreaHeight});
+        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 474, kAreaHeight});
         for (int c = 0; c < 6; ++c) {
             controls.push_back(
                 {kFirstLabel + 3 * c + a, ControlKind::Static, "", kColumnX[c], y + 10, kColumnWidth[c], 10});
             controls.push_back(
                 {area.edits[c], ControlKind::Edit, "", kColumnX[c], y + 22, kColumnWidth[c], 12});
         }
-        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 58, 14});
+        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 64, 14});
         if (area.continuous)
-            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 58, 10});
+            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 64, 10});
     }
     return controls;
 }

@@ -15,6 +15,7 @@
 #include "objdict/ObjDicToolInput.h"
 #include "params/ui/DrivePageFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -471,27 +472,34 @@ protected:
     ObjDicToolsChinese() : ObjDicTools(4) {}
 };
 
+// Labels, buttons and boxes of a page show their texts whole.
+void ExpectTextsWhole(const CMyDialogEx& page) {
+    testutil::DrivePage::ExpectLabelsWhole(page);
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+}
+
 TEST_F(ObjDicTools, TextsShowWholeInEnglish) {
     ASSERT_TRUE(OpenObjectTool());
-    ExpectLabelsWhole(*objTool);
+    ExpectTextsWhole(*objTool);
     EXPECT_EQ(Text(*objTool, 1335), GetLangText(43958));
     EXPECT_EQ(Text(*objTool, 1352), GetLangText(43957));
     EXPECT_EQ(objTool->Item<QCheckBox>(IDC_ODT_READ1_CONTINUOUS)->text().toStdString(), GetLangText(39026));
     regTool = dynamic_cast<CObjDicRegisterTool*>(
         (window->OpenPage(CObjDicRegisterTool::kPageId), window->FindPage(CObjDicRegisterTool::kPageId)));
     ASSERT_TRUE(regTool);
-    ExpectLabelsWhole(*regTool);
+    ExpectTextsWhole(*regTool);
 }
 
 TEST_F(ObjDicToolsChinese, TextsShowWholeInChinese) {
     ASSERT_TRUE(OpenObjectTool());
     EXPECT_EQ(objTool->windowTitle().toStdString(), "对象工具");
-    ExpectLabelsWhole(*objTool);
+    ExpectTextsWhole(*objTool);
     regTool = dynamic_cast<CObjDicRegisterTool*>(
         (window->OpenPage(CObjDicRegisterTool::kPageId), window->FindPage(CObjDicRegisterTool::kPageId)));
     ASSERT_TRUE(regTool);
     EXPECT_EQ(regTool->windowTitle().toStdString(), "寄存器工具");
-    ExpectLabelsWhole(*regTool);
+    ExpectTextsWhole(*regTool);
 }
 
 } // namespace
