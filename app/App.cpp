@@ -8,6 +8,8 @@
 #include "monitor/AlarmThresholdSetting.h"
 #include "monitor/StateMonitor.h"
 #include "objdict/ObjectDictionary.h"
+#include "objdict/ObjDicRegisterTool.h"
+#include "objdict/ObjDicTool.h"
 #include "params/BrakeSetting.h"
 #include "params/CoderSetting.h"
 #include "params/ControlCommand.h"
@@ -69,6 +71,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
     RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
     RegisterPageClass(CPrModeSetting::kPageId, [] { return new CPrModeSetting; });
+    RegisterPageClass(CObjDicTool::kPageId, [] { return new CObjDicTool; });
+    RegisterPageClass(CObjDicRegisterTool::kPageId, [] { return new CObjDicRegisterTool; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -61,6 +61,24 @@ constexpr int MONITOR_VALUES = 128;
 // The monitor address (32 bits, written; high word at this register).
 constexpr std::uint16_t REG_MONITOR_ADDRESS = 0x7216;
 
+// Object and register tools. Objects by key, key = (index << 16) | subindex (32 bits each): the
+// key of the object to write and its value; the keys of two objects to read and their values, read
+// after the key was written.
+constexpr std::uint16_t REG_OD_WRITE_KEY = 0x7209;
+constexpr std::uint16_t REG_OD_WRITE_VALUE = 0x720B;
+constexpr std::uint16_t REG_OD_READ1_KEY = 0x720D;
+constexpr std::uint16_t REG_OD_READ1_VALUE = 0x720F;
+constexpr std::uint16_t REG_OD_READ2_KEY = 0x7211;
+constexpr std::uint16_t REG_OD_READ2_VALUE = 0x7213;
+// Peek: the address of a register (16 bits, written), then its content (16 bits, read).
+constexpr std::uint16_t REG_PEEK_ADDRESS = 0x7214;
+constexpr std::uint16_t REG_PEEK_VALUE = 0x7215;
+// Memory: a 32-bit address (the pair of REG_MONITOR_ADDRESS, named by its low word), the number
+// of bytes 1..4 (16 bits, written), then the bytes read (32 bits).
+constexpr std::uint16_t REG_RAM_ADDRESS = 0x7217;
+constexpr std::uint16_t REG_RAM_LENGTH = 0x721A;
+constexpr std::uint16_t REG_RAM_VALUE = 0x7219;
+
 // Fieldbus object registers of the limits (32 bits each, signed): the position limits (607D
 // sub-indices 1 and 2), the maximum torque (6072, 0.1 %), the maximum motor speed (6080, rpm) and
 // the two torque limits that Pr5.21 = 2 selects (0.1 %).

@@ -303,6 +303,11 @@ RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, 
             ++m_refused;
             return it->second.how;
         }
+    // An object the tool registers name that the drive lacks, or cannot write.
+    if (m_odTools.Refuses(reg, count, write)) {
+        ++m_refused;
+        return Refusal::Exception;
+    }
     return Refusal::None;
 }
 
@@ -381,6 +386,7 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     AlarmsBeforeRead(reg, count);
+    m_odTools.BeforeRead(reg, count);
     m_od.BeforeRead(reg, count);
     if (reg <= REG_STATUS_WORD && REG_STATUS_WORD < reg + count)
         ScopeCheckDue();
@@ -439,6 +445,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     Retune(reg, count);
     AlarmsAfterWrite(reg, count);
     m_od.AfterWrite(reg, count);
+    m_odTools.AfterWrite(reg, count);
     if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
         ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
     if (m_pr)
@@ -804,6 +811,10 @@ void MainDrive::SetMonitorRunning(bool running) {
 std::int32_t MainDrive::MovingMonitorValue(int k, std::int64_t ms) {
     const std::int64_t phase = (ms / 100 + k) % 40;
     return static_cast<std::int32_t>(10 * k + (phase < 20 ? phase : 40 - phase));
+}
+
+void MainDrive::EnableOdTools() {
+    m_odTools.Enable();
 }
 
 std::int32_t MainDrive::MonitorAddress() const {

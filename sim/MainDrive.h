@@ -6,6 +6,7 @@
 #include "sim/DriveSim.h"
 #include "sim/OdObjects.h"
 #include "sim/PrArea.h"
+#include "sim/OdTools.h"
 
 #include <array>
 #include <chrono>
@@ -226,6 +227,10 @@ public:
     PrArea& SetPrValues();
     // The PR area once switched on, else null.
     PrArea* Pr() const { return m_pr.get(); }
+    // --- Object and register tools (sim/OdTools.h) ---
+    // The peek and memory registers work from this call on; until then they are plain.
+    void EnableOdTools();
+    OdTools& Tools() { return m_odTools; }
 
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
@@ -306,6 +311,8 @@ private:
     bool m_monitorRunning = false;
     std::chrono::steady_clock::time_point m_monitorStart{};
     std::unique_ptr<PrArea> m_pr;
+    // Object and register tools.
+    OdTools m_odTools{m_regs, m_od};
 };
 
 } // namespace sim

@@ -318,6 +318,7 @@ int main(int argc, char** argv) {
         for (const auto& [block, access] : prFailing)
             pr.FailBlock(block, access);
         mainDrive->SetMonitorRunning(true);
+        mainDrive->EnableOdTools();
         for (std::uint32_t code : alarms)
             mainDrive->RaiseAlarm(code);
         mainDrive->SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));

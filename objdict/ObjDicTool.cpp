@@ -1,0 +1,246 @@
+#include "objdict/ObjDicTool.h"
+
+#include "core/DriveRegisters.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
+#include "objdict/ObjDicToolInput.h"
+#include "platform/Dialogs.h"
+#include "platform/Time.h"
+
+#include <QLineEdit>
+
+using platform::gui::BN_CLICKED;
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+using platform::gui::EN_CHANGE;
+
+namespace {
+
+constexpr int TEXT_TITLE = 43971;
+constexpr int TEXT_GROUPS[] = {43972, 43973, 43974};
+// Column labels: index, subindex, length, value hex, value decimal, error code.
+constexpr int TEXT_COLUMNS[] = {43958, 43959, 43954, 43955, 43956, 43957};
+constexpr int TEXT_WRITE = 39027;
+constexpr int TEXT_READ = 39025;
+constexpr int TEXT_CONTINUOUS = 39026;
+constexpr int kFirstLabel = 1335; // three per column, one per area
+
+// The edits of an area in column order, its group, button and continuous box (0: none).
+struct AreaControls {
+    int group;
+    int edits[6];
+    int button, continuous;
+};
+constexpr AreaControls kAreas[] = {
+    {IDC_ODT_WRITE_GROUP,
+     {IDC_ODT_WRITE_INDEX, IDC_ODT_WRITE_SUBINDEX, IDC_ODT_WRITE_LENGTH, IDC_ODT_WRITE_HEX,
+      IDC_ODT_WRITE_DECIMAL, IDC_ODT_WRITE_ERROR},
+     IDC_ODT_WRITE,
+     0},
+    {IDC_ODT_READ1_GROUP,
+     {IDC_ODT_READ1_INDEX, IDC_ODT_READ1_SUBINDEX, IDC_ODT_READ1_LENGTH, IDC_ODT_READ1_HEX,
+      IDC_ODT_READ1_DECIMAL, IDC_ODT_READ1_ERROR},
+     IDC_ODT_READ1,
+     IDC_ODT_READ1_CONTINUOUS},
+    {IDC_ODT_READ2_GROUP,
+     {IDC_ODT_READ2_INDEX, IDC_ODT_READ2_SUBINDEX, IDC_ODT_READ2_LENGTH, IDC_ODT_READ2_HEX,
+      IDC_ODT_READ2_DECIMAL, IDC_ODT_READ2_ERROR},
+     IDC_ODT_READ2,
+     IDC_ODT_READ2_CONTINUOUS},
+};
+// Column positions and widths (dialog units).
+constexpr int kColumnX[] = {10, 78, 146, 214, 282, 350};
+constexpr int kColumnWidth[] = {64, 64, 64, 64, 64, 52};
+constexpr int kAreaHeight = 44;
+
+// The start values of index, subindex and length.
+constexpr const char* kStart[3][3] = {{"6060", "00", "1"}, {"6041", "00", "2"}, {"6064", "00", "4"}};
+
+} // namespace
+
+ToolTransfer ToolRead32(unsigned short reg) {
+    ToolTransfer t;
+    g_MultiConnect.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, 0, [&](CQVCOM& link, unsigned char station) {
+        t.value = link.ReadAddressValue32Bit(station, reg);
+        const unsigned short error = link.GetLastErrors();
+        t.ok = link.GetCurrentUseMode() == USE_MODE_ONLINE && (t.value != -1 || error == 0);
+        t.error = t.ok ? 0 : (error ? error : -1);
+        return 0;
+    });
+    return t;
+}
+
+ToolTransfer ToolWrite32(unsigned short reg, std::int32_t value) {
+    ToolTransfer t;
+    g_MultiConnect.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, 0, [&](CQVCOM& link, unsigned char station) {
+        t.value = link.WriteAddressValue32Bit(station, reg, value);
+        const unsigned short error = link.GetLastErrors();
+        t.ok = link.GetCurrentUseMode() == USE_MODE_ONLINE && (t.value != -1 || error == 0);
+        t.error = t.ok ? 0 : (error ? error : -1);
+        return 0;
+    });
+    return t;
+}
+
+std::string ToolErrorText(const ToolTransfer& first, const ToolTransfer& second) {
+    if (!first.ok)
+        return std::to_string(first.error);
+    if (!second.ok)
+        return std::to_string(second.error);
+    return {};
+}
+
+CObjDicTool::CObjDicTool() : CMyDialogEx(kPageId, 484, 3 * kAreaHeight + 10) {}
+
+std::vector<ControlDef> CObjDicTool::ControlTable() {
+    std::vector<ControlDef> controls;
+    for (int a = 0; a < 3; ++a) {
+        const AreaControls& area = kAreas[a];
+        const int y = 4 + a * (kAreaHeight + 2);
+        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 474, kAreaHeight});
+        for (int c = 0; c < 6; ++c) {
+            controls.push_back(
+                {kFirstLabel + 3 * c + a, ControlKind::Static, "", kColumnX[c], y + 10, kColumnWidth[c], 10});
+            controls.push_back(
+                {area.edits[c], ControlKind::Edit, "", kColumnX[c], y + 22, kColumnWidth[c], 12});
+        }
+        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 64, 14});
+        if (area.continuous)
+            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 64, 10});
+    }
+    return controls;
+}
+
+BOOL CObjDicTool::OnInitDialog() {
+    setWindowTitle(QString::fromStdString(GetLangText(TEXT_TITLE)));
+    for (int a = 0; a < 3; ++a) {
+        const AreaControls& area = kAreas[a];
+        SetDlgItemText(area.group, GetLangText(TEXT_GROUPS[a]));
+        for (int c = 0; c < 6; ++c)
+            SetDlgItemText(kFirstLabel + 3 * c + a, GetLangText(TEXT_COLUMNS[c]));
+        SetDlgItemText(area.button, GetLangText(a == 0 ? TEXT_WRITE : TEXT_READ));
+        if (area.continuous)
+            SetDlgItemText(area.continuous, GetLangText(TEXT_CONTINUOUS));
+        for (int c = 0; c < 3; ++c)
+            SetDlgItemText(area.edits[c], kStart[a][c]);
+        // What the drive answered is shown, not typed.
+        if (a > 0)
+            for (int c = 3; c < 6; ++c)
+                Item<QLineEdit>(area.edits[c])->setReadOnly(true);
+    }
+    Item<QLineEdit>(IDC_ODT_WRITE_ERROR)->setReadOnly(true);
+    PlaceOnPageArea();
+    return TRUE;
+}
+
+void CObjDicTool::OnCommand(int id, int code) {
+    if (code == EN_CHANGE) {
+        if (id == IDC_ODT_WRITE_HEX)
+            OnHexValueChanged();
+        else if (id == IDC_ODT_WRITE_DECIMAL)
+            OnDecValueChanged();
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    switch (id) {
+    case IDC_ODT_WRITE:
+        OnWrite();
+        break;
+    case IDC_ODT_READ1:
+        SetTimer(kTimerRead1, kReadMs);
+        break;
+    case IDC_ODT_READ2:
+        SetTimer(kTimerRead2, kReadMs);
+        break;
+    case IDC_ODT_READ1_CONTINUOUS:
+    case IDC_ODT_READ2_CONTINUOUS:
+        if (IsDlgButtonChecked(id) == platform::gui::BST_CHECKED)
+            SetTimer(id == IDC_ODT_READ1_CONTINUOUS ? kTimerRead1 : kTimerRead2, kReadMs);
+        break;
+    default:
+        break;
+    }
+}
+
+void CObjDicTool::OnTimer(int id) {
+    if (!isVisible()) {
+        KillTimer(id);
+        return;
+    }
+    if (id == kTimerRead1)
+        ReadArea1();
+    else if (id == kTimerRead2)
+        ReadArea2();
+}
+
+void CObjDicTool::Refuse(int id, int textId) {
+    if (QWidget* edit = GetDlgItem(id))
+        edit->setFocus();
+    Box(GetLangText(textId), "", MB_ICONWARNING);
+}
+
+void CObjDicTool::OnWrite() {
+    const KeyInput key =
+        ParseObjectKey(GetDlgItemText(IDC_ODT_WRITE_INDEX), GetDlgItemText(IDC_ODT_WRITE_SUBINDEX));
+    if (!key.key)
+        return Refuse(key.refusal == TEXT_TOOL_BAD_INDEX ? IDC_ODT_WRITE_INDEX : IDC_ODT_WRITE_SUBINDEX,
+                      key.refusal);
+    const auto value = ParseDecimalValue(GetDlgItemText(IDC_ODT_WRITE_DECIMAL));
+    if (!value)
+        return Refuse(IDC_ODT_WRITE_DECIMAL, TEXT_TOOL_BAD_VALUE);
+    // A value goes only to the object whose key the drive took, never to the one keyed before.
+    const ToolTransfer keyWrite = ToolWrite32(REG_OD_WRITE_KEY, *key.key);
+    ToolTransfer valueWrite;
+    if (keyWrite.ok) {
+        Sleep(kKeySettleMs);
+        valueWrite = ToolWrite32(REG_OD_WRITE_VALUE, *value);
+    }
+    SetDlgItemText(IDC_ODT_WRITE_ERROR, ToolErrorText(keyWrite, valueWrite));
+}
+
+void CObjDicTool::ReadArea1() {
+    ReadObject({kTimerRead1, IDC_ODT_READ1_CONTINUOUS, IDC_ODT_READ1_INDEX, IDC_ODT_READ1_SUBINDEX,
+                IDC_ODT_READ1_HEX, IDC_ODT_READ1_DECIMAL, IDC_ODT_READ1_ERROR, REG_OD_READ1_KEY,
+                REG_OD_READ1_VALUE});
+}
+
+void CObjDicTool::ReadArea2() {
+    ReadObject({kTimerRead2, IDC_ODT_READ2_CONTINUOUS, IDC_ODT_READ2_INDEX, IDC_ODT_READ2_SUBINDEX,
+                IDC_ODT_READ2_HEX, IDC_ODT_READ2_DECIMAL, IDC_ODT_READ2_ERROR, REG_OD_READ2_KEY,
+                REG_OD_READ2_VALUE});
+}
+
+void CObjDicTool::ReadObject(const ReadArea& area) {
+    // Without the continuous box a press reads once.
+    if (IsDlgButtonChecked(area.continuous) != platform::gui::BST_CHECKED)
+        KillTimer(area.timer);
+    const KeyInput key = ParseObjectKey(GetDlgItemText(area.index), GetDlgItemText(area.subIndex));
+    if (!key.key) {
+        KillTimer(area.timer);
+        return Refuse(key.refusal == TEXT_TOOL_BAD_INDEX ? area.index : area.subIndex, key.refusal);
+    }
+    // Without its key the value would be another object's: it is read only once the key was taken.
+    const ToolTransfer keyWrite = ToolWrite32(area.keyRegister, *key.key);
+    ToolTransfer valueRead;
+    if (keyWrite.ok) {
+        Sleep(kKeySettleMs);
+        valueRead = ToolRead32(area.valueRegister);
+    }
+    // A failed read shows -1, as the link reports it; the error code tells it apart.
+    SetDlgItemText(area.hex, HexValueText(valueRead.value));
+    SetDlgItemText(area.decimal, DecimalValueText(valueRead.value));
+    SetDlgItemText(area.error, ToolErrorText(keyWrite, valueRead));
+}
+
+void CObjDicTool::OnHexValueChanged() {
+    if (auto text =
+            MirrorHexToDecimal(GetDlgItemText(IDC_ODT_WRITE_HEX), GetDlgItemText(IDC_ODT_WRITE_DECIMAL)))
+        SetDlgItemText(IDC_ODT_WRITE_DECIMAL, *text);
+}
+
+void CObjDicTool::OnDecValueChanged() {
+    if (auto text =
+            MirrorDecimalToHex(GetDlgItemText(IDC_ODT_WRITE_DECIMAL), GetDlgItemText(IDC_ODT_WRITE_HEX)))
+        SetDlgItemText(IDC_ODT_WRITE_HEX, *text);
+}
