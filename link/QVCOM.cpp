@@ -234,10 +234,15 @@ int CQVCOM::CloseCom() {
             link.watch.join();
         return 1;
     }
+    // A transaction in flight (of another thread) ends first: the port is not closed under it.
+    // One waiting for its turn finds the link closed once it gets it.
+    while (!link.transaction.TryLockFor(std::chrono::milliseconds(100))) {
+    }
     link.connected = 0;
     link.receiveDone.Set();
     link.dataReady.Set();
     bool closed = link.port.Close(); // also releases the watch thread's wait on the port
+    link.transaction.Unlock();
     if (link.watch.joinable())
         link.watch.join();
     return closed ? 1 : 0;
@@ -372,6 +377,12 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         // Another transaction kept the port for the whole wait: fail without traffic.
         Report(COM_ERR_NO_ANSWER, true);
         return Prologue::Busy;
+    }
+    if (!m_shared->connected) {
+        // The port was closed while this transaction waited for its turn.
+        m_shared->transaction.Unlock();
+        Report(COM_ERR_NOT_OPEN, recordNotOpen);
+        return Prologue::NotConnected;
     }
     return Prologue::Go;
 }
