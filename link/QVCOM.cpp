@@ -28,6 +28,9 @@ constexpr int kDefaultBaudIndex = 6; // 38400
 constexpr int kNoBaudIndex = -1;     // never configured: the port opens at 9600
 constexpr std::size_t kReceiveBufferSize = 1024;
 constexpr int kRetryPauseMs = 10;
+// How long CloseCom waits for a transaction in flight: longer than any one attempt (a receive
+// window of at most 3 s and the write of a request) can take.
+constexpr int kCloseWaitMs = 10000;
 
 // The silence after which the line is taken to be quiet: 3.5 characters, and at least 5 ms, since
 // serial adapters and the system's scheduling can hold received bytes back for a few milliseconds.
@@ -73,11 +76,12 @@ struct CQVCOM::Exchange {
     int resyncFunction;   // function code to resynchronise on, or -1 for none
     bool resyncKeepsAll;  // keep every byte from the frame start on (else `expected`)
     int attempts;
-    int pauseMs;             // after each failed attempt
-    bool reportShort;        // report a short answer as COM_ERR_NO_ANSWER
-    bool lengthTest = true;  // a short answer fails at once (else it goes on to the CRC test)
-    bool exactFrame = false; // the answer must be exactly `expected` long, with this station,
-                             // the resync function code and a byte count of expected - 5
+    int pauseMs;               // after each failed attempt
+    bool reportShort;          // report a short answer as COM_ERR_NO_ANSWER
+    bool lengthTest = true;    // a short answer fails at once (else it goes on to the CRC test)
+    bool exactFrame = false;   // the answer must be exactly `expected` long, with this station and
+                               // the resync function code
+    bool byteCountTest = true; // with exactFrame: and a byte count of expected - 5 (modulo 256)
 };
 
 CQVCOM::CQVCOM()
@@ -234,17 +238,19 @@ int CQVCOM::CloseCom() {
             link.watch.join();
         return 1;
     }
-    // A transaction in flight (of another thread) ends first: the port is not closed under it.
-    // One waiting for its turn finds the link closed once it gets it.
-    while (!link.transaction.TryLockFor(std::chrono::milliseconds(100))) {
-    }
+    // No transaction starts from now on, and one in flight makes no further attempt; the port
+    // closes only when it is over, so that its answer is not cut off and none of its requests goes
+    // out on a port opened after this. Should it hold the port beyond all reason, the port closes
+    // under it all the same (its reads and writes then fail at once).
     link.connected = 0;
+    const bool waited = link.transaction.TryLockFor(std::chrono::milliseconds(kCloseWaitMs));
     link.receiveDone.Set();
     link.dataReady.Set();
     bool closed = link.port.Close(); // also releases the watch thread's wait on the port
-    link.transaction.Unlock();
     if (link.watch.joinable())
         link.watch.join();
+    if (waited)
+        link.transaction.Unlock();
     return closed ? 1 : 0;
 }
 
@@ -379,7 +385,7 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         return Prologue::Busy;
     }
     if (!m_shared->connected) {
-        // The port was closed while this transaction waited for its turn.
+        // The port was closed while this one waited for its turn.
         m_shared->transaction.Unlock();
         Report(COM_ERR_NOT_OPEN, recordNotOpen);
         return Prologue::NotConnected;
@@ -417,11 +423,12 @@ void CQVCOM::ClearLine() {
 }
 
 // A block answer whose CRC is right can still be of another size (zero bytes after a frame keep
-// its CRC valid): a caller's buffer takes only a frame of exactly the size it asked for.
+// its CRC valid), come from another station or be an exception answer: a block read takes only a
+// frame of exactly the size it asked for, from the station asked, with the function asked.
 bool CQVCOM::IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how) {
     return answer.size() == how.expected && answer[0] == station &&
            answer[1] == static_cast<unsigned char>(how.resyncFunction) &&
-           answer[2] == static_cast<unsigned char>(how.expected - 5);
+           (!how.byteCountTest || answer[2] == static_cast<unsigned char>(how.expected - 5));
 }
 
 // Attempts the exchange: request out, answer in, resynchronisation and CRC as `how` says. On
@@ -430,6 +437,9 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
     qvcom::LinkShared& link = *m_shared;
     const unsigned char station = request[0];
     for (int attempt = 0; attempt < how.attempts; ++attempt) {
+        // Once the port is being closed, no further attempt starts (CloseCom waits for this one).
+        if (attempt > 0 && !link.connected)
+            break;
         // Each attempt starts afresh: bytes left over from an earlier answer are dropped.
         ClearLine();
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),
@@ -567,9 +577,14 @@ CByteVariant CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsi
     case Prologue::Go:
         break;
     }
+    // The whole frame is the result, of any length the count asks for, also past the 125 registers
+    // of a standard block: the station, the function, the length and the CRC are checked, not the
+    // byte count, which holds only 2n modulo 256.
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildReadRequest(station, reg, count),
-                       {2 * std::size_t{count} + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, false}, answer);
+    Exchange how{2 * std::size_t{count} + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, false};
+    how.exactFrame = true;
+    how.byteCountTest = false;
+    bool ok = Transact(qvcom::BuildReadRequest(station, reg, count), how, answer);
     End();
     return ok ? ByteArraryToVariant(answer) : CByteVariant();
 }
@@ -699,8 +714,8 @@ void CQVCOM::CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool s
         answer.insert(answer.end(), chunk, chunk + n);
         if (stopAtFirst ? n > 0 : answer.size() >= length + 1)
             break;
-        if (!link.port.IsOpen())
-            break;
+        if (!link.port.IsOpen() || !link.connected)
+            break; // the port is gone or being closed
     }
 }
 

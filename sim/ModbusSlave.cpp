@@ -120,7 +120,8 @@ void ModbusSlave::Written(std::uint16_t reg, std::size_t count) {
 Bytes ModbusSlave::ReadRegisters(const Bytes& req) {
     const std::uint16_t reg = GetBE16(&req[2]);
     const std::size_t count = GetBE16(&req[4]);
-    if (count == 0 || count > 125)
+    const std::size_t most = m_hooks ? m_hooks->MaxReadRegisters() : RegisterHooks::kModbusMaxReadRegisters;
+    if (count == 0 || count > most)
         return Exception(req[1], EXC_ILLEGAL_VALUE);
     Bytes f{m_station, req[1]};
     std::vector<std::uint16_t> words;
@@ -137,7 +138,7 @@ Bytes ModbusSlave::ReadRegisters(const Bytes& req) {
     }
     if (!Read(reg, count, words))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
-    f.push_back(static_cast<std::uint8_t>(2 * count));
+    f.push_back(static_cast<std::uint8_t>(2 * count)); // modulo 256 for blocks past 127 registers
     for (std::uint16_t w : words)
         qvcom::PutBE16(f, w);
     qvcom::AppendCrc(f);

@@ -40,6 +40,9 @@ public:
         (void)reg, (void)count, (void)write;
         return Refusal::None;
     }
+    // The most registers one read (function 0x03) may ask for; more get exception 03.
+    virtual std::size_t MaxReadRegisters() { return kModbusMaxReadRegisters; }
+    static constexpr std::size_t kModbusMaxReadRegisters = 125;
 };
 
 class ModbusSlave {

@@ -4,6 +4,9 @@
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
 //             [--alarm HEX]... [--scope-trigger MS]
+//   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
+//             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
+//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -18,10 +21,14 @@
 // current alarm and the first the oldest of the history).
 // --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
 // started (without it a triggered recording waits for ever).
+// --series zel answers as a drive of the second program's series instead: drive code, protocol
+// version, firmware version x 100 and feature bits as given (defaults 101, 300, 250, 7), every
+// other register plain storage; the options of the main series do not apply to it.
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
 #include "sim/MainDrive.h"
+#include "sim/ZelDrive.h"
 
 #include <csignal>
 #include <cstdio>
@@ -40,14 +47,19 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
-                         "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
-                         "NAME[:TIMES[:PARAM]]]... "
-                         "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
-                         "[--alarm HEX]...\n"
-                         "       [--scope-trigger MS]\n"
-                         "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
-                         "pacedtail\n");
+    std::fprintf(stderr,
+                 "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
+                 "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
+                 "NAME[:TIMES[:PARAM]]]... "
+                 "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
+                 "[--alarm HEX]...\n"
+                 "       [--scope-trigger MS]\n"
+                 "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
+                 "[--zel-features HEX]\n"
+                 "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
+                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]...\n"
+                 "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
+                 "pacedtail\n");
     return 2;
 }
 
@@ -94,6 +106,16 @@ bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& par
     return false;
 }
 
+// A number in the given base that fits the range, the whole text.
+bool ParseNumber(const char* text, int base, long low, long high, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, base);
+    if (end == text || *end != '\0' || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,13 +140,40 @@ int main(int argc, char** argv) {
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
     int scopeTriggerMs = 0;
+    bool zel = false;
+    bool mainOnly = false; // an option of the main series was given
+    sim::ZelIdentity zelIdentity;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
+        long number = 0;
+        if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
+            a == "--alarm" || a == "--scope-trigger")
+            mainOnly = true;
         if (a == "--no-pacing")
             pacing = false;
-        else if (a == "--xk")
+        else if (a == "--series" && (v = next())) {
+            if (std::strcmp(v, "zel") != 0 && std::strcmp(v, "main") != 0)
+                return Usage();
+            zel = std::strcmp(v, "zel") == 0;
+        } else if (a == "--zel-code" && (v = next())) {
+            if (!ParseNumber(v, 16, 0, 0xFFFF, number))
+                return Usage();
+            zelIdentity.driverCode = static_cast<std::int16_t>(number);
+        } else if (a == "--zel-protocol" && (v = next())) {
+            if (!ParseNumber(v, 10, -32768, 65535, number))
+                return Usage();
+            zelIdentity.protocolVersion = static_cast<std::int16_t>(number);
+        } else if (a == "--zel-firmware" && (v = next())) {
+            if (!ParseNumber(v, 10, -32768, 65535, number))
+                return Usage();
+            zelIdentity.firmwareVersion = static_cast<std::int16_t>(number);
+        } else if (a == "--zel-features" && (v = next())) {
+            if (!ParseNumber(v, 16, 0, 0xFFFF, number))
+                return Usage();
+            zelIdentity.featureMask = static_cast<std::uint16_t>(number);
+        } else if (a == "--xk")
             xk = true;
         else if (a == "--unknown-motor")
             unknownMotor = true;
@@ -189,6 +238,11 @@ int main(int argc, char** argv) {
     }
     if (format.baud <= 0 || station < 1 || station > 247 || (!ini.empty() && (com < 1 || com > 255)))
         return Usage();
+    if (zel && mainOnly) {
+        std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count, --alarm and "
+                             "--scope-trigger apply to the main series only\n");
+        return Usage();
+    }
 
     sim::DriveSim drive(format, static_cast<std::uint8_t>(station));
     drive.SetPacing(pacing);
@@ -207,19 +261,27 @@ int main(int argc, char** argv) {
         identity.inputs = static_cast<std::uint8_t>(ioCount->first);
         identity.outputs = static_cast<std::uint8_t>(ioCount->second);
     }
-    sim::MainDrive mainDrive(drive, identity);
-    for (const FailRequest& f : failing)
-        mainDrive.FailRegister(f.reg, f.access);
-    mainDrive.SetCommandInputValues();
-    if (unknownMotor)
-        mainDrive.SetMotor(sim::MotorSettings::Unknown());
-    mainDrive.SetLimitAndBrakeValues();
-    mainDrive.SetGainValues();
-    mainDrive.SetAlarmThresholdValues();
-    mainDrive.SetMonitorRunning(true);
-    for (std::uint32_t code : alarms)
-        mainDrive.RaiseAlarm(code);
-    mainDrive.SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
+    std::optional<sim::MainDrive> mainDrive;
+    std::optional<sim::ZelDrive> zelDrive;
+    if (zel) {
+        zelDrive.emplace(drive, zelIdentity);
+        for (const FailRequest& f : failing)
+            zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)));
+    } else {
+        mainDrive.emplace(drive, identity);
+        for (const FailRequest& f : failing)
+            mainDrive->FailRegister(f.reg, f.access);
+        mainDrive->SetCommandInputValues();
+        if (unknownMotor)
+            mainDrive->SetMotor(sim::MotorSettings::Unknown());
+        mainDrive->SetLimitAndBrakeValues();
+        mainDrive->SetGainValues();
+        mainDrive->SetAlarmThresholdValues();
+        mainDrive->SetMonitorRunning(true);
+        for (std::uint32_t code : alarms)
+            mainDrive->RaiseAlarm(code);
+        mainDrive->SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
+    }
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())
@@ -237,8 +299,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drive-sim: cannot write %s\n", ini.c_str());
         return 1;
     }
-    std::printf("drive-sim: station %d on %s at %d baud %d%c%d%s\n", station, path.c_str(), format.baud,
-                format.dataBits, format.parity, format.stopBits, pacing ? "" : " (unpaced)");
+    std::printf("drive-sim: %sstation %d on %s at %d baud %d%c%d%s\n", zel ? "ZEL series, " : "", station,
+                path.c_str(), format.baud, format.dataBits, format.parity, format.stopBits,
+                pacing ? "" : " (unpaced)");
     std::fflush(stdout);
 
     std::signal(SIGINT, OnSignal);

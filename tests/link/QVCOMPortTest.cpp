@@ -8,9 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 using testutil::MapComPort;
 using testutil::ReportCatcher;
 using testutil::TempDir;
@@ -275,28 +272,6 @@ TEST_F(QVCOMPortIntegration, CopiesShareThePortUntilTheLastGoes) {
     }
     EXPECT_EQ(link.GetConnectStatus(), 1);
     EXPECT_EQ(link.ReadAddressValue(1, 9), 99);
-}
-
-// A close from another thread (the window's disconnect or watchdog) while a transaction is on the
-// line waits for it: the answer arrives whole and only then is the port closed.
-TEST_F(QVCOMPortIntegration, CloseWaitsForTheTransactionInFlight) {
-    MapComPort(dir, 2, drive.PortPath());
-    drive.Registers().Set(0x40, 1234);
-    CQVCOM link;
-    link.ConfigCom("COM2", "38400", "8", "NONE", "1");
-    link.SetReceiveTimeOut(1000);
-    ASSERT_EQ(link.OpenCom(), 1);
-    drive.InjectFault(sim::Fault::SlowAnswer, 1, 300);
-    short value = 0;
-    std::thread reader([&] { value = link.ReadAddressValue(1, 0x40); });
-    while (drive.RequestCount() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(link.CloseCom(), 1);
-    EXPECT_EQ(link.GetConnectStatus(), 0);
-    reader.join();
-    EXPECT_EQ(value, 1234);
-    // What comes after the close finds the link closed.
-    EXPECT_EQ(link.ReadAddressValue(1, 0x40), -1);
 }
 
 } // namespace

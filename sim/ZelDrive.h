@@ -1,0 +1,63 @@
+#pragma once
+// A drive of the second program's series (ZEL) on a DriveSim: its own small register map. The
+// identity registers answer what the drive is told to be; every other register is plain storage
+// that holds what is written. One read may ask for up to ZelDrive::kMaxReadRegisters registers,
+// more than a standard block holds: the answer's byte count is then 2n modulo 256.
+#include "second/ZelRegisters.h"
+#include "sim/DriveSim.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace sim {
+
+struct ZelIdentity {
+    std::int16_t driverCode = 0x101;    // ZEL_REG_DRIVER_CODE; above 0 for a present drive
+    std::int16_t protocolVersion = 300; // ZEL_REG_PROTOCOL_VERSION
+    std::uint16_t featureMask = ZEL_FEATURE_SAMPLING | ZEL_FEATURE_OBJECT_PAGE | ZEL_FEATURE_REGISTER_PAGE;
+    std::int16_t firmwareVersion = 250; // ZEL_REG_FIRMWARE_VERSION, version x 100
+};
+
+class ZelDrive : public RegisterHooks {
+public:
+    // The most registers one read may ask for: the two-channel sample FIFO of 400 registers.
+    static constexpr std::size_t kMaxReadRegisters = 400;
+
+    // Fills the identity registers and takes over the drive's hooks. The drive may go on serving
+    // after this object is gone: it gives the hooks back first, waiting for an answer in progress.
+    ZelDrive(DriveSim& sim, const ZelIdentity& identity = {});
+    ~ZelDrive() override;
+    ZelDrive(const ZelDrive&) = delete;
+    ZelDrive& operator=(const ZelDrive&) = delete;
+
+    // May be called while the drive serves.
+    void SetIdentity(const ZelIdentity& identity);
+    ZelIdentity Identity() const;
+
+    // Requests that touch register `reg` fail: reads, writes or both, unanswered or with an
+    // exception answer (a failed write stores nothing).
+    enum class Access { Read = 1, Write = 2, Both = 3 };
+    void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer);
+    void MendRegister(std::uint16_t reg);
+    void MendAllRegisters();
+    // Requests refused so far.
+    int RefusedRequests() const;
+
+    Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+    std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
+
+private:
+    struct FailedRegister {
+        Access access;
+        Refusal how;
+    };
+
+    DriveSim& m_sim;
+    RegisterSpace& m_regs;
+    mutable std::mutex m_lock;
+    std::map<std::uint16_t, FailedRegister> m_failed;
+    int m_refused = 0;
+};
+
+} // namespace sim
