@@ -1,4 +1,4 @@
-// End to end on a simulated ZEL drive over a pseudo-terminal: connecting from the connection page,
+// End to end on the simulated ZEL drive over a pseudo-terminal: connecting from the connection page,
 // what the identity registers give, the ways a connect fails, the offline mode, and the watchdog
 // with a silent drive and with a port that vanishes and comes back.
 #include "BrellixFolder.h"
@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/ZelDrive.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,19 +20,6 @@ namespace {
 using namespace brellix;
 using testutil::WaitFor;
 
-// What a ZEL drive does beyond plain registers here: fall silent, or leave one register unanswered.
-class ZelHooks : public sim::RegisterHooks {
-public:
-    std::atomic<bool> silent{false};
-    std::atomic<int> unanswered{-1};
-
-    bool Silent() override { return silent; }
-    Refusal Refuses(std::uint16_t reg, std::size_t count, bool) override {
-        const int r = unanswered;
-        return r >= reg && r < static_cast<int>(reg + count) ? Refusal::NoAnswer : Refusal::None;
-    }
-};
-
 // The rate the terminal is set to, read through a second descriptor of it.
 int LineRate(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -40,11 +28,11 @@ int LineRate(const std::string& path) {
     return rate;
 }
 
-class BrellixLink : public testing::Test {
+class BrellixLinkIntegration : public testing::Test {
 protected:
     void StartDrive(int baud, std::uint8_t station) {
         drive = std::make_unique<sim::DriveSim>(sim::LineFormat{baud}, station);
-        drive->SetHooks(&hooks);
+        zel = std::make_unique<sim::ZelDrive>(*drive);
         drive->SetPacing(false);
         drive->SetStablePath(folder.dir / "ttyUSB-zel");
         ASSERT_TRUE(drive->Start());
@@ -53,11 +41,16 @@ protected:
         dlg = folder.ShowMainDialog();
     }
     void SetIdentity(int code, int protocol, int features, int firmware) {
-        sim::RegisterSpace& r = drive->Registers();
-        r.Set(ZEL_REG_DRIVER_CODE, static_cast<std::uint16_t>(code));
-        r.Set(ZEL_REG_PROTOCOL_VERSION, static_cast<std::uint16_t>(protocol));
-        r.Set(ZEL_REG_FEATURE_MASK, static_cast<std::uint16_t>(features));
-        r.Set(ZEL_REG_FIRMWARE_VERSION, static_cast<std::uint16_t>(firmware));
+        zel->SetIdentity({static_cast<std::int16_t>(code), static_cast<std::int16_t>(protocol),
+                          static_cast<std::uint16_t>(features), static_cast<std::int16_t>(firmware)});
+    }
+    // The drive stops answering the reads of a connect and of the watchdog (or answers again).
+    void Silence(bool silent) {
+        for (std::uint16_t reg : {ZEL_REG_DRIVER_CODE, ZEL_REG_FEATURE_MASK, ZEL_REG_PROTOCOL_VERSION})
+            if (silent)
+                zel->FailRegister(reg);
+            else
+                zel->MendRegister(reg);
     }
     CConnect& Page() { return dlg->m_Connect; }
     void Choose(int combo, const char* text) {
@@ -73,12 +66,12 @@ protected:
     }
 
     testutil::BrellixFolder folder{LANGUAGE_ENGLISH};
-    ZelHooks hooks;
     std::unique_ptr<sim::DriveSim> drive;
+    std::unique_ptr<sim::ZelDrive> zel;
     std::unique_ptr<CMainDlg> dlg;
 };
 
-TEST_F(BrellixLink, ConnectsAsStation17At115200AndIdentifiesTheDrive) {
+TEST_F(BrellixLinkIntegration, ConnectsAsStation17At115200AndIdentifiesTheDrive) {
     StartDrive(115200, 17);
     int ready = 0;
     platform::MessageSink previous = platform::SetMessageSink(nullptr);
@@ -115,7 +108,7 @@ TEST_F(BrellixLink, ConnectsAsStation17At115200AndIdentifiesTheDrive) {
     EXPECT_TRUE(WaitFor([&] { return !dlg->HasTimer(TIMER_LINK_WATCHDOG); }, kWatchdogMs + 1500));
 }
 
-TEST_F(BrellixLink, IdentityRegistersAndTheirReplacements) {
+TEST_F(BrellixLinkIntegration, IdentityRegistersAndTheirReplacements) {
     StartDrive(38400, 1);
     struct Case {
         const char* what;
@@ -133,7 +126,9 @@ TEST_F(BrellixLink, IdentityRegistersAndTheirReplacements) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetIdentity(c.code, c.protocol, c.features, c.firmware);
-        hooks.unanswered = c.unanswered;
+        zel->MendAllRegisters();
+        if (c.unanswered >= 0)
+            zel->FailRegister(static_cast<std::uint16_t>(c.unanswered), sim::ZelDrive::Access::Read);
         folder.boxes.clear();
         Connect();
         EXPECT_EQ(g_Link.GetConnectStatus(), c.connects ? 1 : 0);
@@ -153,10 +148,10 @@ TEST_F(BrellixLink, IdentityRegistersAndTheirReplacements) {
     }
 }
 
-TEST_F(BrellixLink, SilentOrGarbledDriveLeavesNoOpenPort) {
+TEST_F(BrellixLinkIntegration, SilentOrGarbledDriveLeavesNoOpenPort) {
     StartDrive(38400, 1);
     for (bool silent : {true, false}) {
-        hooks.silent = silent;
+        Silence(silent);
         if (!silent)
             drive->InjectFault(sim::Fault::BadCrc, 1000);
         folder.boxes.clear();
@@ -169,7 +164,7 @@ TEST_F(BrellixLink, SilentOrGarbledDriveLeavesNoOpenPort) {
     }
 }
 
-TEST_F(BrellixLink, EveryPortNumberListAndAPortThatCannotOpen) {
+TEST_F(BrellixLinkIntegration, EveryPortNumberListAndAPortThatCannotOpen) {
     StartDrive(38400, 1);
     auto* ports = Page().Item<QComboBox>(1006);
     EXPECT_GE(ports->findText("COM3"), 0);
@@ -194,7 +189,7 @@ TEST_F(BrellixLink, EveryPortNumberListAndAPortThatCannotOpen) {
     EXPECT_EQ(drive->RequestCount(), 0u);
 }
 
-TEST_F(BrellixLink, OfflineWhileConnectedKeepsThePortOpen) {
+TEST_F(BrellixLinkIntegration, OfflineWhileConnectedKeepsThePortOpen) {
     StartDrive(38400, 1);
     Connect();
     ASSERT_EQ(g_Link.GetConnectStatus(), 1);
@@ -207,20 +202,20 @@ TEST_F(BrellixLink, OfflineWhileConnectedKeepsThePortOpen) {
     EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1031), GetLangText(40506));
 }
 
-TEST_F(BrellixLink, WatchdogWaitsOnASilentDriveAndReconnectsAVanishedPortAtItsRate) {
+TEST_F(BrellixLinkIntegration, WatchdogWaitsOnASilentDriveAndReconnectsAVanishedPortAtItsRate) {
     StartDrive(115200, 5);
     Connect("COM3", "115200", "5");
     ASSERT_EQ(g_Link.GetConnectStatus(), 1);
 
     // The drive falls silent while its adapter stays: the link is left alone.
-    hooks.silent = true;
+    Silence(true);
     testutil::WaitFor([] { return false; }, kWatchdogMs * 2 + 500);
     EXPECT_EQ(g_Link.GetConnectStatus(), 1);
     EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
 
     // The adapter is unplugged: the port closes and the reconnection waits for it.
-    hooks.silent = false;
+    Silence(false);
     drive->Vanish();
     ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
     EXPECT_EQ(g_Link.GetConnectStatus(), 0);
