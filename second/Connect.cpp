@@ -40,7 +40,7 @@ std::vector<ControlDef> CConnect::ControlTable() {
         {1006, ControlKind::ComboBox, "", 138, 34, 57, 80},
         {1007, ControlKind::ComboBox, "", 138, 58, 57, 60},
         {1008, ControlKind::ComboBox, "", 138, 81, 57, 80},
-        {1066, ControlKind::CheckBox, "", 202, 34, 90, 12},
+        {1066, ControlKind::CheckBox, "", 202, 34, 120, 12},
         {1009, ControlKind::PushButton, "", 138, 112, 57, 16},
         {1000, ControlKind::DefPushButton, "", 138, 137, 57, 16},
     };

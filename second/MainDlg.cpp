@@ -18,8 +18,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace brellix {
 
 using platform::gui::ControlDef;
@@ -52,10 +50,6 @@ constexpr ButtonInfo kButtons[] = {
     {1006, MAIN_PAGE_ALARM, 40403, {1023, 1022, 1021}, {185, 186, 187}},
     {1005, MAIN_PAGE_INFO, 40404, {1014, 1019, 1020}, {181, 179, 180}},
 };
-
-bool Holds(const std::vector<int>& ports, int n) {
-    return std::find(ports.begin(), ports.end(), n) != ports.end();
-}
 
 // The client area under the menu bar: the controls and pages live on it, and it shows the frames
 // and the title.
@@ -335,11 +329,9 @@ void CMainDlg::OnWatchdog() {
     if (g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE) != -1)
         return; // the drive answers
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
-    EnumSerialPorts(m_PortsAtLoss, m_FreePorts, m_BusyPorts);
     // The port is still ours while the adapter is there and our link holds it: the drive is silent
     // (switched off, cable pulled on its side), and the watchdog keeps asking.
-    const int port = platform::ComPortOfIdentity(m_portIdentity);
-    if (port != 0 && Holds(m_PortsAtLoss, port) && !Holds(m_FreePorts, port))
+    if (AdapterStillHeld(m_portIdentity, m_PortsAtLoss, m_FreePorts, m_BusyPorts))
         return;
     g_Link.CloseCom();
     KillTimer(TIMER_LINK_WATCHDOG);
@@ -349,9 +341,8 @@ void CMainDlg::OnWatchdog() {
 
 void CMainDlg::ReconnectLink() {
     // Only the adapter of the lost link is tried, under whatever number it has now.
-    EnumSerialPorts(m_PortsNow, m_FreePorts, m_BusyPorts);
-    const int port = platform::ComPortOfIdentity(m_portIdentity);
-    if (port == 0 || !Holds(m_PortsNow, port))
+    const int port = PresentPortOf(m_portIdentity, m_PortsNow, m_FreePorts, m_BusyPorts);
+    if (port == 0)
         return;
     const std::string name = "COM" + std::to_string(port);
     // At the rate of the lost link: a drive set to another rate than 38400 would never answer.

@@ -47,6 +47,10 @@ BOOL CPlatformInfo::OnInitDialog() {
         auto* edit = Item<QLineEdit>(id);
         edit->setReadOnly(true);
         edit->setEnabled(false);
+        // Shown for reading, not for editing: the text keeps the dark colour of enabled text.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+        edit->setPalette(palette);
     }
     ShowDlgItem(1031, m_bShowDriverType);
     ShowDlgItem(1029, m_bShowDriverType);

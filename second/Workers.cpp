@@ -1,6 +1,8 @@
 #include "second/Workers.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace brellix {
 
@@ -22,24 +24,9 @@ CLinkWorker::~CLinkWorker() {
     g_workers.erase(std::remove(g_workers.begin(), g_workers.end(), this), g_workers.end());
 }
 
-bool CLinkWorker::Start(std::function<void(const std::atomic<bool>& stop)> work) {
-    if (m_busy)
-        return false;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_stop = false;
-    m_busy = true; // before the thread exists: a second start is refused at once
-    m_thread = std::thread([this, work = std::move(work)] {
-        work(m_stop);
-        m_busy = false;
-    });
-    return true;
-}
-
 void CLinkWorker::Stop() {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    RequestStop();
+    Join();
 }
 
 void StopAllWorkers() {
