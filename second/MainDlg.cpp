@@ -253,6 +253,10 @@ void CMainDlg::OnExit() {
 }
 
 void CMainDlg::OnCommand(int id, int code) {
+    if (id == 1001 || id == 1010) {
+        IgnoreCommand();
+        return;
+    }
     if (code != platform::gui::BN_CLICKED)
         return;
     for (const ButtonInfo& b : kButtons)

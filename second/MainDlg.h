@@ -45,6 +45,9 @@ public:
     void OnMenuObjectDictionary();
     void OnMenuRegisterTool();
     void OnExit();
+    // The handler of controls whose notifications have no effect (the frames 1001 and 1010; pages
+    // bind some of their controls to it).
+    static void IgnoreCommand() {}
     LRESULT OnLinkReady(WPARAM wParam, LPARAM lParam);
     void ReconnectLink();
 
