@@ -1,5 +1,6 @@
 #pragma once
 // The main program's application object.
+#include "core/QtTranslations.h"
 #include "platform/Types.h"
 
 class CVrmPrjApp {
@@ -12,7 +13,3 @@ extern CVrmPrjApp theApp;
 
 // Makes the page factory know the pages of the program.
 void RegisterTarnwellPages();
-
-// Loads Qt's own translations (standard buttons, file dialogs) for the program's language, in place
-// of those loaded before; English needs none. True when a translation is in use afterwards.
-bool InstallQtTranslations(int language);

@@ -11,16 +11,6 @@
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
 
-#include <algorithm>
-
-namespace {
-
-bool Holds(const std::vector<int>& ports, int n) {
-    return std::find(ports.begin(), ports.end(), n) != ports.end();
-}
-
-} // namespace
-
 LRESULT CVrmPrjDlg::OnDriveConnected() {
     // A reading of an earlier connection stops before the definitions change under it.
     m_reader.Stop();
@@ -90,11 +80,9 @@ void CVrmPrjDlg::PollDriveStatus() {
 
 void CVrmPrjDlg::OnConnectionLost() {
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
-    EnumSerialPorts(m_lossPorts, m_freePorts, m_busyPorts);
     // The port is still ours while the adapter is there and our link holds it; when it opens
     // freely, the adapter was unplugged and is back under a device our link no longer has open.
-    const int port = platform::ComPortOfIdentity(m_portIdentity);
-    if (port != 0 && Holds(m_lossPorts, port) && !Holds(m_freePorts, port))
+    if (AdapterStillHeld(m_portIdentity, m_lossPorts, m_freePorts, m_busyPorts))
         return;
     g_MultiConnect.CloseCom();
     KillTimer(TIMER_STATUS_POLL);
@@ -105,9 +93,8 @@ void CVrmPrjDlg::OnConnectionLost() {
 void CVrmPrjDlg::ReconnectSerialPort() {
     // Only the adapter of the lost connection is tried, under whatever number it has now; other
     // devices are never probed.
-    EnumSerialPorts(m_currentPorts, m_freePorts, m_busyPorts);
-    const int port = platform::ComPortOfIdentity(m_portIdentity);
-    if (port == 0 || !Holds(m_currentPorts, port))
+    const int port = PresentPortOf(m_portIdentity, m_currentPorts, m_freePorts, m_busyPorts);
+    if (port == 0)
         return;
     CQVCOM& link = *g_MultiConnect.m_pLink;
     link.ConfigCom(static_cast<unsigned char>(port), static_cast<short>(38400));

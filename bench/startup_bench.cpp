@@ -4,8 +4,9 @@
 // It runs the program's own start-up (database, language, main window) in this process, timing
 // from the moment the kernel started the process, so loading the libraries counts too. One run
 // per process: run it several times (scripts or farm-bench) for a median.
-#include "core/Database.h"
+#include "ProcessStats.h"
 #include "app/MainWindow.h"
+#include "core/Database.h"
 #include "platform/Paths.h"
 #include "platform/gui/Window.h"
 
@@ -13,41 +14,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-// Milliseconds since this process started.
-double SinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22)
-            startTicks = std::stoull(field);
-    std::ifstream up("/proc/uptime");
-    double uptime = 0;
-    up >> uptime;
-    return (uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
-}
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key)
-        if (key == "VmRSS:" && status >> value)
-            return value;
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -59,8 +25,8 @@ int main(int argc, char** argv) {
     window.Create(nullptr);
     window.show();
     QApplication::processEvents();
-    const double ms = SinceProcessStart();
-    const long rssKb = ResidentKb();
+    const double ms = bench::SinceProcessStart();
+    const long rssKb = bench::ResidentKb();
     std::printf("main window shown after %.0f ms (target < 400: %s); resident %.1f MB (target < 120: %s)\n",
                 ms, ms < 400 ? "met" : "NOT met", rssKb / 1024.0, rssKb < 120 * 1024 ? "met" : "NOT met");
     return 0;

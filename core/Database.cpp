@@ -204,9 +204,9 @@ std::string DatabaseOpenFailedText(const std::string& path, std::string reason) 
                   path, reason.empty() ? std::string("?") : reason);
 }
 
-void OpenDatabase(HWND owner) {
+void OpenDatabase(HWND owner, std::initializer_list<CADO*> connections) {
     const std::string path = GetDatabasePath();
-    for (CADO* ado : {&g_Ado, &g_Ado2}) {
+    for (CADO* ado : connections) {
         std::string reason;
         try {
             ado->OpenConnection(path);

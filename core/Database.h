@@ -5,6 +5,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,9 +114,9 @@ extern CADO g_Ado2;
 // <program folder>/DATA.db
 std::string GetDatabasePath();
 
-// Opens DATA.db on both connections; a connection that stays closed shows a warning (caption
-// 39004, the text DatabaseOpenFailedText) and start-up goes on.
-void OpenDatabase(HWND owner = nullptr);
+// Opens DATA.db on the given connections (the main program's two by default); a connection that
+// stays closed shows a warning (caption 39004, the text DatabaseOpenFailedText) and start-up goes on.
+void OpenDatabase(HWND owner = nullptr, std::initializer_list<CADO*> connections = {&g_Ado, &g_Ado2});
 
 // The warning of a database file that cannot be opened, naming the file and the reason, in the
 // language of this run. Built into the program: the texts of the database are not at hand then.

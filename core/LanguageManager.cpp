@@ -63,12 +63,21 @@ CLanguageManager::CLanguageManager() {
     LoadLanguageTable();
 }
 
+namespace {
+std::atomic<CLanguageManager::LanguageReader> g_languageReader{
+    [](CIni& ini, int systemDefault) { return ini.GetInt("Language", "LangCode", systemDefault); }};
+} // namespace
+
+void CLanguageManager::SetLanguageReader(LanguageReader reader) {
+    g_languageReader = reader;
+}
+
 int CLanguageManager::ReadLanguageSetting() {
     const int fallback =
         (GetSystemDefaultLangID() & 0x3FF) == LANGUAGE_CHINESE ? LANGUAGE_CHINESE : LANGUAGE_ENGLISH;
     CIni ini;
     ini.SetPathName(CIni::DefaultPath().c_str());
-    return ini.GetInt("Language", "LangCode", fallback);
+    return g_languageReader.load()(ini, fallback);
 }
 
 void CLanguageManager::ReadSetting() {

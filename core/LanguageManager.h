@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+class CIni;
+
 constexpr int LANGUAGE_CHINESE = 4;
 constexpr int LANGUAGE_ENGLISH = 9;
 
@@ -26,6 +28,11 @@ public:
     // The language that a manager created now would take: [Language] LangCode of the settings file,
     // or the system's language when missing. Reads no texts.
     static int ReadLanguageSetting();
+    // How ReadLanguageSetting reads [Language] LangCode: from the settings file `ini`, with the
+    // system's language as `systemDefault`. The main program's reading (CIni::GetInt) unless a
+    // program sets its own before the first text.
+    using LanguageReader = int (*)(CIni& ini, int systemDefault);
+    static void SetLanguageReader(LanguageReader reader);
     // The few texts that report a database that cannot be read, in a language, without the
     // database (and without making the manager, whose own load would fail first); "" for others.
     static std::string BuiltInText(unsigned id, int language);

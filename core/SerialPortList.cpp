@@ -3,6 +3,8 @@
 #include "link/SerialPort.h"
 #include "platform/SerialPorts.h"
 
+#include <algorithm>
+
 void EnumSerialPorts(std::vector<int>& all, std::vector<int>& free, std::vector<int>& busy) {
     all.clear();
     free.clear();
@@ -24,4 +26,26 @@ void EnumSerialPorts(std::vector<int>& all, std::vector<int>& free, std::vector<
             break; // gone
         }
     }
+}
+
+namespace {
+
+bool Holds(const std::vector<int>& ports, int n) {
+    return std::find(ports.begin(), ports.end(), n) != ports.end();
+}
+
+} // namespace
+
+bool AdapterStillHeld(const std::string& identity, std::vector<int>& all, std::vector<int>& free,
+                      std::vector<int>& busy) {
+    EnumSerialPorts(all, free, busy);
+    const int port = platform::ComPortOfIdentity(identity);
+    return port != 0 && Holds(all, port) && !Holds(free, port);
+}
+
+int PresentPortOf(const std::string& identity, std::vector<int>& all, std::vector<int>& free,
+                  std::vector<int>& busy) {
+    EnumSerialPorts(all, free, busy);
+    const int port = platform::ComPortOfIdentity(identity);
+    return port != 0 && Holds(all, port) ? port : 0;
 }

@@ -8,18 +8,23 @@
 #include <thread>
 #include <vector>
 
-class CWorker {
+// A thread of work and its stop flag: busy from Start until the work has returned; the owner asks
+// it to stop and joins it before the owner goes.
+class CWorkerThread {
 public:
-    CWorker() = default;
-    ~CWorker() { Stop(); }
-    CWorker(const CWorker&) = delete;
-    CWorker& operator=(const CWorker&) = delete;
+    CWorkerThread() = default;
+    ~CWorkerThread() {
+        RequestStop();
+        Join();
+    }
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
 
     // Starts `work` (it receives the stop flag) unless work is under way; false then.
     bool Start(std::function<void(const std::atomic<bool>& stop)> work);
-    // Asks the work to stop at its next step and waits for it.
-    void Stop();
-    // Waits for the work to end by itself.
+    // Asks the work to stop at its next step.
+    void RequestStop() { m_stop = true; }
+    // Waits for the work to end.
     void Join();
     // From Start until the work has returned.
     bool IsBusy() const { return m_busy; }
@@ -28,6 +33,16 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_busy{false};
+};
+
+// The main program's drive work: a stop also ends the work's wait for its turn at the drive.
+class CWorker : public CWorkerThread {
+public:
+    CWorker() = default;
+    ~CWorker() { Stop(); }
+
+    // Asks the work to stop at its next step and waits for it.
+    void Stop();
 };
 
 // How a piece of drive work ended.

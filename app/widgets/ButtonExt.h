@@ -3,14 +3,11 @@
 // and click (pressed while hovering). Its background is the colour of the parent under it, taken
 // once from the parent's pixel at (1, 1). Clicks are reported like those of any button.
 #include "app/widgets/ColorRef.h"
-
-#include <QAbstractButton>
-#include <QPoint>
-#include <QTimer>
+#include "app/widgets/HoverButton.h"
 
 #include <string>
 
-class CButtonExt : public QAbstractButton {
+class CButtonExt : public CHoverButton {
 public:
     explicit CButtonExt(QWidget* parent = nullptr);
 
@@ -20,30 +17,15 @@ public:
     std::string m_strNormalImage;
     std::string m_strHoverImage;
     std::string m_strClickImage;
-    int m_bHover = 0;   // 1 while the mouse rests over the button
-    int m_bPressed = 0; // 1 between the left button's press and release
     // 0xFFFFFF: not taken yet; the next paint samples the parent.
     COLORREF m_BkColor = 0xFFFFFF;
-    int m_bTracking = 0; // 1 while the hover wait runs
-
-    static constexpr int kHoverTimeMs = 50;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    void OnMouseMove(QPoint pos);
-    void OnMouseHover();
-    void OnMouseLeave();
     void SampleParentColour();
     const std::string& ChosenImage() const;
 
-    QTimer m_hoverTimer;
-    QPoint m_hoverAnchor; // where the current hover wait started
     bool m_sampling = false;
 };

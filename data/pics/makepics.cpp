@@ -1,6 +1,7 @@
 // makepics: draws every picture the programs load from the Pic folder beside the executable.
 //
 //   makepics <out-dir>                     writes <out-dir>/Pic/CN, Pic/EN and Pic/Icons
+//   makepics --brellix <out-dir>           writes brellix's <out-dir>/Pic/Logo.bmp and Pic/Res
 //   makepics --sheet <file.png> [scale] [filter]
 //                                          lays every picture (whose path matches the regular
 //                                          expression filter) out on one contact sheet
@@ -1284,7 +1285,7 @@ QFont uiFont(bool chinese) {
     return f;
 }
 
-QImage renderLogo(bool chinese) {
+QImage renderLogo(bool chinese, const QString& program = QStringLiteral("Tarnwell")) {
     QImage img = blank(200, 45);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1302,12 +1303,12 @@ QImage renderLogo(bool chinese) {
     const QFontMetricsF sm(sub);
     const double right = 196;
     const double textW =
-        std::max(nm.horizontalAdvance(QStringLiteral("Tarnwell")), sm.horizontalAdvance(subtitle));
+        std::max(nm.horizontalAdvance(program), sm.horizontalAdvance(subtitle));
     const double textX = right - textW;
 
     p.setFont(name);
     p.setPen(pal::blue);
-    p.drawText(QRectF(textX, 2, textW, 26), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Tarnwell"));
+    p.drawText(QRectF(textX, 2, textW, 26), Qt::AlignRight | Qt::AlignVCenter, program);
     p.setFont(sub);
     p.setPen(pal::grey);
     p.drawText(QRectF(textX, 28, textW, 14), Qt::AlignRight | Qt::AlignVCenter, subtitle);
@@ -1495,6 +1496,81 @@ std::vector<Picture> makeAll() {
     return out;
 }
 
+// Brellix's picture buttons: 106 x 85 bitmaps on the colour of its left panel, the glyph above
+// the page's name; hover lights the plate, a click darkens it and moves the glyph down a pixel.
+QImage renderPanelButton(const Glyph& g, const QString& label, bool chinese, ButtonState state) {
+    constexpr int kW = 106, kH = 85;
+    const QColor panel(206, 237, 250);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(panel);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF plate(2.5, 2.5, kW - 5, kH - 5);
+    if (state == ButtonState::Hover) {
+        p.setPen(QPen(QColor(0, 100, 100), 1.5));
+        p.setBrush(QColor(0xF2, 0xFB, 0xFE));
+        p.drawRoundedRect(plate, 8, 8);
+    } else if (state == ButtonState::Click) {
+        p.setPen(QPen(QColor(0, 100, 100), 2));
+        p.setBrush(QColor(0x9C, 0xD6, 0xE4));
+        p.drawRoundedRect(plate, 8, 8);
+    }
+    const double shift = state == ButtonState::Click ? 1.0 : 0.0;
+    constexpr double kGlyph = 44;
+    p.save();
+    p.translate((kW - kGlyph) / 2 + shift, 6 + shift);
+    p.scale(kGlyph / 24.0, kGlyph / 24.0);
+    g_tone = state == ButtonState::Hover ? 0.12 : state == ButtonState::Click ? -0.16 : 0.0;
+    g(p);
+    g_tone = 0;
+    p.restore();
+    QFont f = uiFont(chinese);
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 70, 90));
+    p.drawText(QRectF(2 + shift, 56 + shift, kW - 4, 22), Qt::AlignCenter, label);
+    return img;
+}
+
+// brellix/Pic: the logo of the information page (24-bit BMP), the picture buttons as bitmap
+// resources Pic/Res/<id>.bmp, and the window icon.
+std::vector<Picture> makeBrellix() {
+    std::vector<Picture> out;
+    QImage logo(200, 45, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter p(&logo);
+        p.drawImage(0, 0, renderLogo(false, QStringLiteral("Brellix")));
+    }
+    out.push_back({QStringLiteral("Pic/Logo.bmp"), logo, true});
+    struct PanelButton {
+        Glyph glyph;
+        const char* english;
+        const char* chinese;
+        int chineseIds[3]; // normal, hover, pressed
+        int otherIds[3];
+    };
+    const PanelButton buttons[] = {
+        {glyphPlug, "Connection", "通讯连接", {1007, 1009, 1008}, {175, 174, 173}},
+        {glyphSliders, "Parameters", "参数管理", {1010, 1011, 1012}, {177, 178, 176}},
+        {glyphRunTest, "Test run", "试运行", {1013, 1017, 1018}, {184, 183, 182}},
+        {glyphBell, "Alarms", "报警", {1023, 1022, 1021}, {185, 186, 187}},
+        {glyphInfo, "Information", "驱动器信息", {1014, 1019, 1020}, {181, 179, 180}},
+    };
+    const ButtonState states[3] = {ButtonState::Normal, ButtonState::Hover, ButtonState::Click};
+    for (const PanelButton& b : buttons)
+        for (int i = 0; i < 3; ++i) {
+            out.push_back({QStringLiteral("Pic/Res/%1.bmp").arg(b.chineseIds[i]),
+                           renderPanelButton(b.glyph, QString::fromUtf8(b.chinese), true, states[i]), true});
+            out.push_back({QStringLiteral("Pic/Res/%1.bmp").arg(b.otherIds[i]),
+                           renderPanelButton(b.glyph, QString::fromUtf8(b.english), false, states[i]), true});
+        }
+    out.push_back({QStringLiteral("Pic/Res/128.png"), renderGlyph(glyphEmblem, 48)});
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Output
 
@@ -1582,9 +1658,9 @@ bool writeWhole(const QString& file, const QByteArray& bytes) {
     return true;
 }
 
-int writeAll(const QString& outDir) {
+int writeAll(const QString& outDir, bool brellix) {
     int failures = 0;
-    for (const Picture& pic : makeAll()) {
+    for (const Picture& pic : brellix ? makeBrellix() : makeAll()) {
         const QByteArray bytes = pic.bmp   ? encodeBmp(pic.image)
                                  : pic.jpg ? encodeJpg(pic.image)
                                            : encodePng(pic.image);
@@ -1711,10 +1787,12 @@ int main(int argc, char** argv) {
         }
         return writeSheet(args[2], scale, args.size() > 4 ? args[4] : QString());
     }
+    if (args.size() == 3 && args[1] == QLatin1String("--brellix"))
+        return writeAll(args[2], true);
     if (args.size() != 2 || args[1].startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr,
-                     "usage: makepics <out-dir>\n       makepics --sheet <file.png> [scale] [filter]\n");
+        std::fprintf(stderr, "usage: makepics <out-dir>\n       makepics --brellix <out-dir>\n"
+                             "       makepics --sheet <file.png> [scale] [filter]\n");
         return 2;
     }
-    return writeAll(args[1]);
+    return writeAll(args[1], false);
 }

@@ -1,0 +1,16 @@
+#include "second/Globals.h"
+
+namespace brellix {
+
+CQVCOM g_Link;
+
+unsigned char g_StationAddress = 0;
+std::int16_t g_ZelDriverCode = 0;
+std::int16_t g_ProtocolVersion = 0;
+std::int32_t g_FeatureMask = 0;
+std::int16_t g_SamplePoints = 0;
+std::string g_DriverTypeName;
+std::string g_ParaTableName;
+std::string g_LinkBaudText = "38400";
+
+} // namespace brellix
