@@ -4,7 +4,6 @@
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39132, '%s 必须在 %d 和 %d 之间。', '%s must lie between %d and %d.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39158, '写入错误', 'Write error');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39159, '驱动器未接收路径 0，未启动任何运动。', 'The drive did not take path 0; nothing was started.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43910, '范围', 'Range');
 
 -- control settings page
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44004, '回零高速', 'Homing high speed');
