@@ -4,6 +4,7 @@
 // progress ramps up to 100 after an operation code.
 #include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/TestMode.h"
 
 #include <array>
 #include <chrono>
@@ -209,6 +210,12 @@ public:
     // The ten alarm threshold parameters take plausible values of a drive as shipped.
     void SetAlarmThresholdValues();
 
+    // --- Test mode (sim/TestMode.h) ---
+    // Off until enabled (drive-sim enables it): TEST_ENTER, jog, runs between the test positions,
+    // the live inertia ratio, the enable mask and the log of those writes.
+    void EnableTestMode(bool on = true) { m_test.SetEnabled(on); }
+    TestMode& Test() { return m_test; }
+
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
     // The attribute word parameter `index` starts with on a drive of this type: the access,
@@ -251,6 +258,7 @@ private:
 
     DriveSim& m_sim;
     RegisterSpace& m_regs;
+    TestMode m_test{m_regs};
 
     mutable std::mutex m_scopeLock;
     std::vector<std::uint16_t> m_scopeFrame; // the recorded buffer

@@ -3,7 +3,7 @@
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
-//             [--alarm HEX]... [--scope-trigger MS]
+//             [--alarm HEX]... [--scope-trigger MS] [--test-never-confirms]
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -18,6 +18,7 @@
 // current alarm and the first the oldest of the history).
 // --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
 // started (without it a triggered recording waits for ever).
+// --test-never-confirms: the drive takes TEST_ENTER but never shows test mode in its status word.
 // into a settings file so that the programs find the drive as COMn.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
@@ -45,7 +46,7 @@ int Usage() {
                          "NAME[:TIMES[:PARAM]]]... "
                          "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                          "[--alarm HEX]...\n"
-                         "       [--scope-trigger MS]\n"
+                         "       [--scope-trigger MS] [--test-never-confirms]\n"
                          "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                          "pacedtail\n");
     return 2;
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
     int scopeTriggerMs = 0;
+    bool testNeverConfirms = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -180,6 +182,8 @@ int main(int argc, char** argv) {
             if (end == v || *end != '\0' || code > 0xFFFFFFFFul)
                 return Usage();
             alarms.push_back(static_cast<std::uint32_t>(code));
+        } else if (a == "--test-never-confirms") {
+            testNeverConfirms = true;
         } else if (a == "--scope-trigger" && (v = next())) {
             scopeTriggerMs = std::atoi(v);
             if (scopeTriggerMs <= 0)
@@ -220,6 +224,8 @@ int main(int argc, char** argv) {
     for (std::uint32_t code : alarms)
         mainDrive.RaiseAlarm(code);
     mainDrive.SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
+    mainDrive.EnableTestMode();
+    mainDrive.Test().SetNeverConfirms(testNeverConfirms);
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);
     if (link.empty() && !ini.empty())
