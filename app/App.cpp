@@ -18,6 +18,8 @@
 #include "params/ParaGuide.h"
 #include "params/ParameterManage.h"
 #include "scope/ScopeDisplay.h"
+#include "testrun/InertiaTest.h"
+#include "testrun/RunTest.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -65,6 +67,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CStateMonitor::kPageId, [] { return new CStateMonitor; });
     RegisterPageClass(CAlarmThresholdSetting::kPageId, [] { return new CAlarmThresholdSetting; });
     RegisterPageClass(CScopeDisplay::kPageId, [] { return new CScopeDisplay; });
+    RegisterPageClass(CRunTest::kPageId, [] { return new CRunTest; });
+    RegisterPageClass(CInertiaTest::kPageId, [] { return new CInertiaTest; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

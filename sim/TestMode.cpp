@@ -19,12 +19,14 @@ bool Touches(std::uint16_t reg, std::size_t count, std::uint16_t target) {
 bool TouchesPair(std::uint16_t reg, std::size_t count, std::uint16_t named) {
     return Touches(reg, count, PairOf(named)) || Touches(reg, count, named);
 }
-constexpr std::uint16_t TEST_STATUS_REFUSALS = STATUS_TEST_BLOCKED_A | STATUS_TEST_BLOCKED_B | STATUS_TEST_BLOCKED_C;
+constexpr std::uint16_t TEST_STATUS_REFUSALS =
+    STATUS_TEST_BLOCKED_A | STATUS_TEST_BLOCKED_B | STATUS_TEST_BLOCKED_C;
 constexpr double kRatioTimeConstantMs = 800;
 } // namespace
 
 TestMode::TestMode(RegisterSpace& regs) : m_regs(regs) {
-    for (std::uint16_t reg : {REG_TEST_POSITION1, REG_TEST_POSITION2, REG_TEST_POSITION, REG_LIVE_INERTIA_RATIO})
+    for (std::uint16_t reg :
+         {REG_TEST_POSITION1, REG_TEST_POSITION2, REG_TEST_POSITION, REG_LIVE_INERTIA_RATIO})
         m_regs.DefineWide(reg, PairOf(reg));
 }
 
@@ -104,8 +106,8 @@ void TestMode::Log(Clock::time_point at, std::uint16_t reg, std::int32_t value) 
 
 void TestMode::PublishStatus() {
     const std::uint16_t status = m_regs.Get(REG_STATUS_WORD);
-    m_regs.Set(REG_STATUS_WORD, static_cast<std::uint16_t>(m_active ? status | STATUS_TEST_MODE
-                                                                     : status & ~STATUS_TEST_MODE));
+    m_regs.Set(REG_STATUS_WORD,
+               static_cast<std::uint16_t>(m_active ? status | STATUS_TEST_MODE : status & ~STATUS_TEST_MODE));
     m_regs.SetPair(PairOf(REG_TEST_POSITION), static_cast<std::uint32_t>(std::trunc(m_position)));
     if (m_ratioShown) {
         double ratio = m_loadRatio;
@@ -170,7 +172,8 @@ void TestMode::Advance(Clock::time_point now) {
     if (m_jogDirection != 0 && !m_running) {
         const Clock::time_point end = std::min(now, m_jogUntil);
         if (end > m_last) {
-            m_position += m_jogDirection * v * std::chrono::duration<double, std::milli>(end - m_last).count();
+            m_position +=
+                m_jogDirection * v * std::chrono::duration<double, std::milli>(end - m_last).count();
             m_lastJogMotion = end;
         }
         if (now >= m_jogUntil)

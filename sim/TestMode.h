@@ -59,7 +59,7 @@ private:
     double SpeedUnitsPerMs() const;      // with m_lock held
     std::int32_t Parameter(int group, int number) const;
     void Log(Clock::time_point at, std::uint16_t reg, std::int32_t value); // with m_lock held
-    void PublishStatus(); // with m_lock held
+    void PublishStatus();                                                  // with m_lock held
 
     RegisterSpace& m_regs;
     mutable std::mutex m_lock;
