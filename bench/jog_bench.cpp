@@ -97,6 +97,27 @@ bool Measure(bench::PageBench& b, int pageId, int seconds, int period, Figures& 
     return true;
 }
 
+// The same cadence without the page: a bare timer on the UI thread writing the jog command
+// through the arbiter, with the same status poll. What the machine itself adds to the jitter.
+double BareJitter(bench::PageBench& b, int seconds, int period) {
+    g_MultiConnect.WriteAddressValue(REG_TEST_COMMAND, static_cast<short>(TEST_ENTER));
+    const std::size_t before = b.main->Test().JogTimes().size();
+    QTimer jog;
+    jog.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&jog, &QTimer::timeout, [] {
+        g_MultiConnect.WriteAddressValue(REG_TEST_COMMAND, static_cast<short>(TEST_JOG_CW));
+    });
+    jog.start(period);
+    testutil::WaitFor([] { return false; }, seconds * 1000);
+    jog.stop();
+    g_MultiConnect.WriteAddressValue(REG_TEST_COMMAND, static_cast<short>(TEST_LEAVE));
+    const std::vector<Clock::time_point> times = b.main->Test().JogTimes();
+    std::vector<double> jitter;
+    for (std::size_t i = before + 1; i < times.size(); ++i)
+        jitter.push_back(std::abs(bench::Ms(times[i] - times[i - 1]) - period));
+    return Percentile(jitter, 0.99);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +148,7 @@ int main(int argc, char** argv) {
         Figures f;
         if (!Measure(b, p.pageId, seconds, p.period, f))
             return b.Fail(std::string("the ") + p.name + " page did not jog");
+        const double bare = BareJitter(b, seconds, p.period);
         const bool jitterMet = f.p99Jitter < 10;
         const bool releaseMet = f.afterRelease <= p.period && f.afterLostRelease <= p.period;
         allMet = allMet && jitterMet && releaseMet;
@@ -134,6 +156,8 @@ int main(int argc, char** argv) {
                     "jitter p99 %.2f ms max %.2f ms (target < 10: %s)\n",
                     p.name, seconds, f.commands, f.meanPeriod, p.period, f.p99Jitter, f.maxJitter,
                     bench::Met(jitterMet));
+        std::printf("jog_bench %-9s a bare timer at the same period: jitter p99 %.2f ms (page / bare %.2f)\n",
+                    p.name, bare, bare > 0 ? f.p99Jitter / bare : 0.0);
         std::printf("jog_bench %-9s last command after release %.1f ms, after a lost release %.1f ms "
                     "(target <= %d: %s)\n",
                     p.name, f.afterRelease, f.afterLostRelease, p.period, bench::Met(releaseMet));

@@ -280,6 +280,15 @@ void CInertiaTest::OnAlarmWatch() {
     KillTimer(TIMER_RATIO);
 }
 
+void CInertiaTest::RefreshTick() {
+    if (!isVisible())
+        return;
+    if (!m_controls.RefreshPosition()) {
+        KillTimer(TIMER_REFRESH); // link down: no refresh, and no jog goes on
+        m_controls.ReleaseJog();
+    }
+}
+
 void CInertiaTest::OnTimer(int id) {
     switch (id) {
     case TIMER_JOG_CCW:
@@ -290,14 +299,12 @@ void CInertiaTest::OnTimer(int id) {
         if (!m_controls.JogTick(id))
             return;
         SendTestCommand(TEST_JOG_CW);
-        [[fallthrough]];
+        RefreshTick();
+        return;
     case TIMER_REFRESH:
-        if (!isVisible())
-            return;
-        if (!m_controls.RefreshPosition()) {
-            KillTimer(TIMER_REFRESH);
-            m_controls.ReleaseJog();
-        }
+        // The clockwise jog's ticks refresh twice as often meanwhile.
+        if (!HasTimer(TIMER_JOG_CW))
+            RefreshTick();
         return;
     case TIMER_ALARM:
         OnAlarmWatch();

@@ -434,6 +434,17 @@ void CTestPositionMode::SlideOutTick() {
     KillTimer(TIMER_SLIDE_OUT);
 }
 
+void CTestPositionMode::RefreshTick() {
+    if (!isVisible())
+        return;
+    if (!m_controls.RefreshPosition()) {
+        // Link down: no refresh, and no jog goes on.
+        KillTimer(TIMER_REFRESH);
+        m_controls.ReleaseJog();
+    }
+    OnAlarmWatch();
+}
+
 void CTestPositionMode::OnTimer(int id) {
     switch (id) {
     case TIMER_SLIDE_IN:
@@ -450,16 +461,13 @@ void CTestPositionMode::OnTimer(int id) {
         if (!m_controls.JogTick(id))
             return;
         SendTestCommand(TEST_JOG_CW);
-        [[fallthrough]];
+        RefreshTick();
+        return;
     case TIMER_REFRESH:
-        if (!isVisible())
-            return;
-        if (!m_controls.RefreshPosition()) {
-            // Link down: no refresh, and no jog goes on.
-            KillTimer(TIMER_REFRESH);
-            m_controls.ReleaseJog();
-        }
-        OnAlarmWatch();
+        // While the clockwise jog repeats, its ticks refresh and watch four times as often: this
+        // one would only delay the next jog command by a read.
+        if (!HasTimer(TIMER_JOG_CW))
+            RefreshTick();
         return;
     case TIMER_ALARM:
         OnAlarmWatch();

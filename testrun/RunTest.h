@@ -75,6 +75,8 @@ private:
     void StartRun();
     void StopRun();
     void OnAlarmWatch();
+    // The position refresh and the alarm watch of timers 4 and 5.
+    void RefreshTick();
     void SlideInTick();
     void SlideOutTick();
     int PanelTop() const;

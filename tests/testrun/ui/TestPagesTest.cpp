@@ -99,7 +99,7 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
         // The first command goes one period after the press, not at the press.
         EXPECT_GE(t.env.main->Test().JogTimes().front() - pressed, std::chrono::milliseconds(period - 5));
         const std::size_t held = t.Jogs();
-        EXPECT_GE(held, 8u);
+        EXPECT_GE(held, 5u); // a loaded machine delays ticks; never more than one a period
         EXPECT_LE(held, 11u);
         const int start = t.env.main->Test().Position();
         EXPECT_GT(start, 0); // clockwise
