@@ -57,7 +57,7 @@ std::vector<ControlDef> CInertiaTest::ControlTable() {
         {2001, ControlKind::Static, "rpm", 161, 16, 20, 9},
         {1432, ControlKind::Static, "", 12, 32, 100, 9},
         {IDC_TEST_ACCELERATION, ControlKind::Edit, "", 114, 30, 44, 12},
-        {2002, ControlKind::Static, "ms/1000rpm", 161, 32, 44, 9},
+        {2002, ControlKind::Static, "ms/1000rpm", 161, 32, 50, 9},
         {1436, ControlKind::Static, "", 12, 48, 100, 9},
         {IDC_PRESET_RATIO, ControlKind::Edit, "", 114, 46, 44, 12},
         {IDC_TEST_DOWNLOAD, ControlKind::PushButton, "", 214, 13, 74, 14},

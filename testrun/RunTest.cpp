@@ -66,23 +66,23 @@ QWidget* MakeServoPicture(QWidget* parent, bool on) {
 // ---------------------------------------------------------------------------------------------
 // The gain panel
 
-CPositionModeMore::CPositionModeMore() : CChildPage(kDialogId, 330, 114) {}
+CPositionModeMore::CPositionModeMore() : CChildPage(kDialogId, 388, 114) {}
 
 std::vector<ControlDef> CPositionModeMore::ControlTable() {
     std::vector<ControlDef> t;
     // Left column: the tuning mode, the stiffness and six edits; right column: seven edits.
-    t.push_back({IDC_MODE_LABEL, ControlKind::Static, "", 4, 6, 92, 9});
-    t.push_back({IDC_MODE, ControlKind::ComboBox, "", 98, 4, 58, 60});
-    t.push_back({IDC_STIFFNESS_LABEL, ControlKind::Static, "", 4, 20, 92, 9});
-    t.push_back({IDC_STIFFNESS, ControlKind::ComboBox, "", 98, 18, 40, 80});
+    t.push_back({IDC_MODE_LABEL, ControlKind::Static, "", 4, 6, 112, 9});
+    t.push_back({IDC_MODE, ControlKind::ComboBox, "", 118, 4, 70, 60});
+    t.push_back({IDC_STIFFNESS_LABEL, ControlKind::Static, "", 4, 20, 112, 9});
+    t.push_back({IDC_STIFFNESS, ControlKind::ComboBox, "", 118, 18, 40, 80});
     int row = 2;
     for (const PanelEdit& e : kPanelEdits) {
         const bool left = row < 8;
-        const int x = left ? 4 : 168, y = 6 + 14 * (left ? row : row - 8);
-        t.push_back({e.label, ControlKind::Static, "", x, y, 92, 9});
-        t.push_back({e.edit, ControlKind::Edit, "", x + 94, y - 2, 38, 12});
+        const int x = left ? 4 : 196, y = 6 + 14 * (left ? row : row - 8);
+        t.push_back({e.label, ControlKind::Static, "", x, y, 112, 9});
+        t.push_back({e.edit, ControlKind::Edit, "", x + 114, y - 2, 38, 12});
         if (*e.unit)
-            t.push_back({2000 + e.edit, ControlKind::Static, e.unit, x + 134, y, 26, 9});
+            t.push_back({2000 + e.edit, ControlKind::Static, e.unit, x + 154, y, 34, 9});
         ++row;
     }
     return t;
@@ -170,43 +170,45 @@ void CPositionModeMore::OnCommand(int id, int code) {
 // ---------------------------------------------------------------------------------------------
 // The tab page
 
-CTestPositionMode::CTestPositionMode() : CDialogBase(kDialogId, 340, 246) {}
+CTestPositionMode::CTestPositionMode() : CDialogBase(kDialogId, 404, 246) {}
 
 std::vector<ControlDef> CTestPositionMode::ControlTable() {
+    // Left: the parameters, download and more; right: servo, position, jog, the two positions, run.
+    // The gain panel slides in below the more button.
     return {
-        {IDC_GROUP, ControlKind::GroupBox, "", 4, 2, 332, 240},
-        {IDC_SPEED_LABEL, ControlKind::Static, "", 12, 16, 96, 9},
-        {IDC_TEST_JOG_SPEED, ControlKind::Edit, "", 110, 14, 40, 12},
-        {2001, ControlKind::Static, "rpm", 153, 16, 20, 9},
-        {IDC_ACCEL_LABEL, ControlKind::Static, "", 12, 32, 96, 9},
-        {IDC_TEST_ACCELERATION, ControlKind::Edit, "", 110, 30, 40, 12},
-        {2002, ControlKind::Static, "ms/1000rpm", 153, 32, 44, 9},
-        {IDC_RATIO_LABEL, ControlKind::Static, "", 12, 48, 96, 9},
-        {IDC_TEST_INERTIA_RATIO, ControlKind::Edit, "", 110, 46, 40, 12},
-        {IDC_WAIT_LABEL, ControlKind::Static, "", 12, 64, 96, 9},
-        {IDC_TEST_WAIT, ControlKind::Edit, "", 110, 62, 40, 12},
-        {2003, ControlKind::Static, "ms", 153, 64, 20, 9},
-        {IDC_RUNS_LABEL, ControlKind::Static, "", 12, 80, 96, 9},
-        {IDC_TEST_RUNS, ControlKind::Edit, "", 110, 78, 40, 12},
-        {IDC_TEST_DOWNLOAD, ControlKind::PushButton, "", 12, 96, 60, 14},
-        {IDC_MORE, ControlKind::PushButton, "", 78, 96, 92, 14},
-        {IDC_TEST_SERVO, ControlKind::PushButton, "", 200, 14, 64, 14},
-        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 268, 16, 10, 10,
+        {IDC_GROUP, ControlKind::GroupBox, "", 4, 2, 396, 240},
+        {IDC_SPEED_LABEL, ControlKind::Static, "", 12, 16, 126, 9},
+        {IDC_TEST_JOG_SPEED, ControlKind::Edit, "", 140, 14, 40, 12},
+        {2001, ControlKind::Static, "rpm", 183, 16, 20, 9},
+        {IDC_ACCEL_LABEL, ControlKind::Static, "", 12, 32, 126, 9},
+        {IDC_TEST_ACCELERATION, ControlKind::Edit, "", 140, 30, 40, 12},
+        {2002, ControlKind::Static, "ms/1000rpm", 183, 32, 50, 9},
+        {IDC_RATIO_LABEL, ControlKind::Static, "", 12, 48, 126, 9},
+        {IDC_TEST_INERTIA_RATIO, ControlKind::Edit, "", 140, 46, 40, 12},
+        {IDC_WAIT_LABEL, ControlKind::Static, "", 12, 64, 126, 9},
+        {IDC_TEST_WAIT, ControlKind::Edit, "", 140, 62, 40, 12},
+        {2003, ControlKind::Static, "ms", 183, 64, 20, 9},
+        {IDC_RUNS_LABEL, ControlKind::Static, "", 12, 80, 126, 9},
+        {IDC_TEST_RUNS, ControlKind::Edit, "", 140, 78, 40, 12},
+        {IDC_TEST_DOWNLOAD, ControlKind::PushButton, "", 12, 96, 64, 14},
+        {IDC_MORE, ControlKind::PushButton, "", 82, 96, 98, 14},
+        {IDC_TEST_SERVO, ControlKind::PushButton, "", 238, 14, 70, 14},
+        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 312, 16, 10, 10,
          [](QWidget* p) { return MakeServoPicture(p, true); }},
-        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 268, 16, 10, 10,
+        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 312, 16, 10, 10,
          [](QWidget* p) { return MakeServoPicture(p, false); }},
-        {IDC_TEST_MOTOR_AREA, ControlKind::Static, "", 292, 10, 36, 32, nullptr, false},
-        {IDC_TEST_MASK_ENABLE, ControlKind::CheckBox, "", 200, 46, 130, 10},
-        {IDC_POSITION_LABEL, ControlKind::Static, "", 200, 64, 66, 9},
-        {IDC_TEST_POSITION, ControlKind::Edit, "", 268, 62, 52, 12},
-        {2004, ControlKind::Static, "r", 323, 64, 8, 9},
-        {IDC_TEST_JOG_CCW, ControlKind::Custom, "", 200, 80, 64, 16, MakeJogButton},
-        {IDC_TEST_JOG_CW, ControlKind::Custom, "", 268, 80, 64, 16, MakeJogButton},
-        {IDC_TEST_SET_POSITION1, ControlKind::PushButton, "", 200, 118, 64, 14},
-        {IDC_TEST_POSITION1, ControlKind::Edit, "", 268, 119, 52, 12},
-        {IDC_TEST_SET_POSITION2, ControlKind::PushButton, "", 200, 136, 64, 14},
-        {IDC_TEST_POSITION2, ControlKind::Edit, "", 268, 137, 52, 12},
-        {IDC_TEST_RUN_STOP, ControlKind::PushButton, "", 200, 158, 132, 18},
+        {IDC_TEST_MOTOR_AREA, ControlKind::Static, "", 356, 10, 36, 32, nullptr, false},
+        {IDC_TEST_MASK_ENABLE, ControlKind::CheckBox, "", 238, 46, 158, 10},
+        {IDC_POSITION_LABEL, ControlKind::Static, "", 238, 64, 74, 9},
+        {IDC_TEST_POSITION, ControlKind::Edit, "", 316, 62, 60, 12},
+        {2004, ControlKind::Static, "r", 379, 64, 8, 9},
+        {IDC_TEST_JOG_CCW, ControlKind::Custom, "", 238, 80, 74, 16, MakeJogButton},
+        {IDC_TEST_JOG_CW, ControlKind::Custom, "", 316, 80, 74, 16, MakeJogButton},
+        {IDC_TEST_SET_POSITION1, ControlKind::PushButton, "", 238, 118, 74, 14},
+        {IDC_TEST_POSITION1, ControlKind::Edit, "", 316, 119, 60, 12},
+        {IDC_TEST_SET_POSITION2, ControlKind::PushButton, "", 238, 136, 74, 14},
+        {IDC_TEST_POSITION2, ControlKind::Edit, "", 316, 137, 60, 12},
+        {IDC_TEST_RUN_STOP, ControlKind::PushButton, "", 238, 158, 152, 18},
     };
 }
 
@@ -528,12 +530,12 @@ void CTestPositionMode::paintEvent(QPaintEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-CRunTest::CRunTest() : CMyDialogEx(kPageId, 350, 272), m_page(new CTestPositionMode) {
+CRunTest::CRunTest() : CMyDialogEx(kPageId, 414, 272), m_page(new CTestPositionMode) {
     m_page->setParent(this, Qt::Widget);
 }
 
 std::vector<ControlDef> CRunTest::ControlTable() {
-    return {{IDC_TAB, ControlKind::Tab, "", 2, 2, 346, 268}};
+    return {{IDC_TAB, ControlKind::Tab, "", 2, 2, 410, 268}};
 }
 
 BOOL CRunTest::OnInitDialog() {
