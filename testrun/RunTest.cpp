@@ -431,7 +431,7 @@ void CTestPositionMode::SlideOutTick() {
         EnableDlgItem(IDC_MORE, false);
         return;
     }
-    EnableDlgItem(IDC_MORE, m_servoOn || !m_running);
+    EnableDlgItem(IDC_MORE, !m_running);
     m_more.hide();
     KillTimer(TIMER_SLIDE_OUT);
 }
