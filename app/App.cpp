@@ -22,6 +22,8 @@
 #include "params/ParameterManage.h"
 #include "pr/PrModeSetting.h"
 #include "scope/ScopeDisplay.h"
+#include "testrun/InertiaTest.h"
+#include "testrun/RunTest.h"
 
 CVrmPrjApp theApp;
 
@@ -48,6 +50,8 @@ void RegisterTarnwellPages() {
     RegisterPageClass(CPrModeSetting::kPageId, [] { return new CPrModeSetting; });
     RegisterPageClass(CObjDicTool::kPageId, [] { return new CObjDicTool; });
     RegisterPageClass(CObjDicRegisterTool::kPageId, [] { return new CObjDicRegisterTool; });
+    RegisterPageClass(CRunTest::kPageId, [] { return new CRunTest; });
+    RegisterPageClass(CInertiaTest::kPageId, [] { return new CInertiaTest; });
 }
 
 BOOL CVrmPrjApp::InitInstance() {

@@ -186,3 +186,19 @@ constexpr int OD_WINDOW_B_OBJECTS = 191;
 // REG_FEATURE_FLAGS bit 2 as the object dictionary reads it: window B's limit and default planes
 // are present (bit 0: the first block's limit and attribute planes).
 constexpr std::uint16_t FEATURE_OD_WINDOW_B_PLANES = 0x0004;
+// Test mode: the PC switches the drive's servo on, jogs it and runs it back and forth between two
+// positions (test run and inertia identification). Positions in 1/10000 revolution.
+constexpr std::uint16_t REG_TEST_COMMAND = 0x9E09; // 16 bits, written: TEST_*
+constexpr std::uint16_t TEST_ENTER = 0x1A1A;       // enter test mode, servo on
+constexpr std::uint16_t TEST_LEAVE = 0x0A0A;       // leave it, servo off
+constexpr std::uint16_t TEST_JOG_CCW = 0x2A2A;     // one jog command, repeated while held
+constexpr std::uint16_t TEST_JOG_CW = 0x4A4A;
+constexpr std::uint16_t REG_TEST_RUN = 0x9E0A; // 16 bits, written: TEST_RUN_*
+constexpr std::uint16_t TEST_RUN_START = 0x3A3A;
+constexpr std::uint16_t TEST_RUN_STOP = 0x5A5A;
+constexpr std::uint16_t REG_TEST_POSITION1 = 0x9E0D; // 32 bits, read and written
+constexpr std::uint16_t REG_TEST_POSITION2 = 0x9E0F; // 32 bits, read and written
+constexpr std::uint16_t REG_TEST_POSITION = 0x9E11;  // 32 bits, read: the motor's position
+constexpr int TEST_POSITION_SCALE = 10000;           // register units per revolution
+// The load inertia ratio the drive measures during an identification run (32 bits, read).
+constexpr std::uint16_t REG_LIVE_INERTIA_RATIO = 0x7115;

@@ -206,6 +206,7 @@ void MainDrive::SetIdentity(const DriveIdentity& id) {
         m_identity.idText.resize(std::min<std::size_t>(id.idText.size(), 2 * REG_ID_TEXT_REGISTERS));
     }
     m_regs.Set(REG_DRIVE_TYPE, static_cast<std::uint16_t>(id.driveType));
+    m_test.SetDriveType(id.driveType);
     m_regs.Set(REG_IO_COUNT, static_cast<std::uint16_t>(id.inputs | (id.outputs << 8)));
     m_regs.Set(REG_DB_EXT_CODE, id.dbExtCode);
     m_regs.Set(REG_SOFTWARE_VERSION, static_cast<std::uint16_t>(id.softwareVersion));
@@ -388,6 +389,7 @@ void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     AlarmsBeforeRead(reg, count);
     m_odTools.BeforeRead(reg, count);
     m_od.BeforeRead(reg, count);
+    m_test.BeforeRead(reg, count);
     if (reg <= REG_STATUS_WORD && REG_STATUS_WORD < reg + count)
         ScopeCheckDue();
     if (reg < REG_SCOPE_LIVE + SCOPE_LIVE_REGISTERS && REG_SCOPE_LIVE < reg + count)
@@ -446,6 +448,7 @@ void MainDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
     AlarmsAfterWrite(reg, count);
     m_od.AfterWrite(reg, count);
     m_odTools.AfterWrite(reg, count);
+    m_test.AfterWrite(reg, count);
     if (reg <= REG_SCOPE_COMMAND && REG_SCOPE_COMMAND < reg + count)
         ScopeCommand(m_regs.Get(REG_SCOPE_COMMAND));
     if (m_pr)

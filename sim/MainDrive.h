@@ -7,6 +7,7 @@
 #include "sim/OdObjects.h"
 #include "sim/PrArea.h"
 #include "sim/OdTools.h"
+#include "sim/TestMode.h"
 
 #include <array>
 #include <chrono>
@@ -231,6 +232,11 @@ public:
     // The peek and memory registers work from this call on; until then they are plain.
     void EnableOdTools();
     OdTools& Tools() { return m_odTools; }
+    // --- Test mode (sim/TestMode.h) ---
+    // Off until enabled (drive-sim enables it): TEST_ENTER, jog, runs between the test positions,
+    // the live inertia ratio, the enable mask and the log of those writes.
+    void EnableTestMode(bool on = true) { m_test.SetEnabled(on); }
+    TestMode& Test() { return m_test; }
 
     // The register of parameter `index` in a plane.
     static std::uint16_t ParameterRegister(int index, std::uint16_t plane);
@@ -275,6 +281,7 @@ private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     OdObjects m_od;
+    TestMode m_test{m_regs};
 
     mutable std::mutex m_scopeLock;
     std::vector<std::uint16_t> m_scopeFrame; // the recorded buffer

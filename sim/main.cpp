@@ -4,7 +4,7 @@
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
 //             [--alarm HEX]... [--scope-trigger MS] [--objdict [FLAGS]]
-//             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...
+//             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]... [--test-never-confirms]
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
 //             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
@@ -28,6 +28,7 @@
 // --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
 // requests touching block K (0..10) of the PR area unanswered: its value reads and writes (no
 // suffix), only the reads or the writes, or the reads of its four planes.
+// --test-never-confirms: the drive takes TEST_ENTER but never shows test mode in its status word.
 #include "platform/Profile.h"
 #include "sim/DriveSim.h"
 #include "sim/MainDrive.h"
@@ -58,6 +59,7 @@ int Usage() {
                  "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                  "[--alarm HEX]...\n"
                  "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...\n"
+                 "       [--test-never-confirms]\n"
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
@@ -150,6 +152,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint16_t> objdictFlags;
     bool noPr = false;
     std::vector<std::pair<int, sim::PrArea::BlockAccess>> prFailing;
+    bool testNeverConfirms = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
         long number = 0;
         if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
             a == "--alarm" || a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" ||
-            a == "--pr-fail-block")
+            a == "--pr-fail-block" || a == "--test-never-confirms")
             mainOnly = true;
         if (a == "--no-pacing")
             pacing = false;
@@ -260,6 +263,8 @@ int main(int argc, char** argv) {
             if (end == v || *end != '\0' || code > 0xFFFFFFFFul)
                 return Usage();
             alarms.push_back(static_cast<std::uint32_t>(code));
+        } else if (a == "--test-never-confirms") {
+            testNeverConfirms = true;
         } else if (a == "--scope-trigger" && (v = next())) {
             scopeTriggerMs = std::atoi(v);
             if (scopeTriggerMs <= 0)
@@ -322,6 +327,8 @@ int main(int argc, char** argv) {
         for (std::uint32_t code : alarms)
             mainDrive->RaiseAlarm(code);
         mainDrive->SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
+        mainDrive->EnableTestMode();
+        mainDrive->Test().SetNeverConfirms(testNeverConfirms);
     }
     for (const FaultRequest& f : faults)
         drive.InjectFault(f.fault, f.times, f.param);

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::gui {
 
@@ -90,7 +91,20 @@ CDialogBase* DialogOf(QWidget* widget) {
 
 } // namespace
 
+namespace {
+ModalLoopStartHook& StartHook() {
+    static ModalLoopStartHook hook;
+    return hook;
+}
+} // namespace
+
+ModalLoopStartHook SetModalLoopStartHook(ModalLoopStartHook hook) {
+    return std::exchange(StartHook(), std::move(hook));
+}
+
 ModalLoopScope::ModalLoopScope(QWidget* widget) {
+    if (const ModalLoopStartHook& hook = StartHook())
+        hook();
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (auto* dialog = dynamic_cast<CDialogBase*>(w)) {
             ++dialog->m_nModalLoops;

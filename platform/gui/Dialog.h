@@ -73,6 +73,12 @@ struct ControlDef {
 
 class CDialogBase;
 
+// Told whenever a modal loop opens anywhere in the program (a box, a file dialog, a modal dialog,
+// a pop-up menu), before it runs: what only lasts while the user holds a control ends there.
+// Returns the previous hook.
+using ModalLoopStartHook = std::function<void()>;
+ModalLoopStartHook SetModalLoopStartHook(ModalLoopStartHook hook);
+
 // Counts one modal loop on every dialog that holds `widget` (the widget itself included), for as
 // long as the scope lives. The platform's boxes and file dialogs, DoModal and the lists' pop-up
 // menus take one; so does any other code that runs an event loop of its own for a dialog.

@@ -1,0 +1,57 @@
+#pragma once
+// The inertia identification page, in three stages one below the other: (1) the jog speed, the
+// acceleration time and a preset inertia ratio, downloaded, and the servo switched on; (2) jog,
+// store two positions and run between them while the drive measures the load's inertia ratio,
+// shown live; (3) write the measured ratio into the inertia-ratio parameter.
+#include "app/PageBase.h"
+#include "app/SettingPage.h"
+#include "testrun/TestControls.h"
+
+class CInertiaTest : public CMyDialogEx {
+public:
+    static constexpr int kPageId = 231;
+    CInertiaTest();
+    int GetPageId() const override { return kPageId; }
+
+    // The stage shown last (1..3); the window grows to show it and never shrinks.
+    int Stage() const { return m_stage; }
+    bool IsRunning() const { return m_running; }
+
+    void ShowStage(int stage);
+    void OnServoEnable();
+    void OnRunStop();
+    void OnDownload();
+    void OnWriteRatio();
+    void RefreshFromDrive();
+
+protected:
+    std::vector<platform::gui::ControlDef> ControlTable() override;
+    BOOL OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+    void OnTimer(int id) override;
+    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    // Escape runs the close sequence: the page never just hides with test mode on.
+    void OnCancel() override;
+    void OnOK() override {}
+    bool PreTranslateKey(const QKeyEvent& key) override { return SwallowEnterKey(key); }
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void EnableJogControls(bool on);
+    void EnableMotionControls(bool on);
+    void SetServoState(bool on);
+    bool WriteRunParameters();
+    void StopRun();
+    void RefreshLiveRatio();
+    void OnAlarmWatch();
+    // The position refresh of timers 4 and 5.
+    void RefreshTick();
+    void ClearPositions();
+
+    CTestControls m_controls{100};
+    CPageFields m_fields{*this};
+    int m_stage = 0;
+    bool m_running = false;
+    bool m_servoOn = false;
+};

@@ -1,0 +1,118 @@
+#include "testrun/TestControls.h"
+
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "core/MultiConnect.h"
+#include "core/SettingField.h"
+#include "platform/Dialogs.h"
+#include "platform/gui/Dialog.h"
+#include "testrun/TestModeCore.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int TEXT_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128;
+}
+
+CTestControls::CTestControls(int jogPeriodMs)
+    : m_ccw(IDC_TEST_JOG_CCW, TIMER_JOG_CCW, jogPeriodMs), m_cw(IDC_TEST_JOG_CW, TIMER_JOG_CW, jogPeriodMs) {}
+
+void CTestControls::Bind(platform::gui::CDialogBase& dialog) {
+    m_dialog = &dialog;
+    m_ccw.Bind(dialog);
+    m_cw.Bind(dialog);
+}
+
+void CTestControls::OnLongPressDown(int id) {
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Press();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Press();
+}
+
+void CTestControls::OnLongPressUp(int id) {
+    // No command on release: the jog command stops repeating and the drive stops by itself.
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Release();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Release();
+}
+
+bool CTestControls::JogTick(int timerId) {
+    CHeldRepeat& repeat = timerId == TIMER_JOG_CCW ? m_ccw : m_cw;
+    if (!TestLinkUp()) {
+        ReleaseJog();
+        return false;
+    }
+    return repeat.Tick();
+}
+
+void CTestControls::ReleaseJog() {
+    m_ccw.Release();
+    m_cw.Release();
+}
+
+void CTestControls::SetPosition(int editId, unsigned short reg) {
+    const std::string text = m_dialog->GetDlgItemText(IDC_TEST_POSITION);
+    const std::optional<int> value = ParsePosition(text);
+    if (!value) {
+        MessageBoxExW(m_dialog->GetSafeHwnd(), GetLangText(TEXT_NOT_A_NUMBER),
+                      GetLangText(TEXT_INVALID_INPUT), MB_ICONWARNING, GetLangId());
+        return;
+    }
+    m_dialog->SetDlgItemText(editId, text);
+    int echoed = 0;
+    g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed);
+}
+
+void CTestControls::OnSetPosition1() {
+    SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+}
+
+void CTestControls::OnSetPosition2() {
+    SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+}
+
+void CTestControls::OnMaskExternalEnable() {
+    SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
+}
+
+void CTestControls::OnPaint(QPainter& painter) {
+    if (QWidget* area = m_dialog->GetDlgItem(IDC_TEST_MOTOR_AREA)) {
+        const QPoint at = area->mapTo(m_dialog, QPoint(0, 0));
+        DrawPng(&painter, GetPicDir() + "/RunMotor.PNG", at.x(), at.y());
+    }
+}
+
+void CTestControls::ShowServo(bool on) {
+    m_dialog->ShowDlgItem(IDC_TEST_SERVO_ON_PIC, on);
+    m_dialog->ShowDlgItem(IDC_TEST_SERVO_OFF_PIC, !on);
+}
+
+void CTestControls::ShowPosition(int editId, unsigned short reg) {
+    int value = 0;
+    const bool ok = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, value);
+    m_dialog->SetDlgItemText(editId, ok ? PositionText(value) : std::string());
+}
+
+bool CTestControls::RefreshPosition() {
+    if (!TestLinkUp())
+        return false;
+    ShowPosition(IDC_TEST_POSITION, REG_TEST_POSITION);
+    return true;
+}
+
+void CTestControls::RefreshTestPositions() {
+    ShowPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+    ShowPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+}
+
+bool ReportWrite(platform::gui::CDialogBase& dialog, const FieldWriteResult& result, int captionTextId) {
+    const ConfirmWarning warning = ConfirmWarningFor(result);
+    if (!warning.text)
+        return true;
+    MessageBoxExW(dialog.GetSafeHwnd(), GetLangText(warning.text),
+                  GetLangText(warning.caption ? warning.caption : captionTextId), MB_ICONWARNING,
+                  GetLangId());
+    return false;
+}

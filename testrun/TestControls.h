@@ -1,0 +1,89 @@
+#pragma once
+// The controls the test-run page and the inertia page have in common (the same ids on both), with
+// the handlers that have one body for both: the jog buttons' hold (each repeating with its own
+// timer while held), setting the two test positions from the current one, the enable mask, the
+// motor picture, the servo pictures and the position refresh.
+#include "app/HeldRepeat.h"
+#include "core/SettingField.h"
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+namespace platform::gui {
+class CDialogBase;
+}
+
+// Control ids shared by both pages.
+enum TestControlId {
+    IDC_TEST_POSITION1 = 1167,
+    IDC_TEST_POSITION2 = 1169,
+    IDC_TEST_POSITION = 1170,
+    IDC_TEST_JOG_CCW = 1176,
+    IDC_TEST_JOG_CW = 1178,
+    IDC_TEST_SET_POSITION1 = 1182,
+    IDC_TEST_SET_POSITION2 = 1183,
+    IDC_TEST_RUN_STOP = 1126,
+    IDC_TEST_DOWNLOAD = 1177,
+    IDC_TEST_SERVO = 1208,
+    IDC_TEST_SERVO_ON_PIC = 1207,
+    IDC_TEST_SERVO_OFF_PIC = 1209,
+    IDC_TEST_MASK_ENABLE = 1114,
+    IDC_TEST_MOTOR_AREA = 1180,
+    IDC_TEST_JOG_SPEED = 1163,
+    IDC_TEST_ACCELERATION = 1164,
+    IDC_TEST_INERTIA_RATIO = 1132,
+    IDC_TEST_WAIT = 1179,
+    IDC_TEST_RUNS = 1181,
+};
+
+// Run button captions: idle, running.
+constexpr int TEXT_RUN = 39035;
+constexpr int TEXT_STOP = 40706;
+
+// Timers of the jog buttons.
+constexpr int TIMER_JOG_CCW = 3;
+constexpr int TIMER_JOG_CW = 4;
+
+class CTestControls {
+public:
+    // `jogPeriodMs`: how often a held jog button repeats its command.
+    explicit CTestControls(int jogPeriodMs);
+    void Bind(platform::gui::CDialogBase& dialog);
+
+    // WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP of a jog button (other ids: nothing).
+    void OnLongPressDown(int id);
+    void OnLongPressUp(int id);
+    // A jog timer's tick: true when its command is to go out (the button is still held and the
+    // link open); otherwise the hold has ended and its timer is stopped.
+    bool JogTick(int timerId);
+    // Both holds end at once (servo off, alarm, a run starts, test mode left, link lost).
+    void ReleaseJog();
+
+    // The current position's text as position 1 / 2: copied into its edit and written. A text that
+    // is no number is refused with a message and nothing is written.
+    void OnSetPosition1();
+    void OnSetPosition2();
+    // The mask check box: the external servo-enable input is ignored while it is ticked.
+    void OnMaskExternalEnable();
+    // The motor picture at the top left of the hidden static 1180.
+    void OnPaint(QPainter& painter);
+
+    // The servo pictures: 1207 while on, 1209 while off.
+    void ShowServo(bool on);
+    // 1170 from the drive (blank after a failed read); false when the link is down (nothing read).
+    bool RefreshPosition();
+    // 1167 and 1169 from the drive.
+    void RefreshTestPositions();
+
+private:
+    void SetPosition(int editId, unsigned short reg);
+    void ShowPosition(int editId, unsigned short reg);
+
+    platform::gui::CDialogBase* m_dialog = nullptr;
+    CHeldRepeat m_ccw, m_cw;
+};
+
+// The texts of a write's outcome that a page must not pass over in silence ("no number", "the
+// drive did not take every value"); true when everything there was to write went to the drive.
+bool ReportWrite(platform::gui::CDialogBase& dialog, const FieldWriteResult& result, int captionTextId);
