@@ -1,6 +1,5 @@
 -- Texts of the test-run window and the inertia identification page (Chinese and English).
 
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39027, '写入', 'Write');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39029, '下载', 'Download');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39035, '运行', 'Run');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39040, '正转', 'Jog CW');
@@ -10,7 +9,6 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39117, '试运行', 
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39118, '驱动器当前不允许试运行使能：外部使能信号有效。', 'The drive refuses the test-mode servo enable: its external enable input is on.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39119, '驱动器当前不允许试运行使能：电机正在运行。', 'The drive refuses the test-mode servo enable: the motor is running.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39120, '驱动器当前不允许试运行使能：主电源未就绪。', 'The drive refuses the test-mode servo enable: its main power is not ready.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44067, '位置模式', 'Position mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44705, '收起', 'Less');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44706, '更多设置', 'More settings');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44730, '屏蔽外部使能', 'Ignore the external enable input');
