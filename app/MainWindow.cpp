@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
+#include "platform/gui/Window.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -494,6 +495,11 @@ void CVrmPrjDlg::OnClose() {
     m_bPollResume = false;
     m_resetPause.reset();
     CloseAllPages();
+    // The pages end their work now (a test run stops, test mode is left, a transfer is refused or
+    // joined): the notices stay queued otherwise, and the loop that ends here would drop them.
+    const std::vector<CMyDialogEx*> pages(m_pages.begin(), m_pages.end());
+    for (CMyDialogEx* page : pages)
+        platform::gui::DeliverPostedMessages(page->GetSafeHwnd());
     Sleep(500);
     done(IDCANCEL);
 }

@@ -129,6 +129,18 @@ void RegisterWindow(QWidget* widget, MessageReceiver* receiver) {
     g_windows[widget] = receiver;
 }
 
+void DeliverPostedMessages(HWND wnd) {
+    QWidget* w = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        auto it = g_windows.find(static_cast<QWidget*>(wnd));
+        if (it == g_windows.end())
+            return;
+        w = it->first;
+    }
+    QCoreApplication::sendPostedEvents(w, MessageEvent::Type);
+}
+
 void UnregisterWindow(QWidget* widget) {
     std::lock_guard<std::mutex> lock(g_lock);
     g_windows.erase(widget);

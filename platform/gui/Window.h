@@ -39,6 +39,8 @@ inline HWND HwndOf(const QWidget* w) {
 // (before its widget goes).
 void RegisterWindow(QWidget* widget, MessageReceiver* receiver);
 void UnregisterWindow(QWidget* widget);
+// Hands the messages posted to a window and still queued to it now, on the UI thread.
+void DeliverPostedMessages(HWND wnd);
 // The registered widget of a handle, or null.
 QWidget* WindowOf(HWND wnd);
 

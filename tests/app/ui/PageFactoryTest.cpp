@@ -32,15 +32,18 @@ public:
             hide();
             return;
         }
+        ++closed;
         CMyDialogEx::OnClose();
     }
     int shown = 0;
     static int alive;
+    static int closed;
 
 private:
     bool m_hideOnly;
 };
 int TestPage::alive = 0;
+int TestPage::closed = 0;
 
 class PageFactory : public testing::Test {
 protected:
@@ -137,6 +140,16 @@ TEST_F(PageFactory, EditorsExcludeEachOtherAndNeedTheDrive) {
     window->OpenPage(319);
     EXPECT_TRUE(window->HasPage(319));
     TearDownDrive();
+}
+
+// Closing the program runs every open page's close before the window goes, so a page can still
+// end what it does with the drive (a test run stops, test mode is left).
+TEST_F(PageFactory, ClosingTheProgramRunsThePagesCloseFirst) {
+    window->OpenPage(132);
+    window->OpenPage(216);
+    TestPage::closed = 0;
+    SendMessage(window->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+    EXPECT_EQ(TestPage::closed, 2);
 }
 
 TEST_F(PageFactory, ClosedPagesAreDeletedOnceAndHideOnlyPagesStay) {
