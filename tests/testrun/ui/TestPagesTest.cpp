@@ -11,6 +11,7 @@
 #include "scope/ScopeDisplay.h"
 #include "scope/ScopeRegisters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -117,6 +118,27 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
         EXPECT_EQ(t.Logged(REG_TEST_COMMAND).back(), TEST_JOG_CCW);
         EXPECT_FALSE(t.dialog->HasTimer(3));
         EXPECT_FALSE(t.dialog->HasTimer(4));
+    }
+}
+
+TEST(TestPagesIntegration, JogRepeatsInTheMainWindowRunModally) {
+    // The program runs its main window as a modal dialog: that alone ends no hold, a box above it does.
+    for (TestPageKind kind : kBoth) {
+        SCOPED_TRACE(Name(kind));
+        TestPage t(kind);
+        ASSERT_TRUE(t.Open());
+        t.env.window->hide();
+        t.env.window->setWindowModality(Qt::ApplicationModal);
+        t.env.window->show();
+        ASSERT_EQ(QApplication::activeModalWidget(), t.env.window.get());
+        ASSERT_TRUE(t.ServoOn());
+        t.Press(IDC_TEST_JOG_CW);
+        EXPECT_TRUE(WaitFor([&] { return t.Jogs() >= 3; }, 2000));
+        MessageBoxExW(t.page->GetSafeHwnd(), "?", "?", MB_OK, 0);
+        const std::size_t jogs = t.Jogs();
+        Wait(3 * t.JogPeriod() + 100);
+        EXPECT_EQ(t.Jogs(), jogs);
+        t.Release(IDC_TEST_JOG_CW);
     }
 }
 
