@@ -346,8 +346,11 @@ void CTestPositionMode::StartRun() {
 }
 
 void CTestPositionMode::StopRun() {
-    // Jog controls come back only while the servo is on (an alarm switched it off before).
-    EnableJogControls(m_servoOn);
+    // The jog controls come back (download and more among them), yet the motion controls only
+    // while the servo is on (an alarm switched it off before).
+    EnableJogControls(true);
+    if (!m_servoOn)
+        EnableMotionControls(false);
     StopRunCommand();
     StopScopeForRun();
     m_running = false;

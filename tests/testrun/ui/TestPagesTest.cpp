@@ -262,6 +262,11 @@ TEST(TestPagesIntegration, AlarmSwitchesTestModeOffAndEndsARun) {
             EXPECT_FALSE(t.Enabled(IDC_TEST_JOG_CW));
             EXPECT_FALSE(t.Enabled(IDC_TEST_RUN_STOP));
             EXPECT_TRUE(t.Shown(IDC_TEST_SERVO_OFF_PIC));
+            // Download and the gain panel need no servo: they stay usable after the alarm.
+            EXPECT_TRUE(t.Enabled(IDC_TEST_DOWNLOAD));
+            if (kind == TestPageKind::RunTest) {
+                EXPECT_TRUE(t.Enabled(1175));
+            }
         }
 }
 
