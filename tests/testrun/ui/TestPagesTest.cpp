@@ -457,6 +457,9 @@ TEST(TestPagesIntegration, GainPanelOfStation17KeepsWhatItCouldNotShowOrRead) {
     ASSERT_TRUE(testutil::WaitFor([&] { return !tab.HasTimer(1); }, 5000));
     EXPECT_LT(more.geometry().right(), tab.width());
     EXPECT_FALSE(tab.GetDlgItem(IDC_TEST_RUN_STOP)->isVisible());
+    // No label is left beside the edits the panel hides (acceleration and inertia ratio).
+    for (int id : {int{IDC_TEST_ACCELERATION}, 1253, int{IDC_TEST_INERTIA_RATIO}, 1251})
+        EXPECT_FALSE(tab.GetDlgItem(id)->isVisible()) << id;
     more.SetDlgItemText(1137, "320");
     testutil::DrivePage::Click(tab, 1175); // closing writes the panel
     EXPECT_EQ(main.Parameter(64 * 1 + 10).value, 320);
@@ -464,6 +467,8 @@ TEST(TestPagesIntegration, GainPanelOfStation17KeepsWhatItCouldNotShowOrRead) {
     EXPECT_EQ(main.Parameter(64 * 1 + 0).value, pr100); // unread: not written as -1
     ASSERT_TRUE(testutil::WaitFor([&] { return !more.isVisible(); }, 5000));
     EXPECT_TRUE(tab.GetDlgItem(IDC_TEST_RUN_STOP)->isVisible());
+    for (int id : {int{IDC_TEST_ACCELERATION}, 1253, int{IDC_TEST_INERTIA_RATIO}, 1251})
+        EXPECT_TRUE(tab.GetDlgItem(id)->isVisible()) << id;
     // A stiffness the user picks goes to the drive at once.
     testutil::DrivePage::Click(tab, 1175);
     testutil::DrivePage::Pick(more, 1156, 10);
