@@ -87,7 +87,11 @@ void CHeldRepeat::Release() {
 bool CHeldRepeat::StillHeld() const {
     if (!m_held || !m_button || !m_button->isEnabled() || !m_button->isVisible())
         return false;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    // A modal window or pop-up above the button's window: the main window itself runs modally, so
+    // only one that is not the button's own window ends the hold.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_button->window())
+        return false;
+    if (QApplication::activePopupWidget())
         return false;
     // A modal loop of a box the scripted answerers of the tests show no window for.
     for (QWidget* w = m_button; w; w = w->parentWidget())

@@ -346,8 +346,11 @@ void CTestPositionMode::StartRun() {
 }
 
 void CTestPositionMode::StopRun() {
-    // Jog controls come back only while the servo is on (an alarm switched it off before).
-    EnableJogControls(m_servoOn);
+    // The jog controls come back (download and more among them), yet the motion controls only
+    // while the servo is on (an alarm switched it off before).
+    EnableJogControls(true);
+    if (!m_servoOn)
+        EnableMotionControls(false);
     StopRunCommand();
     StopScopeForRun();
     m_running = false;
@@ -390,10 +393,18 @@ int CTestPositionMode::PanelTop() const {
     return more->geometry().bottom() + 1 + 3;
 }
 
+void CTestPositionMode::ShowCoveredControls(bool show) {
+    // The acceleration and the inertia ratio go with their labels and unit, so that no label
+    // stands beside an empty place while the panel is open.
+    for (int id : {int{IDC_TEST_ACCELERATION}, IDC_ACCEL_LABEL, 2002, int{IDC_TEST_DOWNLOAD}})
+        ShowDlgItem(id, show);
+    for (int id : {int{IDC_TEST_INERTIA_RATIO}, IDC_RATIO_LABEL})
+        ShowDlgItem(id, show && !m_ownParameters);
+}
+
 void CTestPositionMode::OnMore() {
     if (!m_more.isVisible()) {
-        for (int id : {IDC_TEST_ACCELERATION, IDC_TEST_INERTIA_RATIO, IDC_TEST_DOWNLOAD})
-            ShowDlgItem(id, false);
+        ShowCoveredControls(false);
         m_more.move(width(), PanelTop());
         m_more.show();
         m_more.raise();
@@ -402,9 +413,7 @@ void CTestPositionMode::OnMore() {
         SetDlgItemText(IDC_MORE, GetLangText(44705) + " >>");
     } else {
         ReportWrite(*this, m_more.Write(), TEXT_RUN_TEST_TITLE);
-        ShowDlgItem(IDC_TEST_ACCELERATION, true);
-        ShowDlgItem(IDC_TEST_INERTIA_RATIO, !m_ownParameters);
-        ShowDlgItem(IDC_TEST_DOWNLOAD, true);
+        ShowCoveredControls(true);
         KillTimer(TIMER_SLIDE_IN);
         SetTimer(TIMER_SLIDE_OUT, 50);
         SetDlgItemText(IDC_MORE, "<< " + GetLangText(44706));
@@ -419,8 +428,7 @@ void CTestPositionMode::SlideInTick() {
         return;
     }
     EnableDlgItem(IDC_MORE, true);
-    for (int id : {IDC_TEST_ACCELERATION, IDC_TEST_INERTIA_RATIO, IDC_TEST_DOWNLOAD})
-        ShowDlgItem(id, false);
+    ShowCoveredControls(false);
     KillTimer(TIMER_SLIDE_IN);
 }
 

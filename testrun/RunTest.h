@@ -77,6 +77,8 @@ private:
     void OnAlarmWatch();
     // The position refresh and the alarm watch of timers 4 and 5.
     void RefreshTick();
+    // The controls the open panel stands in for: hidden while it is open.
+    void ShowCoveredControls(bool show);
     void SlideInTick();
     void SlideOutTick();
     int PanelTop() const;

@@ -11,6 +11,7 @@
 #include "scope/ScopeDisplay.h"
 #include "scope/ScopeRegisters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -117,6 +118,27 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
         EXPECT_EQ(t.Logged(REG_TEST_COMMAND).back(), TEST_JOG_CCW);
         EXPECT_FALSE(t.dialog->HasTimer(3));
         EXPECT_FALSE(t.dialog->HasTimer(4));
+    }
+}
+
+TEST(TestPagesIntegration, JogRepeatsInTheMainWindowRunModally) {
+    // The program runs its main window as a modal dialog: that alone ends no hold, a box above it does.
+    for (TestPageKind kind : kBoth) {
+        SCOPED_TRACE(Name(kind));
+        TestPage t(kind);
+        ASSERT_TRUE(t.Open());
+        t.env.window->hide();
+        t.env.window->setWindowModality(Qt::ApplicationModal);
+        t.env.window->show();
+        ASSERT_EQ(QApplication::activeModalWidget(), t.env.window.get());
+        ASSERT_TRUE(t.ServoOn());
+        t.Press(IDC_TEST_JOG_CW);
+        EXPECT_TRUE(WaitFor([&] { return t.Jogs() >= 3; }, 2000));
+        MessageBoxExW(t.page->GetSafeHwnd(), "?", "?", MB_OK, 0);
+        const std::size_t jogs = t.Jogs();
+        Wait(3 * t.JogPeriod() + 100);
+        EXPECT_EQ(t.Jogs(), jogs);
+        t.Release(IDC_TEST_JOG_CW);
     }
 }
 
@@ -240,6 +262,11 @@ TEST(TestPagesIntegration, AlarmSwitchesTestModeOffAndEndsARun) {
             EXPECT_FALSE(t.Enabled(IDC_TEST_JOG_CW));
             EXPECT_FALSE(t.Enabled(IDC_TEST_RUN_STOP));
             EXPECT_TRUE(t.Shown(IDC_TEST_SERVO_OFF_PIC));
+            // Download and the gain panel need no servo: they stay usable after the alarm.
+            EXPECT_TRUE(t.Enabled(IDC_TEST_DOWNLOAD));
+            if (kind == TestPageKind::RunTest) {
+                EXPECT_TRUE(t.Enabled(1175));
+            }
         }
 }
 
@@ -430,6 +457,9 @@ TEST(TestPagesIntegration, GainPanelOfStation17KeepsWhatItCouldNotShowOrRead) {
     ASSERT_TRUE(testutil::WaitFor([&] { return !tab.HasTimer(1); }, 5000));
     EXPECT_LT(more.geometry().right(), tab.width());
     EXPECT_FALSE(tab.GetDlgItem(IDC_TEST_RUN_STOP)->isVisible());
+    // No label is left beside the edits the panel hides (acceleration and inertia ratio).
+    for (int id : {int{IDC_TEST_ACCELERATION}, 1253, int{IDC_TEST_INERTIA_RATIO}, 1251})
+        EXPECT_FALSE(tab.GetDlgItem(id)->isVisible()) << id;
     more.SetDlgItemText(1137, "320");
     testutil::DrivePage::Click(tab, 1175); // closing writes the panel
     EXPECT_EQ(main.Parameter(64 * 1 + 10).value, 320);
@@ -437,6 +467,8 @@ TEST(TestPagesIntegration, GainPanelOfStation17KeepsWhatItCouldNotShowOrRead) {
     EXPECT_EQ(main.Parameter(64 * 1 + 0).value, pr100); // unread: not written as -1
     ASSERT_TRUE(testutil::WaitFor([&] { return !more.isVisible(); }, 5000));
     EXPECT_TRUE(tab.GetDlgItem(IDC_TEST_RUN_STOP)->isVisible());
+    for (int id : {int{IDC_TEST_ACCELERATION}, 1253, int{IDC_TEST_INERTIA_RATIO}, 1251})
+        EXPECT_TRUE(tab.GetDlgItem(id)->isVisible()) << id;
     // A stiffness the user picks goes to the drive at once.
     testutil::DrivePage::Click(tab, 1175);
     testutil::DrivePage::Pick(more, 1156, 10);
