@@ -137,6 +137,7 @@ void CPrParameterManage::OnListCellEdited(int row) {
     if (value && g_MultiConnect.WriteAddressValue32Bit(
                      REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(address), *value, echoed)) {
         image.Set32(address, *value);
+        m_pOwner->NoteDriveWrite(address & ~1u, 2);
         m_pOwner->PostPrRefresh();
         return;
     }
