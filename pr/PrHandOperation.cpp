@@ -209,6 +209,7 @@ void CPrHandOperation::OnStart() {
     CPrParameter& image = m_pOwner->PrParameter();
     for (int v = 0; v < PR_PATH_VALUES; ++v)
         image.Set32(PrPathRegister(0, v), values[v]);
+    m_pOwner->NoteDriveWrite(REG_PR_PATH, PR_PATH_REGISTERS);
     WriteTrigger(PR_TRIGGER_PATH + 0, false);
 }
 

@@ -189,6 +189,13 @@ void CPrModeSetting::PostPrRefresh() {
     PostMessage(GetSafeHwnd(), WM_PR_REFRESH, 0, 0);
 }
 
+void CPrModeSetting::NoteDriveWrite(unsigned first, int count) {
+    if (!m_upload)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_writtenDuringUpload.push_back(first + static_cast<unsigned>(i));
+}
+
 void CPrModeSetting::RefreshPages(std::initializer_list<PrTab> tabs) {
     for (PrTab tab : tabs)
         if (CPrTabPage* page = Page(tab))
@@ -312,6 +319,7 @@ void CPrModeSetting::OnUpload() {
     const bool withLimits = !m_PrParameter.HasLimits();
     auto upload = std::make_shared<PrUpload>();
     m_upload = upload;
+    m_writtenDuringUpload.clear();
     const HWND window = GetSafeHwnd();
     ResetProgress();
     StartWork(
@@ -394,10 +402,18 @@ void CPrModeSetting::OnRestore() {
 void CPrModeSetting::OnWorkDone(int kind, const WorkOutcome& outcome) {
     const auto work = static_cast<PrWork>(kind);
     if (work == PrWork::Upload) {
-        // Whatever the upload read goes into the image, also when it was stopped or incomplete.
-        if (m_upload)
+        // Whatever the upload read goes into the image, also when it was stopped or incomplete;
+        // but what a page wrote to the drive meanwhile is newer than what the upload read.
+        if (m_upload) {
+            std::vector<std::pair<unsigned, std::uint16_t>> newer;
+            for (unsigned reg : m_writtenDuringUpload)
+                newer.emplace_back(reg, m_PrParameter.Value(reg));
             LoadPrUpload(*m_upload, m_PrParameter);
+            for (const auto& [reg, word] : newer)
+                m_PrParameter.SetValue(reg, word);
+        }
         m_upload.reset();
+        m_writtenDuringUpload.clear();
     }
     if (outcome.stopped)
         return;

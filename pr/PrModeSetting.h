@@ -52,6 +52,7 @@ public:
     CPrParameter& PrParameter() override { return m_PrParameter; }
     bool IsBusy() const override { return IsWorking(); }
     void PostPrRefresh() override;
+    void NoteDriveWrite(unsigned first, int count) override;
 
     // The page of a tab; null when the window has none for it.
     CPrTabPage* Page(PrTab tab) const;
@@ -100,6 +101,9 @@ private:
     CPrParameter m_PrParameter;
     // What the running upload reads; loaded into the image when it has ended.
     std::shared_ptr<struct PrUpload> m_upload;
+    // Registers the pages wrote to the drive while the running upload went on: their words in the
+    // image are newer than what the upload read.
+    std::vector<unsigned> m_writtenDuringUpload;
     std::vector<std::unique_ptr<CPrTabPage>> m_pages; // in tab order
     std::unique_ptr<CToolTipCtrl> m_ToolTip;
     QTabWidget* m_Tab = nullptr;

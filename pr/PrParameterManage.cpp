@@ -12,6 +12,7 @@
 #include "pr/PrPageRules.h"
 #include "pr/PrParameter.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -28,6 +29,8 @@ constexpr int COLUMN_ADDRESS = 0;
 constexpr int COLUMN_VALUE = CPrParameterEditListCtrl::kValueColumn;
 constexpr int TEXT_WRITE_REFUSED = 44180;
 constexpr int TEXT_WRITE_CAPTION = 39158;
+// Room a cell needs beside its text (the view's margins and the grid line).
+constexpr int kCellPadding = 12;
 
 // The address of a table row: a value register of the PR area, else nothing.
 bool ReadAddress(const std::string& text, unsigned* address) {
@@ -113,6 +116,16 @@ void CPrParameterManage::Refresh() {
             for (int col = 0; col < 8; ++col)
                 SetCellText(m_ParameterList, static_cast<int>(r), col,
                             rows[r][static_cast<std::size_t>(col)]);
+        // Numbers cut short would read as other numbers: value, range and default show whole.
+        const QFontMetrics metrics = m_ParameterList->fontMetrics();
+        for (int col = COLUMN_VALUE; col <= COLUMN_VALUE + 2; ++col) {
+            int width = m_ParameterList->columnWidth(col);
+            for (const auto& row : rows)
+                width = std::max(width, metrics.horizontalAdvance(
+                                            QString::fromStdString(row[static_cast<std::size_t>(col)])) +
+                                            kCellPadding);
+            m_ParameterList->setColumnWidth(col, width);
+        }
     } catch (const CDbError& e) {
         ShowDbWarning(GetSafeHwnd(), FormatConnectError(e.Description()),
                       Format(GetLangText(39005), Format(tableFormat, GetLangTableSuffix())));
@@ -137,6 +150,7 @@ void CPrParameterManage::OnListCellEdited(int row) {
     if (value && g_MultiConnect.WriteAddressValue32Bit(
                      REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(address), *value, echoed)) {
         image.Set32(address, *value);
+        m_pOwner->NoteDriveWrite(address & ~1u, 2);
         m_pOwner->PostPrRefresh();
         return;
     }

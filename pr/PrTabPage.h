@@ -48,6 +48,12 @@ public:
     virtual bool IsBusy() const = 0;
     // Posts WM_PR_REFRESH to the window.
     virtual void PostPrRefresh() = 0;
+    // A page wrote `count` registers from `first` to the drive and into the image. An upload that
+    // runs meanwhile may have read them before: it must not bring their old words back.
+    virtual void NoteDriveWrite(unsigned first, int count) {
+        (void)first;
+        (void)count;
+    }
 };
 
 // A tab page of the PR window. The window creates it as its child over the tab area

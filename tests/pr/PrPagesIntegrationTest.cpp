@@ -329,6 +329,15 @@ TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
                         EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c))
                             << language << " column " << c;
         }
+        // The numbers of the parameter list show whole: value, range and default.
+        w.Select(PR_TAB_PARAMETER);
+        const QTableWidget* list = w.Tab<CPrParameterManage>(PR_TAB_PARAMETER).m_ParameterList;
+        ASSERT_GT(list->rowCount(), 0);
+        for (int c : {3, 4, 5})
+            for (int r = 0; r < list->rowCount(); ++r)
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(list->item(r, c)->text()) + 8,
+                          list->columnWidth(c))
+                    << language << " " << list->item(r, c)->text().toStdString();
         EXPECT_TRUE(w.folder.boxes.empty());
     }
 }

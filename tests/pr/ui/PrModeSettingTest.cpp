@@ -12,11 +12,13 @@
 #include "link/ModbusFrame.h"
 #include "platform/Messages.h"
 #include "pr/PrFile.h"
+#include "pr/PrHandOperation.h"
 #include "sim/MainDrive.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -126,6 +129,15 @@ protected:
     std::unique_ptr<CVrmPrjDlg> window;
     std::vector<platform::FileDialogRequest> fileDialogs;
     std::string nextFile;
+
+    // Block reads of values since the last TakeRequests.
+    int ValueReadsSoFar() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        int n = 0;
+        for (const auto& [function, reg] : m_requests)
+            n += function == 0x03 && reg <= REG_PR_AREA_LAST;
+        return n;
+    }
 
 private:
     std::mutex m_lock;
@@ -305,6 +317,30 @@ TEST_F(PrWindow, ClosingIsRefusedDuringATransferAndExitStopsItBetweenBlocks) {
     window.reset();
     EXPECT_LT(t.elapsed(), 1000);
     EXPECT_LT(TakeRequests().writes, PR_BLOCKS);
+}
+
+TEST_F(PrWindow, APathStartedByHandDuringAnUploadIsNotUndoneByIt) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* hand = dynamic_cast<CPrHandOperation*>(page->Page(PR_TAB_HAND));
+    ASSERT_NE(hand, nullptr);
+    hand->Item<QLineEdit>(CPrHandOperation::IDC_POSITION)->setText("4321");
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    // The upload has read every block (path 0 as it was) but has not ended on this thread yet.
+    QElapsedTimer t;
+    t.start();
+    while (ValueReadsSoFar() < PR_BLOCKS && t.elapsed() < 10000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(page->IsBusy());
+    hand->OnStart();
+    ASSERT_EQ(main.Object(PrPathRegister(0, PR_PATH_POSITION)), 4321);
+    Settle(page);
+    // The image, and so the path table and the next download, hold the path 0 the drive holds.
+    EXPECT_EQ(page->PrParameter().Get32(PrPathRegister(0, PR_PATH_POSITION)), 4321);
+    for (unsigned r = REG_PR_PATH; r < REG_PR_PATH + PR_PATH_REGISTERS; ++r)
+        EXPECT_EQ(page->PrParameter().Value(r), DriveWord(r)) << r;
+    EXPECT_TRUE(folder.boxes.empty());
 }
 
 TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
