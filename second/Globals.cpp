@@ -13,4 +13,8 @@ std::string g_DriverTypeName;
 std::string g_ParaTableName;
 std::string g_LinkBaudText = "38400";
 
+std::string StartParaTableName() {
+    return {};
+}
+
 } // namespace brellix

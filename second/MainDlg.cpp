@@ -344,6 +344,12 @@ void CMainDlg::OnWatchdog() {
 }
 
 void CMainDlg::ReconnectLink() {
+    if (g_Link.GetConnectStatus()) {
+        // The user has made a link by hand meanwhile (its WM_LINK_READY starts the watchdog): it
+        // is neither reconfigured nor replaced by the lost one.
+        KillTimer(TIMER_LINK_RECONNECT);
+        return;
+    }
     // Only the adapter of the lost link is tried, under whatever number it has now.
     const int port = PresentPortOf(m_portIdentity, m_PortsNow, m_FreePorts, m_BusyPorts);
     if (port == 0)

@@ -73,6 +73,8 @@ void CPlatformInfo::IdentifyDrive() {
 
 std::string CPlatformInfo::LoadDriverInfo(int code) {
     std::string result = GetLangText(40506);
+    // Until a row names it, the parameter table is not that of the drive identified before.
+    g_ParaTableName = StartParaTableName();
     try {
         CADORecordset& rs =
             g_Ado.OpenRecordset("Select * from DriverTable Where DriverCode = ? And ProtocolVerssion = ?",
@@ -82,8 +84,7 @@ std::string CPlatformInfo::LoadDriverInfo(int code) {
                           GetLangId());
             return result;
         }
-        // Only the first row counts. Without one the parameter table stays the one of the last
-        // drive that had a row.
+        // Only the first row counts.
         if (!rs.IsEOF()) {
             result = VariantToString(rs.Collect("DriverType"));
             g_ParaTableName = VariantToString(rs.Collect("ParaTable")) + GetLangTableSuffix();

@@ -20,7 +20,8 @@ public:
     // Fills the drive type, firmware and program version fields; called each time the page is shown.
     void IdentifyDrive();
     // The drive type text of the DriverTable row of `code` and the protocol version (text 40506
-    // when there is none); a row found also names the parameter table (g_ParaTableName).
+    // when there is none); a row found also names the parameter table (g_ParaTableName), which is
+    // otherwise back to StartParaTableName().
     std::string LoadDriverInfo(int code);
     void LayoutControls();
 

@@ -231,4 +231,35 @@ TEST_F(BrellixLinkIntegration, WatchdogWaitsOnASilentDriveAndReconnectsAVanished
     EXPECT_TRUE(folder.boxes.empty());
 }
 
+TEST_F(BrellixLinkIntegration, ALinkMadeByHandWhileTheLostOneIsAwaitedStaysAsMade) {
+    StartDrive(38400, 1);
+    Connect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    drive->Vanish();
+    ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
+
+    // Another drive on COM4 is connected by hand, and the lost adapter comes back before the
+    // main dialog has heard of the new link: a reconnection tick meanwhile leaves it alone.
+    sim::DriveSim other(sim::LineFormat{38400}, 1);
+    sim::ZelDrive otherZel(other);
+    other.SetPacing(false);
+    ASSERT_TRUE(other.Start());
+    testutil::MapComPort(folder.dir, 4, other.PortPath());
+    ASSERT_TRUE(drive->Start());
+    Page().CheckDlgButton(1066, platform::gui::BST_CHECKED);
+    Page().OnEnumerateAll();
+    Choose(1006, "COM4");
+    Page().OnConnect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    dlg->ReconnectLink();
+    EXPECT_EQ(g_Link.GetPortName(), "COM4");
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+
+    testutil::Pump();
+    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    EXPECT_EQ(g_Link.GetPortName(), "COM4");
+    EXPECT_EQ(g_Link.ReadAddressValue(1, ZEL_REG_DRIVER_CODE), 0x101);
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
 } // namespace

@@ -37,17 +37,20 @@ TEST(BrellixInformation, IdentifiesByDriveCodeAndProtocol) {
     }
 }
 
-TEST(BrellixInformation, WithoutARowTheParameterTableOfTheLastDriveStays) {
+TEST(BrellixInformation, WithoutARowNoParameterTableOfTheLastDriveStays) {
     BrellixFolder folder(LANGUAGE_ENGLISH); // no ShowDriverType: the row is hidden
     CPlatformInfo page;
     page.Create(nullptr);
-    g_ParaTableName = "ParameterTable102_EN";
     for (std::int16_t code : {0, 0x7777}) {
-        g_ZelDriverCode = code;
+        // A drive with a row first, then one without: its table is not the first drive's.
+        g_ZelDriverCode = 0x102;
         g_ProtocolVersion = 300;
         page.IdentifyDrive();
-        EXPECT_EQ(g_DriverTypeName, GetLangText(40506));
         EXPECT_EQ(g_ParaTableName, "ParameterTable102_EN");
+        g_ZelDriverCode = code;
+        page.IdentifyDrive();
+        EXPECT_EQ(g_DriverTypeName, GetLangText(40506));
+        EXPECT_EQ(g_ParaTableName, StartParaTableName());
     }
     EXPECT_TRUE(page.GetDlgItem(1031)->isHidden());
     EXPECT_TRUE(page.GetDlgItem(1029)->isHidden());
