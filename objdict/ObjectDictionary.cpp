@@ -549,17 +549,8 @@ void CObjectDictionary::OnSaveAs() {
 }
 
 bool CObjectDictionary::WriteObjDicFile(const std::string& path) {
-    switch (WriteTextFileReplacing(path, FormatObjDicFile(m_Table, g_DriverCode, g_DriveModel))) {
-    case TextFileWrite::Written:
-        return true;
-    case TextFileWrite::NotOpened:
-        Box(GetLangText(39148), "", MB_ICONWARNING);
-        return false;
-    case TextFileWrite::Failed:
-        Box(GetLangText(39149), "", MB_ICONWARNING);
-        return false;
-    }
-    return false;
+    return ReportTextFileWrite(
+        GetSafeHwnd(), WriteTextFileReplacing(path, FormatObjDicFile(m_Table, g_DriverCode, g_DriveModel)));
 }
 
 // ---------------------------------------------------------------------------------------------

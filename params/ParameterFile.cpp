@@ -377,8 +377,8 @@ bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterT
     return result.linesTaken > 0;
 }
 
-bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {
-    switch (WriteParameterFile(path, table)) {
+bool ReportTextFileWrite(HWND owner, TextFileWrite result) {
+    switch (result) {
     case TextFileWrite::Written:
         return true;
     case TextFileWrite::NotOpened:
@@ -389,6 +389,10 @@ bool WriteParameterFileReporting(HWND owner, const std::string& path, const CPar
         return false;
     }
     return false;
+}
+
+bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {
+    return ReportTextFileWrite(owner, WriteParameterFile(path, table));
 }
 
 bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {

@@ -160,6 +160,9 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 // of the file were applied (the parameter list is then refilled), also before a bad line; false
 // when nothing changed.
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
+// The warning box a failed write of a text file calls for, owned by `owner`: 39148 (may not be
+// written) or 39149 (writing failed, the old file is kept), with an empty caption. True when written.
+bool ReportTextFileWrite(HWND owner, TextFileWrite result);
 // Writes the file; failures give the warning box 39148 (may not be written) or 39149 (writing
 // failed, the old file is kept) with an empty caption. True when written.
 bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table);

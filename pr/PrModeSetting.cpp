@@ -290,16 +290,7 @@ void CPrModeSetting::OnSaveAs() {
         return;
     if (!std::filesystem::path(path).has_extension())
         path += std::string(".") + PR_FILE_EXTENSION;
-    switch (WritePrFile(path, m_PrParameter)) {
-    case TextFileWrite::Written:
-        return;
-    case TextFileWrite::NotOpened:
-        Box(GetLangText(39148), "", MB_ICONWARNING);
-        return;
-    case TextFileWrite::Failed:
-        Box(GetLangText(39149), "", MB_ICONWARNING);
-        return;
-    }
+    ReportTextFileWrite(GetSafeHwnd(), WritePrFile(path, m_PrParameter));
 }
 
 // ---------------------------------------------------------------------------------------------
