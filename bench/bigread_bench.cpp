@@ -4,9 +4,9 @@
 //
 // The median over the reads counts. The target is printed, not enforced: the exit code is 0 unless
 // a read failed or returned other data than the drive holds.
+#include "SimPortBench.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
@@ -40,24 +40,6 @@ double WireMs() {
     return 1000.0 * static_cast<double>((8 + 2 * kRegisters + 5) * kBitsPerChar) / kBaud;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bigread-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 bool Verify(const CByteVariant& frame) {
     if (frame.IsEmpty() || frame.GetCount() != 2u * kRegisters + 5) {
         std::fprintf(stderr, "the read failed (%zu bytes)\n", frame.GetCount());
@@ -83,18 +65,9 @@ int Run() {
         std::fprintf(stderr, "the simulated drive does not start\n");
         return 2;
     }
-    ScratchDir dir;
-    std::error_code ec;
-    if (dir.Path().empty() || !std::filesystem::create_directories(dir.Path() + "/Init", ec)) {
-        std::fprintf(stderr, "no scratch folder\n");
+    bench::ScratchDir dir("bigread-bench");
+    if (!bench::UseSimulatedPort(dir, kComNumber, drive.PortPath()))
         return 2;
-    }
-    platform::OverrideExeDir(dir.Path());
-    if (!platform::WriteProfileString("SerialPorts", "COM" + std::to_string(kComNumber), drive.PortPath(),
-                                      platform::GetSettingsFilePath())) {
-        std::fprintf(stderr, "the settings file cannot be written\n");
-        return 2;
-    }
 
     CQVCOM link;
     link.ConfigCom(kComNumber, static_cast<short>(kBaud));

@@ -5,9 +5,9 @@
 // single-register reads. Every round measures both masters, taking turns at going first; the
 // medians over the rounds count. The targets are printed, not enforced: the exit code is 0 unless
 // a read failed or returned other data than the drive holds.
+#include "SimPortBench.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 #include "sim/DriveSim.h"
 
 #include <modbus.h>
@@ -197,24 +197,6 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "link-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 int Run() {
     sim::DriveSim drive(sim::LineFormat{}, kStation);
     for (int reg = 0; reg < kBlockTotal; ++reg)
@@ -224,18 +206,9 @@ int Run() {
         return 2;
     }
 
-    ScratchDir dir;
-    std::error_code ec;
-    if (dir.Path().empty() || !std::filesystem::create_directories(dir.Path() + "/Init", ec)) {
-        std::fprintf(stderr, "no scratch folder\n");
+    bench::ScratchDir dir("link-bench");
+    if (!bench::UseSimulatedPort(dir, kComNumber, drive.PortPath()))
         return 2;
-    }
-    platform::OverrideExeDir(dir.Path());
-    if (!platform::WriteProfileString("SerialPorts", "COM" + std::to_string(kComNumber), drive.PortPath(),
-                                      platform::GetSettingsFilePath())) {
-        std::fprintf(stderr, "the settings file cannot be written\n");
-        return 2;
-    }
 
     Times qv, lm;
     for (int round = 0; round < kRounds; ++round) {

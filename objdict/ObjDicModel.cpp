@@ -133,12 +133,6 @@ int OdDisplayCode(const std::string& comboText, std::uint32_t attribute) {
 }
 
 namespace {
-// Characters of a UTF-8 text.
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Four characters, the low byte first; a 0 byte ends them as it ends a C text.
 std::string Text4Of(std::int32_t value) {
     std::string bytes;
@@ -324,19 +318,7 @@ std::string FormatObjDicFile(const CParameterTable& table, std::int32_t driverCo
                              const std::string& deviceType) {
     std::string bytes;
     AppendTextFileLine(bytes, Format("DriverCode=%d", driverCode));
-    std::string model;
-    for (char c : deviceType)
-        if (c != '\r' && c != '\n' && c != '\0')
-            model += c;
-    std::string line = "DeviceType=" + model;
-    // A model too long for its line is cut (at a whole character).
-    while (WideToAnsi(line).size() > TEXT_LINE_MAX_WRITTEN_BYTES ||
-           CharacterCount(line) > TEXT_LINE_MAX_CHARS) {
-        while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
-            line.pop_back();
-        line.pop_back();
-    }
-    AppendTextFileLine(bytes, line);
+    AppendTextFileLine(bytes, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
     AppendTextFileLine(bytes, Format("ParameterClass=%d", OBJDIC_FILE_CLASS));
     for (int slot = 0; slot < OD_TABLE_SLOTS; ++slot) {
         const CParameterRecord r = table.CopyRecordAt(slot);
@@ -347,33 +329,9 @@ std::string FormatObjDicFile(const CParameterTable& table, std::int32_t driverCo
     return bytes;
 }
 
-namespace {
-bool ParseDecimal32(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t* out) {
-    if (t.empty())
-        return false;
-    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (i == t.size())
-        return false;
-    std::int64_t v = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-        v = v * 10 + (t[i] - '0');
-        if (v > (std::int64_t{1} << 32))
-            return false;
-    }
-    if (t[0] == '-')
-        v = -v;
-    if (v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
-}
-} // namespace
-
 int ParseObjDicLine(CParameterTable& table, const std::string& line, int number) {
     const std::size_t eq = line.find('=');
-    if (line.size() < 3 || eq == std::string::npos || eq < 1 || CharacterCount(line) > TEXT_LINE_MAX_CHARS)
+    if (line.size() < 3 || eq == std::string::npos || eq < 1 || TextCharCount(line) > TEXT_LINE_MAX_CHARS)
         return 0;
     if (number < 2)
         return 1;
@@ -383,9 +341,9 @@ int ParseObjDicLine(CParameterTable& table, const std::string& line, int number)
     const std::size_t colon = rest.find(':');
     std::int64_t address = 0, value = 0;
     if (colon == std::string_view::npos ||
-        !ParseDecimal32(std::string_view(line).substr(0, eq), 0, 0xFFFF, &address) ||
+        !ParseWholeDecimal(std::string_view(line).substr(0, eq), 0, 0xFFFF, &address) ||
         GetParameterSlot(static_cast<unsigned>(address)) < 0 ||
-        !ParseDecimal32(rest.substr(0, colon), INT32_MIN, INT32_MAX, &value))
+        !ParseWholeDecimal(rest.substr(0, colon), INT32_MIN, INT32_MAX, &value))
         return 0;
     std::string hex(rest.substr(colon + 1));
     if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X'))

@@ -549,17 +549,8 @@ void CObjectDictionary::OnSaveAs() {
 }
 
 bool CObjectDictionary::WriteObjDicFile(const std::string& path) {
-    switch (WriteTextFileReplacing(path, FormatObjDicFile(m_Table, g_DriverCode, g_DriveModel))) {
-    case TextFileWrite::Written:
-        return true;
-    case TextFileWrite::NotOpened:
-        Box(GetLangText(39148), "", MB_ICONWARNING);
-        return false;
-    case TextFileWrite::Failed:
-        Box(GetLangText(39149), "", MB_ICONWARNING);
-        return false;
-    }
-    return false;
+    return ReportTextFileWrite(
+        GetSafeHwnd(), WriteTextFileReplacing(path, FormatObjDicFile(m_Table, g_DriverCode, g_DriveModel)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -624,37 +615,35 @@ void CObjectDictionary::OnDownload() {
         BusyClose::Refuse);
 }
 
-void CObjectDictionary::OnSave() {
-    if (IsWorking())
-        return BusyBox();
+namespace {
+// The command word chosen in the save or restore box (`Box`); 0 when none was, or when a close of
+// the page came while the box was open.
+template <class Box> std::uint16_t ChosenCommandCode(CObjectDictionary* page) {
     std::uint16_t code = 0;
     bool closing = false;
     {
         // Held past the dialog's end, so that a close that came meanwhile is still seen here.
-        const platform::gui::ModalLoopScope loop(this);
-        CObjDictionarySave dialog(this);
+        const platform::gui::ModalLoopScope loop(page);
+        Box dialog(page);
         dialog.DoModal();
         code = dialog.Code();
-        closing = CloseWaiting();
+        closing = page->CloseWaiting();
     }
-    if (code != 0 && !closing)
+    return closing ? 0 : code;
+}
+} // namespace
+
+void CObjectDictionary::OnSave() {
+    if (IsWorking())
+        return BusyBox();
+    if (const std::uint16_t code = ChosenCommandCode<CObjDictionarySave>(this))
         StartCommand(OdWork::Save, code);
 }
 
 void CObjectDictionary::OnRestore() {
     if (IsWorking())
         return BusyBox();
-    std::uint16_t code = 0;
-    bool closing = false;
-    {
-        // Held past the dialog's end, so that a close that came meanwhile is still seen here.
-        const platform::gui::ModalLoopScope loop(this);
-        CObjDictionaryRestore dialog(this);
-        dialog.DoModal();
-        code = dialog.Code();
-        closing = CloseWaiting();
-    }
-    if (code != 0 && !closing)
+    if (const std::uint16_t code = ChosenCommandCode<CObjDictionaryRestore>(this))
         StartCommand(OdWork::Restore, code);
 }
 

@@ -20,43 +20,6 @@ std::atomic<std::int32_t> g_DriverCode{0};
 
 namespace {
 
-constexpr const char* kDeviceTypeKey = "DeviceType=";
-
-// Characters of a UTF-8 text (bytes that do not continue a sequence).
-int CharCount(std::string_view text) {
-    int n = 0;
-    for (char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-// A whole text that is a decimal number in [low, high]: blanks, an optional sign, at least one
-// digit and nothing after the digits.
-bool ParseDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return false;
-    std::int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > (std::int64_t{1} << 40))
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v < low || v > high)
-        return false;
-    *value = v;
-    return true;
-}
-
 // A whole text of hexadecimal digits (an "0x" in front allowed) that fits 32 bits.
 bool ParseAttribute(std::string_view text, std::uint32_t* value) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
@@ -77,35 +40,6 @@ bool ParseAttribute(std::string_view text, std::uint32_t* value) {
     }
     *value = v;
     return true;
-}
-
-// The device type as it can stand in its line: without line breaks and 0 characters, and cut
-// (whole characters) so that the line keeps to the limits of a text line.
-std::string DeviceTypeForLine(const std::string& deviceType) {
-    std::string text;
-    for (char c : deviceType)
-        if (c != '\r' && c != '\n' && c != '\0')
-            text += c;
-    const int keyChars = CharCount(kDeviceTypeKey);
-    auto fits = [&] {
-        if (keyChars + CharCount(text) > TEXT_LINE_MAX_CHARS)
-            return false;
-        const std::size_t bytes = WideToAnsi(text).size();
-        return std::char_traits<char>::length(kDeviceTypeKey) + bytes <= TEXT_LINE_MAX_WRITTEN_BYTES;
-    };
-    while (!text.empty() && !fits()) {
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.erase(end);
-    }
-    return text;
-}
-
-void AppendNumber(std::string& out, std::int64_t v) {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, r.ptr);
 }
 
 void AppendHex(std::string& out, std::uint32_t v) {
@@ -162,6 +96,66 @@ void ForEachTextFileLine(std::string_view bytes, const std::function<bool(std::s
     }
 }
 
+int TextCharCount(std::string_view text) {
+    int n = 0;
+    for (char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+bool ParseWholeDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value,
+                       bool leadingBlanks) {
+    std::size_t i = 0;
+    while (leadingBlanks && i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return false;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > (std::int64_t{1} << 40))
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v < low || v > high)
+        return false;
+    *value = v;
+    return true;
+}
+
+std::string DeviceTypeForLine(const std::string& deviceType) {
+    std::string text;
+    for (char c : deviceType)
+        if (c != '\r' && c != '\n' && c != '\0')
+            text += c;
+    const int keyChars = TextCharCount(DEVICE_TYPE_KEY);
+    auto fits = [&] {
+        if (keyChars + TextCharCount(text) > TEXT_LINE_MAX_CHARS)
+            return false;
+        const std::size_t bytes = WideToAnsi(text).size();
+        return std::char_traits<char>::length(DEVICE_TYPE_KEY) + bytes <= TEXT_LINE_MAX_WRITTEN_BYTES;
+    };
+    while (!text.empty() && !fits()) {
+        std::size_t end = text.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.erase(end);
+    }
+    return text;
+}
+
+void AppendDecimal(std::string& out, std::int64_t v) {
+    char buffer[24];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, r.ptr);
+}
+
 std::vector<std::string> SplitTextFileLines(std::string_view bytes) {
     std::vector<std::string> lines;
     ForEachTextFileLine(bytes, [&](std::string_view line) {
@@ -177,7 +171,7 @@ void AppendTextFileLine(std::string& bytes, std::string_view line) {
 }
 
 bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content) {
-    const int chars = CharCount(line);
+    const int chars = TextCharCount(line);
     const std::size_t eq = line.find('=');
     if (index < 0 || chars < 3 || chars > TEXT_LINE_MAX_CHARS || eq == std::string_view::npos || eq == 0)
         return false;
@@ -199,9 +193,9 @@ bool ParseParameterFileLine(std::string_view line, int index, ParameterFileConte
         return false;
     std::int64_t address = 0, value = 0;
     std::uint32_t attribute = 0;
-    if (!ParseDecimal(line.substr(0, eq), 0, PARAMETER_FILE_MAX_ADDRESS, &address) ||
-        !ParseDecimal(right.substr(0, colon), std::numeric_limits<std::int32_t>::min(),
-                      std::numeric_limits<std::int32_t>::max(), &value) ||
+    if (!ParseWholeDecimal(line.substr(0, eq), 0, PARAMETER_FILE_MAX_ADDRESS, &address, true) ||
+        !ParseWholeDecimal(right.substr(0, colon), std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), &value, true) ||
         !ParseAttribute(right.substr(colon + 1), &attribute))
         return false;
     content.entries.push_back({static_cast<unsigned>(address), static_cast<std::int32_t>(value), attribute});
@@ -230,17 +224,17 @@ std::string FormatParameterFile(const CParameterTable& table, std::int32_t drive
     std::string out;
     out.reserve(64 + 24 * 512);
     std::string line = "DriverCode=";
-    AppendNumber(line, driverCode);
+    AppendDecimal(line, driverCode);
     AppendTextFileLine(out, line);
-    AppendTextFileLine(out, kDeviceTypeKey + DeviceTypeForLine(deviceType));
+    AppendTextFileLine(out, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
     line = "ParameterClass=";
-    AppendNumber(line, PARAMETER_FILE_CLASS);
+    AppendDecimal(line, PARAMETER_FILE_CLASS);
     AppendTextFileLine(out, line);
     for (unsigned a = PARAMETER_FILE_FIRST; a <= PARAMETER_FILE_LAST; a += 2) {
         const CParameterRecord* r = table.RecordOf(a);
-        AppendNumber(out, a);
+        AppendDecimal(out, a);
         out += '=';
-        AppendNumber(out, r ? r->Value.Get() : 0);
+        AppendDecimal(out, r ? r->Value.Get() : 0);
         out += ':';
         AppendHex(out, r ? r->Attribute.Get() : 0);
         out.append("\r\n", 3);
@@ -383,8 +377,8 @@ bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterT
     return result.linesTaken > 0;
 }
 
-bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {
-    switch (WriteParameterFile(path, table)) {
+bool ReportTextFileWrite(HWND owner, TextFileWrite result) {
+    switch (result) {
     case TextFileWrite::Written:
         return true;
     case TextFileWrite::NotOpened:
@@ -395,6 +389,10 @@ bool WriteParameterFileReporting(HWND owner, const std::string& path, const CPar
         return false;
     }
     return false;
+}
+
+bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table) {
+    return ReportTextFileWrite(owner, WriteParameterFile(path, table));
 }
 
 bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {

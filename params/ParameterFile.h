@@ -63,6 +63,20 @@ std::vector<std::string> SplitTextFileLines(std::string_view bytes);
 // Appends one line (UTF-8) to `bytes`: converted to code page 936, then CR LF and a 0 byte.
 void AppendTextFileLine(std::string& bytes, std::string_view line);
 
+// The name before the '=' of a file's device type line.
+constexpr const char* DEVICE_TYPE_KEY = "DeviceType=";
+// Characters of a UTF-8 text (bytes that do not continue a sequence).
+int TextCharCount(std::string_view text);
+// A whole text that is a decimal number in [low, high]: an optional sign, at least one digit and
+// nothing after the digits; blanks (spaces and tabs) in front only with `leadingBlanks`.
+bool ParseWholeDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value,
+                       bool leadingBlanks = false);
+// The device type as it can stand in its line after DEVICE_TYPE_KEY: without line breaks and 0
+// characters, and cut (whole characters) so that the line keeps to the limits of a text line.
+std::string DeviceTypeForLine(const std::string& deviceType);
+// Appends `v` in signed decimal.
+void AppendDecimal(std::string& out, std::int64_t v);
+
 // ---- Parameter file cores ----
 
 struct ParameterFileEntry {
@@ -146,6 +160,9 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 // of the file were applied (the parameter list is then refilled), also before a bad line; false
 // when nothing changed.
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
+// The warning box a failed write of a text file calls for, owned by `owner`: 39148 (may not be
+// written) or 39149 (writing failed, the old file is kept), with an empty caption. True when written.
+bool ReportTextFileWrite(HWND owner, TextFileWrite result);
 // Writes the file; failures give the warning box 39148 (may not be written) or 39149 (writing
 // failed, the old file is kept) with an empty caption. True when written.
 bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table);

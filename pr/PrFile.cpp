@@ -3,79 +3,14 @@
 #include "core/DriveState.h"
 #include "core/Helpers.h"
 
-#include <charconv>
-
 namespace {
 
 constexpr const char* kDriverCodeKey = "DriverCode=";
-constexpr const char* kDeviceTypeKey = "DeviceType=";
-
-// Characters of a UTF-8 text (bytes that do not continue a sequence).
-int CharCount(std::string_view text) {
-    int n = 0;
-    for (char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-// A whole text that is a decimal number in [low, high]: an optional sign, at least one digit and
-// nothing else.
-bool ParseDecimal(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t* value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return false;
-    std::int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > (std::int64_t{1} << 40))
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v < low || v > high)
-        return false;
-    *value = v;
-    return true;
-}
-
-// The device type as it can stand in its line: without line breaks and 0 characters, and cut
-// (whole characters) so that the line keeps to the limits of a text line.
-std::string DeviceTypeForLine(const std::string& deviceType) {
-    std::string text;
-    for (char c : deviceType)
-        if (c != '\r' && c != '\n' && c != '\0')
-            text += c;
-    const int keyChars = CharCount(kDeviceTypeKey);
-    auto fits = [&] {
-        if (keyChars + CharCount(text) > TEXT_LINE_MAX_CHARS)
-            return false;
-        const std::size_t bytes = WideToAnsi(text).size();
-        return std::char_traits<char>::length(kDeviceTypeKey) + bytes <= TEXT_LINE_MAX_WRITTEN_BYTES;
-    };
-    while (!text.empty() && !fits()) {
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.erase(end);
-    }
-    return text;
-}
-
-void AppendNumber(std::string& out, std::int64_t v) {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, r.ptr);
-}
 
 } // namespace
 
 bool ParsePrLine(std::string_view line, int index, PrFileContent& content) {
-    const int chars = CharCount(line);
+    const int chars = TextCharCount(line);
     const std::size_t eq = line.find('=');
     if (index < 0 || chars < 3 || chars > TEXT_LINE_MAX_CHARS || eq == std::string_view::npos || eq == 0)
         return false;
@@ -91,8 +26,8 @@ bool ParsePrLine(std::string_view line, int index, PrFileContent& content) {
         break;
     }
     std::int64_t reg = 0, value = 0;
-    if (!ParseDecimal(line.substr(0, eq), REG_PR_AREA, REG_PR_AREA_LAST, &reg) ||
-        !ParseDecimal(right, -32768, 65535, &value))
+    if (!ParseWholeDecimal(line.substr(0, eq), REG_PR_AREA, REG_PR_AREA_LAST, &reg) ||
+        !ParseWholeDecimal(right, -32768, 65535, &value))
         return false;
     content.words.emplace_back(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(value & 0xFFFF));
     return true;
@@ -119,14 +54,14 @@ std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, con
     std::string out;
     out.reserve(64 + 16 * PR_AREA_REGISTERS);
     std::string line = kDriverCodeKey;
-    AppendNumber(line, driverCode);
+    AppendDecimal(line, driverCode);
     AppendTextFileLine(out, line);
-    AppendTextFileLine(out, kDeviceTypeKey + DeviceTypeForLine(deviceType));
+    AppendTextFileLine(out, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
     for (unsigned r = REG_PR_AREA; r <= REG_PR_AREA_LAST; ++r) {
         line.clear();
-        AppendNumber(line, r);
+        AppendDecimal(line, r);
         line += '=';
-        AppendNumber(line, static_cast<std::int16_t>(image.Value(r)));
+        AppendDecimal(line, static_cast<std::int16_t>(image.Value(r)));
         AppendTextFileLine(out, line);
     }
     return out;

@@ -297,16 +297,7 @@ void CPrModeSetting::OnSaveAs() {
         return;
     if (!std::filesystem::path(path).has_extension())
         path += std::string(".") + PR_FILE_EXTENSION;
-    switch (WritePrFile(path, m_PrParameter)) {
-    case TextFileWrite::Written:
-        return;
-    case TextFileWrite::NotOpened:
-        Box(GetLangText(39148), "", MB_ICONWARNING);
-        return;
-    case TextFileWrite::Failed:
-        Box(GetLangText(39149), "", MB_ICONWARNING);
-        return;
-    }
+    ReportTextFileWrite(GetSafeHwnd(), WritePrFile(path, m_PrParameter));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,24 +345,7 @@ void CPrModeSetting::OnDownload() {
 void CPrModeSetting::OnSave() {
     if (IsBusy())
         return BusyBox();
-    const HWND window = GetSafeHwnd();
-    const int settle = m_nSaveSettleMs;
-    ResetProgress();
-    StartWork(
-        static_cast<int>(PrWork::Save),
-        [window, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            if (!SendDriveCommand(CMD_SAVE_PR))
-                return outcome;
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(window, stop) == 1;
-            outcome.stopped = stop;
-            return outcome;
-        },
-        BusyClose::Refuse, true);
+    StartCommand(PrWork::Save, CMD_SAVE_PR, m_nSaveSettleMs);
 }
 
 void CPrModeSetting::OnRestore() {
@@ -379,14 +353,17 @@ void CPrModeSetting::OnRestore() {
         return;
     if (IsBusy())
         return BusyBox();
+    StartCommand(PrWork::Restore, CMD_RESTORE_PR, m_nRestoreSettleMs);
+}
+
+void CPrModeSetting::StartCommand(PrWork work, std::uint16_t code, int settle) {
     const HWND window = GetSafeHwnd();
-    const int settle = m_nRestoreSettleMs;
     ResetProgress();
     StartWork(
-        static_cast<int>(PrWork::Restore),
-        [window, settle](const std::atomic<bool>& stop) {
+        static_cast<int>(work),
+        [window, code, settle](const std::atomic<bool>& stop) {
             WorkOutcome outcome;
-            if (!SendDriveCommand(CMD_RESTORE_PR))
+            if (!SendDriveCommand(code))
                 return outcome;
             if (!SleepUnlessStopped(settle, stop)) {
                 outcome.stopped = true;

@@ -95,6 +95,8 @@ private:
     void InitToolTips();
     void RefreshPages(std::initializer_list<PrTab> tabs);
     void ResetProgress();
+    // Sends a save or restore command, waits `settle` ms and then follows the drive's progress.
+    void StartCommand(PrWork work, std::uint16_t code, int settle);
     void ReportFailedBlocks(PrWork work, const WorkOutcome& outcome);
 
     PrTabPageMaker m_makePages;

@@ -505,17 +505,7 @@ bool CScopeDisplay::WriteCsvFile(const std::string& path) {
                 content.samples[k][i] = static_cast<std::int32_t>(points[k][i]);
     }
     m_ReceivePoints = std::min(content.receivePoints, SCOPE_BUFFER_POINTS);
-    switch (WriteTextFileReplacing(path, FormatScopeFile(content))) {
-    case TextFileWrite::Written:
-        return true;
-    case TextFileWrite::NotOpened:
-        Box(GetLangText(39148), "", MB_ICONWARNING);
-        return false;
-    case TextFileWrite::Failed:
-        Box(GetLangText(39149), "", MB_ICONWARNING);
-        return false;
-    }
-    return false;
+    return ReportTextFileWrite(GetSafeHwnd(), WriteTextFileReplacing(path, FormatScopeFile(content)));
 }
 
 void CScopeDisplay::ReadCsvFile() {

@@ -266,20 +266,16 @@ std::vector<std::uint32_t> MainDrive::OutputForces() const {
 }
 
 void MainDrive::FailRegister(std::uint16_t reg, Access access, Refusal how) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed[reg] = {access, how};
+    m_failed.Fail(reg, access, how);
 }
 void MainDrive::MendRegister(std::uint16_t reg) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed.erase(reg);
+    m_failed.Mend(reg);
 }
 void MainDrive::MendAllRegisters() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed.clear();
+    m_failed.MendAll();
 }
 int MainDrive::RefusedRequests() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_refused;
+    return m_failed.Refused();
 }
 
 PrArea& MainDrive::SetPrValues() {
@@ -292,21 +288,16 @@ RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, 
     if (m_pr) {
         const Refusal pr = m_pr->Refuses(reg, count, write);
         if (pr != Refusal::None) {
-            std::lock_guard<std::mutex> lock(m_lock);
-            ++m_refused;
+            m_failed.CountRefusal();
             return pr;
         }
     }
-    std::lock_guard<std::mutex> lock(m_lock);
-    const int wanted = static_cast<int>(write ? Access::Write : Access::Read);
-    for (auto it = m_failed.lower_bound(reg); it != m_failed.end() && it->first < reg + count; ++it)
-        if (static_cast<int>(it->second.access) & wanted) {
-            ++m_refused;
-            return it->second.how;
-        }
+    const Refusal failed = m_failed.Refuses(reg, count, write);
+    if (failed != Refusal::None)
+        return failed;
     // An object the tool registers name that the drive lacks, or cannot write.
     if (m_odTools.Refuses(reg, count, write)) {
-        ++m_refused;
+        m_failed.CountRefusal();
         return Refusal::Exception;
     }
     return Refusal::None;

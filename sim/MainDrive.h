@@ -4,6 +4,7 @@
 // progress ramps up to 100 after an operation code.
 #include "core/DriveRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/FailedRegisters.h"
 #include "sim/OdObjects.h"
 #include "sim/PrArea.h"
 #include "sim/OdTools.h"
@@ -109,7 +110,7 @@ public:
 
     // Requests that touch register `reg` fail: reads, writes or both, unanswered or with an
     // exception answer (a failed write stores nothing). A 32-bit value counts by its named register.
-    enum class Access { Read = 1, Write = 2, Both = 3 };
+    using Access = FailedRegisters::Access;
     void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer);
     void MendRegister(std::uint16_t reg);
     void MendAllRegisters();
@@ -306,12 +307,7 @@ private:
     std::chrono::steady_clock::time_point m_silentUntil{};
     int m_resets = 0;
     std::vector<std::uint32_t> m_inputForces, m_outputForces;
-    struct FailedRegister {
-        Access access;
-        Refusal how;
-    };
-    std::map<std::uint16_t, FailedRegister> m_failed;
-    int m_refused = 0;
+    FailedRegisters m_failed;
     // Alarms and monitor.
     std::array<AlarmSnapshot, ALARM_HISTORY_SLOTS> m_snapshots{};
     int m_alarmsRaised = 0;

@@ -28,34 +28,23 @@ ZelIdentity ZelDrive::Identity() const {
 }
 
 void ZelDrive::FailRegister(std::uint16_t reg, Access access, Refusal how) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed[reg] = {access, how};
+    m_failed.Fail(reg, access, how);
 }
 
 void ZelDrive::MendRegister(std::uint16_t reg) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed.erase(reg);
+    m_failed.Mend(reg);
 }
 
 void ZelDrive::MendAllRegisters() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_failed.clear();
+    m_failed.MendAll();
 }
 
 int ZelDrive::RefusedRequests() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_refused;
+    return m_failed.Refused();
 }
 
 RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const int wanted = static_cast<int>(write ? Access::Write : Access::Read);
-    for (auto it = m_failed.lower_bound(reg); it != m_failed.end() && it->first < reg + count; ++it)
-        if (static_cast<int>(it->second.access) & wanted) {
-            ++m_refused;
-            return it->second.how;
-        }
-    return Refusal::None;
+    return m_failed.Refuses(reg, count, write);
 }
 
 } // namespace sim

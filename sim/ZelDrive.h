@@ -5,10 +5,9 @@
 // more than a standard block holds: the answer's byte count is then 2n modulo 256.
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
+#include "sim/FailedRegisters.h"
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 
 namespace sim {
 
@@ -37,7 +36,7 @@ public:
 
     // Requests that touch register `reg` fail: reads, writes or both, unanswered or with an
     // exception answer (a failed write stores nothing).
-    enum class Access { Read = 1, Write = 2, Both = 3 };
+    using Access = FailedRegisters::Access;
     void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer);
     void MendRegister(std::uint16_t reg);
     void MendAllRegisters();
@@ -48,16 +47,9 @@ public:
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
 
 private:
-    struct FailedRegister {
-        Access access;
-        Refusal how;
-    };
-
     DriveSim& m_sim;
     RegisterSpace& m_regs;
-    mutable std::mutex m_lock;
-    std::map<std::uint16_t, FailedRegister> m_failed;
-    int m_refused = 0;
+    FailedRegisters m_failed;
 };
 
 } // namespace sim

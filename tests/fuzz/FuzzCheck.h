@@ -39,3 +39,21 @@ inline std::string Quoted(const std::string& text) {
         if (!(cond))                                                                                         \
             ::fuzz::Fail(__FILE__, __LINE__, #cond, (detail));                                               \
     } while (0)
+
+namespace fuzz {
+
+// A device type written to a file and read back as `reread`: it is cut (whole characters) to fit
+// its line, and bytes that were no text of code page 936 are not compared. A short one comes back
+// whole.
+inline void CheckDeviceTypeBack(const std::string& deviceType, const std::string& reread,
+                                const std::string& input) {
+    const std::string shown =
+        input + "\ndevice type " + Quoted(deviceType) + " read back as " + Quoted(reread);
+    if (deviceType.find("\xEF\xBF\xBD") == std::string::npos) {
+        FUZZ_CHECK(deviceType.compare(0, reread.size(), reread) == 0, shown);
+        if (deviceType.size() <= 100)
+            FUZZ_CHECK(reread == deviceType, shown);
+    }
+}
+
+} // namespace fuzz

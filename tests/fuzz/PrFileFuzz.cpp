@@ -57,16 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.status == TextFileRead::Read && read.rejectedLine == -1 && read.linesTaken == 514,
                input + "\nwritten back as " + fuzz::Quoted(testutil::ReadBytes(path)));
     FUZZ_CHECK(g_DriverCode == driverCode, input);
-    // The device type is cut (whole characters) to fit its line; bytes that were no text of code
-    // page 936 are not compared.
-    const std::string reread = g_DriveModel;
-    const std::string shown =
-        input + "\ndevice type " + fuzz::Quoted(deviceType) + " read back as " + fuzz::Quoted(reread);
-    if (deviceType.find("\xEF\xBF\xBD") == std::string::npos) {
-        FUZZ_CHECK(deviceType.compare(0, reread.size(), reread) == 0, shown);
-        if (deviceType.size() <= 100)
-            FUZZ_CHECK(reread == deviceType, shown);
-    }
+    fuzz::CheckDeviceTypeBack(deviceType, g_DriveModel, input);
     FUZZ_CHECK(again == image, input);
     return 0;
 }
