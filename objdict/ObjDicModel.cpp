@@ -323,6 +323,10 @@ std::string FormatObjDicFile(const CParameterTable& table, std::int32_t driverCo
     for (int slot = 0; slot < OD_TABLE_SLOTS; ++slot) {
         const CParameterRecord r = table.CopyRecordAt(slot);
         const bool filled = !r.Name.empty();
+        // An object whose value was never read (or whose read-back failed) has no line: read back,
+        // the line would pass for a value from the drive and reach it with the next download.
+        if (filled && r.ValueKnown.Get() != 1)
+            continue;
         AppendTextFileLine(bytes, Format("%d=%d:%X", OdSlotAddress(table, slot), filled ? r.Value.Get() : 0,
                                          filled ? r.Attribute.Get() : 0u));
     }
@@ -354,6 +358,10 @@ int ParseObjDicLine(CParameterTable& table, const std::string& line, int number)
     CParameterRecord* r = table.RecordOf(static_cast<unsigned>(address));
     if (!r)
         return 0;
+    // A slot no object of the database fills keeps what the drive gave it: the file holds 0 there,
+    // which the next download would otherwise write over the drive's value.
+    if (r->Name.empty())
+        return 1;
     r->Value = static_cast<std::int32_t>(value);
     r->ValueKnown = 1;
     r->Attribute = attribute;

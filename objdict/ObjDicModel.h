@@ -144,11 +144,13 @@ constexpr const char* OBJDIC_FILE_FILTER = "ObjDic Files(*.ObjDic);;All Files(*.
 // The address a slot's line names: the record's address, or for a slot no database row filled
 // the slot's own first register.
 std::uint16_t OdSlotAddress(const CParameterTable& table, int slot);
-// The whole file: three header lines, then one line per slot.
+// The whole file: three header lines, then one line per slot, except the objects whose value was
+// never read.
 std::string FormatObjDicFile(const CParameterTable& table, std::int32_t driverCode,
                              const std::string& deviceType);
 // One line (UTF-8, without CR LF) with its number from 0: 1 when taken, 0 when the file is to be
-// rejected at it. Body lines set the value (marked known) and attribute of their address's entry.
+// rejected at it. Body lines set the value (marked known) and attribute of their address's entry;
+// a line for a slot the database leaves empty is taken and changes nothing.
 // Bad: fewer than 3 or more than 127 characters, no '=' or '=' first; line 2 not class 2000; from
 // line 3 an address that is no decimal number of the first block or a window, no ':', a value that
 // is no 32-bit decimal number, an attribute that is not 1 to 8 hexadecimal digits.

@@ -223,6 +223,8 @@ TEST(ObjDicFile, BytesOfAWrittenFile) {
     CParameterTable t;
     Fill(t, {{0x0012, 0x2009, 0, 0x13041, "VAR", "INT32"}, {0xB250, 0x605A, 0, 0x3040, "VAR", "INT16"}});
     t.RecordOf(0x0012)->Value = -5;
+    t.RecordOf(0x0012)->ValueKnown = 1;
+    t.RecordOf(0xB250)->ValueKnown = 1;
     t.RecordOf(0x0000)->Value = 77; // an unfilled slot is written as its address, 0, 0
     const std::string bytes = FormatObjDicFile(t, -3, "PQV2-0400");
     const auto lines = SplitTextFileLines(bytes);
@@ -249,6 +251,8 @@ TEST(ObjDicFile, RoundTripKeepsValuesAndAttributes) {
     Fill(b, {{0x0012, 0x2009, 0, 0, "VAR", "INT32"}, {0xAF80, 0x6041, 0, 0, "VAR", "UINT16"}});
     a.RecordOf(0x0012)->Value = INT32_MIN;
     a.RecordOf(0xAF80)->Value = 0x250;
+    a.RecordOf(0x0012)->ValueKnown = 1;
+    a.RecordOf(0xAF80)->ValueKnown = 1;
     const auto result = ReadObjDicBytes(FormatObjDicFile(a, 1, "M"), b);
     EXPECT_EQ(result.rejectedLine, -1);
     EXPECT_EQ(result.linesTaken, 3 + OD_TABLE_SLOTS);
@@ -256,6 +260,43 @@ TEST(ObjDicFile, RoundTripKeepsValuesAndAttributes) {
     EXPECT_EQ(b.GetAttribute(0x0012), 0x13041u);
     EXPECT_EQ(b.GetValue(0xAF80), 0x250);
     EXPECT_EQ(b.RecordOf(0xAF80)->ValueKnown.Get(), 1);
+}
+
+TEST(ObjDicFile, ValuesNeverReadDoNotComeBackAsKnown) {
+    // Named objects: 0x0012 read, 0x0014 never read, 0x0016 read back -1 after a failed edit.
+    CParameterTable a, b;
+    const std::vector<Entry> entries = {{0x0012, 0x2009, 0, 0x40, "VAR", "INT32"},
+                                        {0x0014, 0x200A, 0, 0x40, "VAR", "INT32"},
+                                        {0x0016, 0x200B, 0, 0x40, "VAR", "INT32"}};
+    Fill(a, entries);
+    Fill(b, entries);
+    a.RecordOf(0x0012)->Value = 7;
+    a.RecordOf(0x0012)->ValueKnown = 1;
+    a.RecordOf(0x0016)->Value = -1;
+    const std::string bytes = FormatObjDicFile(a, 1, "M");
+    const auto lines = SplitTextFileLines(bytes);
+    EXPECT_EQ(lines.size(), 3u + OD_TABLE_SLOTS - 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "20=0:40"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "22=-1:40"), 0);
+    // Table b read the whole drive: unnamed slots hold the drive's values, which the file's zeros
+    // must not replace.
+    for (int slot = 0; slot < OD_TABLE_SLOTS; ++slot) {
+        CParameterRecord* r = b.RecordOf(OdSlotAddress(b, slot));
+        r->Value = 1000 + slot;
+        r->ValueKnown = 1;
+    }
+    b.RecordOf(0x0014)->ValueKnown = 0;
+    b.RecordOf(0x0016)->ValueKnown = 0;
+    EXPECT_EQ(ReadObjDicBytes(bytes, b).rejectedLine, -1);
+    EXPECT_EQ(b.GetValue(0x0012), 7);
+    EXPECT_EQ(b.GetValue(0x0000), 1000);
+    EXPECT_EQ(b.GetValue(0xB3CC), 1000 + OD_TABLE_SLOTS - 1);
+    EXPECT_EQ(b.RecordOf(0x0014)->ValueKnown.Get(), 0);
+    EXPECT_EQ(b.RecordOf(0x0016)->ValueKnown.Get(), 0);
+    std::vector<int> skipped;
+    const auto writes = OdDownloadPlan(b, &skipped);
+    EXPECT_EQ(skipped, std::vector<int>{0}); // the first chunk holds the two unread objects
+    EXPECT_EQ(writes.size(), 23u);
 }
 
 TEST(ObjDicFile, LinesTakenAndRejected) {
@@ -291,7 +332,7 @@ TEST(ObjDicFile, LinesTakenAndRejected) {
     }
     // Registers 2k and 2k + 1 name one slot: the later line wins; slot 0 is untouched by a bad address.
     CParameterTable t;
-    t.Allocate(OD_TABLE_SLOTS);
+    Fill(t, {{0x0000, 0x1000, 0, 0, "VAR", "UINT32"}, {18, 0x2009, 0, 0, "VAR", "INT32"}});
     ASSERT_EQ(ParseObjDicLine(t, "18=1:1", 3), 1);
     ASSERT_EQ(ParseObjDicLine(t, "19=2:2", 4), 1);
     EXPECT_EQ(t.GetValue(18), 2);
@@ -308,7 +349,7 @@ TEST(ObjDicFile, ReadingStopsAtTheBadLine) {
         return bytes;
     };
     CParameterTable t;
-    t.Allocate(OD_TABLE_SLOTS);
+    Fill(t, {{18, 0x2009, 0, 0, "VAR", "INT32"}, {20, 0x200A, 0, 0, "VAR", "INT32"}});
     // A parameter file is rejected at its class line, before any entry changes.
     auto r = ReadObjDicBytes(file({"DriverCode=1", "DeviceType=X", "ParameterClass=1000", "18=5:1"}), t);
     EXPECT_EQ(r.rejectedLine, 2);
