@@ -333,7 +333,10 @@ void CPrModeSetting::OnDownload() {
     if (path)
         path->Store();
     // The drive gets the image as it stands now, whatever changes it meanwhile.
-    const CPrParameter image = m_PrParameter;
+    // The motion command travels in the first block: it goes out as 0, so a value a file or an
+    // old upload left there never starts a path.
+    CPrParameter image = m_PrParameter;
+    image.Set32(REG_PR_TRIGGER, 0);
     const HWND window = GetSafeHwnd();
     ResetProgress();
     StartWork(

@@ -181,6 +181,8 @@ TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
     CPrParameter& image = page->PrParameter();
     image.Set32(PrPathRegister(4, PR_PATH_SPEED), 2500);
     image.Set32(REG_PR_AREA_LAST, 0x00010002);
+    // A motion command left in the image (by a file, say) never starts a path.
+    image.Set32(REG_PR_TRIGGER, PR_TRIGGER_PATH + 1);
     // The path table shows the image (a download stores the table into the image first).
     page->OnPrRefresh();
     Click(page, CPrModeSetting::ID_DOWNLOAD);
@@ -196,6 +198,8 @@ TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
     EXPECT_EQ(*sent.written.rbegin(), 0xA1F4u); // the last block of 12 registers, nothing beyond
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(39127)});
     EXPECT_TRUE(main.Commands().empty());
+    for (const sim::PrArea::TriggerWrite& t : pr.Triggers())
+        EXPECT_EQ(t.code, 0);
 }
 
 TEST_F(PrWindow, SaveAndRestoreReportTheirOutcomeAndARestoreReadsTheAreaAgain) {
