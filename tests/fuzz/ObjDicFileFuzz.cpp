@@ -39,14 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         : result.linesTaken == static_cast<int>(lines),
                input);
 
+    // Every slot is named here, so only the values the file gave have a line.
+    std::size_t known = 0;
+    for (int slot = 0; slot < OD_TABLE_SLOTS; ++slot)
+        known += table.CopyRecordAt(slot).ValueKnown.Get() == 1 ? 1u : 0u;
     const std::string written = FormatObjDicFile(table, 7, "M");
-    FUZZ_CHECK(SplitTextFileLines(written).size() == 3u + OD_TABLE_SLOTS, input);
+    FUZZ_CHECK(SplitTextFileLines(written).size() == 3u + known, input);
     CParameterTable again;
     Named(again);
     const ObjDicReadResult back = ReadObjDicBytes(written, again);
     FUZZ_CHECK(back.rejectedLine == -1, input + "\nwritten back as " + fuzz::Quoted(written));
     for (int slot = 0; slot < OD_TABLE_SLOTS; ++slot) {
         const CParameterRecord a = table.CopyRecordAt(slot), b = again.CopyRecordAt(slot);
+        if (a.ValueKnown.Get() != 1) {
+            FUZZ_CHECK(b.ValueKnown.Get() != 1, input + "\nslot " + std::to_string(slot));
+            continue;
+        }
         FUZZ_CHECK(a.Value.Get() == b.Value.Get() && a.Attribute.Get() == b.Attribute.Get(),
                    input + "\nslot " + std::to_string(slot));
     }
