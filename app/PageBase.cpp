@@ -24,10 +24,6 @@ int LockExclusivePage(int mask) {
     return 0;
 }
 
-bool SwallowEnterKey(const QKeyEvent& key) {
-    return key.type() == QEvent::KeyPress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
-}
-
 void SetButtonPictures(CButtonExt* button, const std::string& name) {
     if (!button)
         return;

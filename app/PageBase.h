@@ -117,8 +117,8 @@ private:
     std::unique_ptr<CStatusPollPause> m_pollPause;
 };
 
-// The key filter of pages in which Enter must not end the dialog: true for a key press of Enter.
-bool SwallowEnterKey(const QKeyEvent& key);
+// The key filter of pages in which Enter must not end the dialog (shared with brellix's pages).
+using platform::gui::SwallowEnterKey;
 
 // The normal, hover and click pictures of a picture button: GetPicDir() + "/" + name + "Normal.png",
 // "Hover.png" and "Click.png".

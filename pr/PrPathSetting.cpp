@@ -41,10 +41,6 @@ std::string ByteText(int value) {
     return text;
 }
 
-bool IsEnterKey(const QKeyEvent& key) {
-    return key.type() == QEvent::KeyPress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
-}
-
 } // namespace
 
 void FormatPrModeWord(QTableWidget* list, int row, const std::string& text) {
@@ -345,11 +341,11 @@ BOOL CPrPathSetting::OnInitDialog() {
 
 bool CPrPathSetting::PreTranslateKey(const QKeyEvent& key) {
     // Enter ends an open edit of the table; it never ends the page.
-    if (IsEnterKey(key)) {
-        m_PathList->EndModeEdit();
-        m_PathList->EndEdit();
-    }
-    return SwallowEnterKey(key);
+    if (!SwallowEnterKey(key))
+        return false;
+    m_PathList->EndModeEdit();
+    m_PathList->EndEdit();
+    return true;
 }
 
 void CPrPathSetting::FillRows(int count, bool fromImage) {

@@ -117,7 +117,7 @@ void CPlatformInfo::resizeEvent(QResizeEvent* e) {
 }
 
 bool CPlatformInfo::PreTranslateKey(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return platform::gui::SwallowEnterKey(key);
 }
 
 void CPlatformInfo::LayoutControls() {

@@ -471,4 +471,8 @@ void CDialogBase::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
 }
 
+bool SwallowEnterKey(const QKeyEvent& key) {
+    return key.type() == QEvent::KeyPress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
 } // namespace platform::gui

@@ -203,4 +203,7 @@ private:
     std::map<int, QTimer*> m_timers;
 };
 
+// The key filter of dialogs in which Enter must not end the dialog: true for a key press of Enter.
+bool SwallowEnterKey(const QKeyEvent& key);
+
 } // namespace platform::gui
