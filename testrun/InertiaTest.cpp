@@ -23,7 +23,7 @@ namespace {
 constexpr int TEXT_TITLE = 39601, TEXT_REFUSED_CAPTION = 39117;
 constexpr int IDC_STAGE1 = 1204, IDC_STAGE2 = 1205, IDC_STAGE3 = 1206;
 constexpr int IDC_PRESET_RATIO = 1133, IDC_WRITE_RATIO = 1184;
-constexpr int TIMER_REFRESH = 5, TIMER_ALARM = 6, TIMER_RATIO = 7;
+constexpr int TIMER_RATIO = 7;
 constexpr unsigned short PR_JOG_SPEED = PARAM_ADDRESS_RULE(6, 4), PR_ACCELERATION = PARAM_ADDRESS_RULE(6, 25),
                          PR_INERTIA_RATIO = PARAM_ADDRESS_RULE(0, 4), PR_WAIT = PARAM_ADDRESS_RULE(6, 21),
                          PR_RUNS = PARAM_ADDRESS_RULE(6, 22);
@@ -280,32 +280,10 @@ void CInertiaTest::OnAlarmWatch() {
     KillTimer(TIMER_RATIO);
 }
 
-void CInertiaTest::RefreshTick() {
-    if (!isVisible())
-        return;
-    if (!m_controls.RefreshPosition()) {
-        KillTimer(TIMER_REFRESH); // link down: no refresh, and no jog goes on
-        m_controls.ReleaseJog();
-    }
-}
-
 void CInertiaTest::OnTimer(int id) {
+    if (m_controls.OnTimer(id))
+        return;
     switch (id) {
-    case TIMER_JOG_CCW:
-        if (m_controls.JogTick(id))
-            SendTestCommand(TEST_JOG_CCW);
-        return;
-    case TIMER_JOG_CW:
-        if (!m_controls.JogTick(id))
-            return;
-        SendTestCommand(TEST_JOG_CW);
-        RefreshTick();
-        return;
-    case TIMER_REFRESH:
-        // The clockwise jog's ticks refresh twice as often meanwhile.
-        if (!HasTimer(TIMER_JOG_CW))
-            RefreshTick();
-        return;
     case TIMER_ALARM:
         OnAlarmWatch();
         return;
@@ -319,19 +297,13 @@ void CInertiaTest::OnTimer(int id) {
 }
 
 LRESULT CInertiaTest::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_LONG_PRESS_DOWN) {
-        m_controls.OnLongPressDown(static_cast<int>(wParam));
+    if (m_controls.OnUserMessage(msg, wParam))
         return 0;
-    }
-    if (msg == WM_LONG_PRESS_UP) {
-        m_controls.OnLongPressUp(static_cast<int>(wParam));
-        return 0;
-    }
     return CMyDialogEx::OnUserMessage(msg, wParam, lParam);
 }
 
 void CInertiaTest::OnCommand(int id, int code) {
-    if (code != platform::gui::BN_CLICKED)
+    if (code != platform::gui::BN_CLICKED || m_controls.OnCommand(id))
         return;
     switch (id) {
     case IDC_TEST_SERVO:
@@ -340,20 +312,11 @@ void CInertiaTest::OnCommand(int id, int code) {
     case IDC_TEST_RUN_STOP:
         OnRunStop();
         break;
-    case IDC_TEST_SET_POSITION1:
-        m_controls.OnSetPosition1();
-        break;
-    case IDC_TEST_SET_POSITION2:
-        m_controls.OnSetPosition2();
-        break;
     case IDC_TEST_DOWNLOAD:
         OnDownload();
         break;
     case IDC_WRITE_RATIO:
         OnWriteRatio();
-        break;
-    case IDC_TEST_MASK_ENABLE:
-        m_controls.OnMaskExternalEnable();
         break;
     default:
         break;

@@ -45,8 +45,6 @@ private:
     void StopRun();
     void RefreshLiveRatio();
     void OnAlarmWatch();
-    // The position refresh of timers 4 and 5.
-    void RefreshTick();
     void ClearPositions();
 
     CTestControls m_controls{100};

@@ -27,7 +27,7 @@ constexpr int TEXT_REFUSED_CAPTION = 39117;
 constexpr int IDC_TAB = 1172;
 constexpr int IDC_MORE = 1175, IDC_GROUP = 1492, IDC_POSITION_LABEL = 1493, IDC_RATIO_LABEL = 1251;
 constexpr int IDC_SPEED_LABEL = 1252, IDC_ACCEL_LABEL = 1253, IDC_WAIT_LABEL = 1254, IDC_RUNS_LABEL = 1255;
-constexpr int TIMER_SLIDE_IN = 1, TIMER_SLIDE_OUT = 2, TIMER_REFRESH = 5, TIMER_ALARM = 6;
+constexpr int TIMER_SLIDE_IN = 1, TIMER_SLIDE_OUT = 2;
 constexpr int kSlideStep = 20;
 
 // The panel's edits and the parameter each shows, in the order they are written.
@@ -444,40 +444,15 @@ void CTestPositionMode::SlideOutTick() {
     KillTimer(TIMER_SLIDE_OUT);
 }
 
-void CTestPositionMode::RefreshTick() {
-    if (!isVisible())
-        return;
-    if (!m_controls.RefreshPosition()) {
-        // Link down: no refresh, and no jog goes on.
-        KillTimer(TIMER_REFRESH);
-        m_controls.ReleaseJog();
-    }
-    OnAlarmWatch();
-}
-
 void CTestPositionMode::OnTimer(int id) {
+    if (m_controls.OnTimer(id))
+        return;
     switch (id) {
     case TIMER_SLIDE_IN:
         SlideInTick();
         return;
     case TIMER_SLIDE_OUT:
         SlideOutTick();
-        return;
-    case TIMER_JOG_CCW:
-        if (m_controls.JogTick(id))
-            SendTestCommand(TEST_JOG_CCW);
-        return;
-    case TIMER_JOG_CW:
-        if (!m_controls.JogTick(id))
-            return;
-        SendTestCommand(TEST_JOG_CW);
-        RefreshTick();
-        return;
-    case TIMER_REFRESH:
-        // While the clockwise jog repeats, its ticks refresh and watch four times as often: this
-        // one would only delay the next jog command by a read.
-        if (!HasTimer(TIMER_JOG_CW))
-            RefreshTick();
         return;
     case TIMER_ALARM:
         OnAlarmWatch();
@@ -488,19 +463,13 @@ void CTestPositionMode::OnTimer(int id) {
 }
 
 LRESULT CTestPositionMode::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_LONG_PRESS_DOWN) {
-        m_controls.OnLongPressDown(static_cast<int>(wParam));
+    if (m_controls.OnUserMessage(msg, wParam))
         return 0;
-    }
-    if (msg == WM_LONG_PRESS_UP) {
-        m_controls.OnLongPressUp(static_cast<int>(wParam));
-        return 0;
-    }
     return CDialogBase::OnUserMessage(msg, wParam, lParam);
 }
 
 void CTestPositionMode::OnCommand(int id, int code) {
-    if (code != platform::gui::BN_CLICKED)
+    if (code != platform::gui::BN_CLICKED || m_controls.OnCommand(id))
         return;
     switch (id) {
     case IDC_MORE:
@@ -509,20 +478,11 @@ void CTestPositionMode::OnCommand(int id, int code) {
     case IDC_TEST_SERVO:
         OnServoEnable();
         break;
-    case IDC_TEST_SET_POSITION1:
-        m_controls.OnSetPosition1();
-        break;
-    case IDC_TEST_SET_POSITION2:
-        m_controls.OnSetPosition2();
-        break;
     case IDC_TEST_RUN_STOP:
         OnRunStop();
         break;
     case IDC_TEST_DOWNLOAD:
         OnDownload();
-        break;
-    case IDC_TEST_MASK_ENABLE:
-        m_controls.OnMaskExternalEnable();
         break;
     default:
         break; // the jog buttons' clicks do nothing

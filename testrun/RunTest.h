@@ -75,15 +75,14 @@ private:
     void StartRun();
     void StopRun();
     void OnAlarmWatch();
-    // The position refresh and the alarm watch of timers 4 and 5.
-    void RefreshTick();
     // The controls the open panel stands in for: hidden while it is open.
     void ShowCoveredControls(bool show);
     void SlideInTick();
     void SlideOutTick();
     int PanelTop() const;
 
-    CTestControls m_controls{50};
+    // Each position refresh watches for an alarm too.
+    CTestControls m_controls{50, [this] { OnAlarmWatch(); }};
     CPositionModeMore m_more;
     CPageFields m_fields{*this};
     JogParameters m_params{};

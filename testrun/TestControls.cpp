@@ -1,5 +1,6 @@
 #include "testrun/TestControls.h"
 
+#include "core/AppMessages.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
@@ -14,8 +15,9 @@ namespace {
 constexpr int TEXT_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128;
 }
 
-CTestControls::CTestControls(int jogPeriodMs)
-    : m_ccw(IDC_TEST_JOG_CCW, TIMER_JOG_CCW, jogPeriodMs), m_cw(IDC_TEST_JOG_CW, TIMER_JOG_CW, jogPeriodMs) {}
+CTestControls::CTestControls(int jogPeriodMs, std::function<void()> afterRefresh)
+    : m_ccw(IDC_TEST_JOG_CCW, TIMER_JOG_CCW, jogPeriodMs), m_cw(IDC_TEST_JOG_CW, TIMER_JOG_CW, jogPeriodMs),
+      m_afterRefresh(std::move(afterRefresh)) {}
 
 void CTestControls::Bind(platform::gui::CDialogBase& dialog) {
     m_dialog = &dialog;
@@ -23,28 +25,81 @@ void CTestControls::Bind(platform::gui::CDialogBase& dialog) {
     m_cw.Bind(dialog);
 }
 
-void CTestControls::OnLongPressDown(int id) {
-    if (id == IDC_TEST_JOG_CCW)
-        m_ccw.Press();
-    else if (id == IDC_TEST_JOG_CW)
-        m_cw.Press();
+bool CTestControls::OnTimer(int id) {
+    switch (id) {
+    case TIMER_JOG_CCW:
+        if (JogTick(m_ccw))
+            SendTestCommand(TEST_JOG_CCW);
+        return true;
+    case TIMER_JOG_CW:
+        if (JogTick(m_cw)) {
+            SendTestCommand(TEST_JOG_CW);
+            RefreshTick();
+        }
+        return true;
+    case TIMER_REFRESH:
+        // While the clockwise jog repeats, its ticks refresh more often: this one would only
+        // delay the next jog command by a read.
+        if (!m_dialog->HasTimer(TIMER_JOG_CW))
+            RefreshTick();
+        return true;
+    default:
+        return false;
+    }
 }
 
-void CTestControls::OnLongPressUp(int id) {
-    // No command on release: the jog command stops repeating and the drive stops by itself.
-    if (id == IDC_TEST_JOG_CCW)
-        m_ccw.Release();
-    else if (id == IDC_TEST_JOG_CW)
-        m_cw.Release();
+bool CTestControls::OnUserMessage(UINT msg, WPARAM wParam) {
+    const int id = static_cast<int>(wParam);
+    CHeldRepeat* repeat = id == IDC_TEST_JOG_CCW ? &m_ccw : id == IDC_TEST_JOG_CW ? &m_cw : nullptr;
+    if (msg == WM_LONG_PRESS_DOWN) {
+        if (repeat)
+            repeat->Press();
+        return true;
+    }
+    if (msg == WM_LONG_PRESS_UP) {
+        // No command on release: the jog command stops repeating and the drive stops by itself.
+        if (repeat)
+            repeat->Release();
+        return true;
+    }
+    return false;
 }
 
-bool CTestControls::JogTick(int timerId) {
-    CHeldRepeat& repeat = timerId == TIMER_JOG_CCW ? m_ccw : m_cw;
+bool CTestControls::OnCommand(int id) {
+    switch (id) {
+    case IDC_TEST_SET_POSITION1:
+        SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+        return true;
+    case IDC_TEST_SET_POSITION2:
+        SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+        return true;
+    case IDC_TEST_MASK_ENABLE:
+        // The external servo-enable input is ignored while the box is ticked.
+        SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTestControls::JogTick(CHeldRepeat& repeat) {
     if (!TestLinkUp()) {
         ReleaseJog();
         return false;
     }
     return repeat.Tick();
+}
+
+void CTestControls::RefreshTick() {
+    if (!m_dialog->isVisible())
+        return;
+    if (!RefreshPosition()) {
+        // Link down: no refresh, and no jog goes on.
+        m_dialog->KillTimer(TIMER_REFRESH);
+        ReleaseJog();
+    }
+    if (m_afterRefresh)
+        m_afterRefresh();
 }
 
 void CTestControls::ReleaseJog() {
@@ -63,18 +118,6 @@ void CTestControls::SetPosition(int editId, unsigned short reg) {
     m_dialog->SetDlgItemText(editId, text);
     int echoed = 0;
     g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed);
-}
-
-void CTestControls::OnSetPosition1() {
-    SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
-}
-
-void CTestControls::OnSetPosition2() {
-    SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
-}
-
-void CTestControls::OnMaskExternalEnable() {
-    SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
 }
 
 void CTestControls::OnPaint(QPainter& painter) {

@@ -5,7 +5,9 @@
 // motor picture, the servo pictures and the position refresh.
 #include "app/HeldRepeat.h"
 #include "core/SettingField.h"
+#include "platform/Types.h"
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -41,31 +43,30 @@ enum TestControlId {
 constexpr int TEXT_RUN = 39035;
 constexpr int TEXT_STOP = 40706;
 
-// Timers of the jog buttons.
+// Timers of the jog buttons, the position refresh and the alarm watch.
 constexpr int TIMER_JOG_CCW = 3;
 constexpr int TIMER_JOG_CW = 4;
+constexpr int TIMER_REFRESH = 5;
+constexpr int TIMER_ALARM = 6;
 
 class CTestControls {
 public:
-    // `jogPeriodMs`: how often a held jog button repeats its command.
-    explicit CTestControls(int jogPeriodMs);
+    // `jogPeriodMs`: how often a held jog button repeats its command. `afterRefresh`, when given,
+    // runs after each position refresh of a visible page.
+    explicit CTestControls(int jogPeriodMs, std::function<void()> afterRefresh = {});
     void Bind(platform::gui::CDialogBase& dialog);
 
-    // WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP of a jog button (other ids: nothing).
-    void OnLongPressDown(int id);
-    void OnLongPressUp(int id);
-    // A jog timer's tick: true when its command is to go out (the button is still held and the
-    // link open); otherwise the hold has ended and its timer is stopped.
-    bool JogTick(int timerId);
+    // The page's events that these controls answer; true when the event was theirs.
+    // Timers 3 and 4 send the held jog button's command (the clockwise one refreshes the position
+    // too), timer 5 refreshes the position.
+    bool OnTimer(int id);
+    // WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP of a jog button.
+    bool OnUserMessage(UINT msg, WPARAM wParam);
+    // The clicks of the set-position buttons and the mask check box.
+    bool OnCommand(int id);
+
     // Both holds end at once (servo off, alarm, a run starts, test mode left, link lost).
     void ReleaseJog();
-
-    // The current position's text as position 1 / 2: copied into its edit and written. A text that
-    // is no number is refused with a message and nothing is written.
-    void OnSetPosition1();
-    void OnSetPosition2();
-    // The mask check box: the external servo-enable input is ignored while it is ticked.
-    void OnMaskExternalEnable();
     // The motor picture at the top left of the hidden static 1180.
     void OnPaint(QPainter& painter);
 
@@ -77,11 +78,19 @@ public:
     void RefreshTestPositions();
 
 private:
+    // A jog timer's tick: true when its command is to go out (the button is still held and the
+    // link open); otherwise the hold has ended and its timer is stopped.
+    bool JogTick(CHeldRepeat& repeat);
+    // The position refresh of a visible page; the link down stops it and any jog.
+    void RefreshTick();
+    // The current position's text as position 1 / 2: copied into its edit and written. A text that
+    // is no number is refused with a message and nothing is written.
     void SetPosition(int editId, unsigned short reg);
     void ShowPosition(int editId, unsigned short reg);
 
     platform::gui::CDialogBase* m_dialog = nullptr;
     CHeldRepeat m_ccw, m_cw;
+    std::function<void()> m_afterRefresh;
 };
 
 // The texts of a write's outcome that a page must not pass over in silence ("no number", "the
