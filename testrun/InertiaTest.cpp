@@ -1,7 +1,6 @@
 #include "testrun/InertiaTest.h"
 
 #include "app/MainWindow.h"
-#include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
@@ -12,7 +11,6 @@
 #include "platform/Time.h"
 #include "testrun/TestModeCore.h"
 
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 
@@ -28,22 +26,6 @@ constexpr unsigned short PR_JOG_SPEED = PARAM_ADDRESS_RULE(6, 4), PR_ACCELERATIO
                          PR_INERTIA_RATIO = PARAM_ADDRESS_RULE(0, 4), PR_WAIT = PARAM_ADDRESS_RULE(6, 21),
                          PR_RUNS = PARAM_ADDRESS_RULE(6, 22);
 
-QWidget* MakeJogButton(QWidget* parent) {
-    return new CLongPressButton(parent);
-}
-
-QWidget* MakeServoPicture(QWidget* parent, bool on) {
-    auto* label = new QLabel(parent);
-    QPixmap disc(14, 14);
-    disc.fill(Qt::transparent);
-    QPainter p(&disc);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(on ? QColor(0x2E, 0xB8, 0x4C) : QColor(0x9A, 0xA4, 0xAE));
-    p.setPen(QColor(0x55, 0x5F, 0x69));
-    p.drawEllipse(1, 1, 12, 12);
-    label->setPixmap(disc);
-    return label;
-}
 } // namespace
 
 CInertiaTest::CInertiaTest() : CMyDialogEx(kPageId, 300, 262) {}
@@ -62,10 +44,8 @@ std::vector<ControlDef> CInertiaTest::ControlTable() {
         {IDC_PRESET_RATIO, ControlKind::Edit, "", 114, 46, 44, 12},
         {IDC_TEST_DOWNLOAD, ControlKind::PushButton, "", 214, 13, 74, 14},
         {IDC_TEST_SERVO, ControlKind::PushButton, "", 214, 31, 58, 14},
-        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 276, 33, 10, 10,
-         [](QWidget* p) { return MakeServoPicture(p, true); }},
-        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 276, 33, 10, 10,
-         [](QWidget* p) { return MakeServoPicture(p, false); }},
+        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 276, 33, 10, 10, MakeServoOnPicture},
+        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 276, 33, 10, 10, MakeServoOffPicture},
         {IDC_TEST_MASK_ENABLE, ControlKind::CheckBox, "", 12, 64, 200, 10},
         // Stage 2
         {IDC_STAGE2, ControlKind::GroupBox, "2", 4, 86, 292, 116},

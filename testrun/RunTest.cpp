@@ -1,6 +1,5 @@
 #include "testrun/RunTest.h"
 
-#include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
@@ -13,7 +12,6 @@
 #include "platform/Time.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
 
@@ -43,23 +41,6 @@ constexpr PanelEdit kPanelEdits[] = {
     {1490, 1175, 1, 15, ""},
 };
 constexpr int IDC_MODE = 1155, IDC_STIFFNESS = 1156, IDC_MODE_LABEL = 1276, IDC_STIFFNESS_LABEL = 1438;
-
-QWidget* MakeJogButton(QWidget* parent) {
-    return new CLongPressButton(parent);
-}
-
-QWidget* MakeServoPicture(QWidget* parent, bool on) {
-    auto* label = new QLabel(parent);
-    QPixmap disc(14, 14);
-    disc.fill(Qt::transparent);
-    QPainter p(&disc);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(on ? QColor(0x2E, 0xB8, 0x4C) : QColor(0x9A, 0xA4, 0xAE));
-    p.setPen(QColor(0x55, 0x5F, 0x69));
-    p.drawEllipse(1, 1, 12, 12);
-    label->setPixmap(disc);
-    return label;
-}
 
 } // namespace
 
@@ -193,10 +174,8 @@ std::vector<ControlDef> CTestPositionMode::ControlTable() {
         {IDC_TEST_DOWNLOAD, ControlKind::PushButton, "", 12, 96, 64, 14},
         {IDC_MORE, ControlKind::PushButton, "", 82, 96, 98, 14},
         {IDC_TEST_SERVO, ControlKind::PushButton, "", 238, 14, 70, 14},
-        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 312, 16, 10, 10,
-         [](QWidget* p) { return MakeServoPicture(p, true); }},
-        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 312, 16, 10, 10,
-         [](QWidget* p) { return MakeServoPicture(p, false); }},
+        {IDC_TEST_SERVO_ON_PIC, ControlKind::Custom, "", 312, 16, 10, 10, MakeServoOnPicture},
+        {IDC_TEST_SERVO_OFF_PIC, ControlKind::Custom, "", 312, 16, 10, 10, MakeServoOffPicture},
         {IDC_TEST_MOTOR_AREA, ControlKind::Static, "", 356, 10, 36, 32, nullptr, false},
         {IDC_TEST_MASK_ENABLE, ControlKind::CheckBox, "", 238, 46, 158, 10},
         {IDC_POSITION_LABEL, ControlKind::Static, "", 238, 64, 74, 9},

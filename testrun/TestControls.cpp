@@ -1,5 +1,6 @@
 #include "testrun/TestControls.h"
 
+#include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
@@ -9,10 +10,36 @@
 #include "platform/gui/Dialog.h"
 #include "testrun/TestModeCore.h"
 
+#include <QLabel>
 #include <QPainter>
 
 namespace {
 constexpr int TEXT_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128;
+
+QWidget* MakeServoPicture(QWidget* parent, bool on) {
+    auto* label = new QLabel(parent);
+    QPixmap disc(14, 14);
+    disc.fill(Qt::transparent);
+    QPainter p(&disc);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(on ? QColor(0x2E, 0xB8, 0x4C) : QColor(0x9A, 0xA4, 0xAE));
+    p.setPen(QColor(0x55, 0x5F, 0x69));
+    p.drawEllipse(1, 1, 12, 12);
+    label->setPixmap(disc);
+    return label;
+}
+} // namespace
+
+QWidget* MakeJogButton(QWidget* parent) {
+    return new CLongPressButton(parent);
+}
+
+QWidget* MakeServoOnPicture(QWidget* parent) {
+    return MakeServoPicture(parent, true);
+}
+
+QWidget* MakeServoOffPicture(QWidget* parent) {
+    return MakeServoPicture(parent, false);
 }
 
 CTestControls::CTestControls(int jogPeriodMs, std::function<void()> afterRefresh)

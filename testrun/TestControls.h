@@ -49,6 +49,13 @@ constexpr int TIMER_JOG_CW = 4;
 constexpr int TIMER_REFRESH = 5;
 constexpr int TIMER_ALARM = 6;
 
+// The controls of the table that both pages make alike: a jog button (it posts
+// WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP), the servo pictures (a green disc while on, a grey one
+// while off).
+QWidget* MakeJogButton(QWidget* parent);
+QWidget* MakeServoOnPicture(QWidget* parent);
+QWidget* MakeServoOffPicture(QWidget* parent);
+
 class CTestControls {
 public:
     // `jogPeriodMs`: how often a held jog button repeats its command. `afterRefresh`, when given,
