@@ -100,21 +100,19 @@ BOOL CInertiaTest::OnInitDialog() {
     m_controls.Bind(*this);
     // Motion only when a status read shows test mode on; found on, its alarm watch runs too.
     const bool on = IsTestModeOn(ReadTestStatus());
-    SetServoState(on);
     if (on)
         SetTimer(TIMER_ALARM, 500);
-    SetTimer(TIMER_REFRESH, 200);
     PlaceOnPageArea();
     ShowStage(on ? 2 : 1);
-    RefreshFromDrive();
+    RefreshFromDrive(on);
     return TRUE;
 }
 
-void CInertiaTest::RefreshFromDrive() {
+void CInertiaTest::RefreshFromDrive(bool testModeOn) {
     m_fields.LoadAll();
     m_controls.RefreshPosition();
     m_controls.RefreshTestPositions();
-    SetServoState(IsTestModeOn(ReadTestStatus()));
+    SetServoState(testModeOn);
     SetTimer(TIMER_REFRESH, 200);
 }
 

@@ -22,7 +22,6 @@ public:
     void OnRunStop();
     void OnDownload();
     void OnWriteRatio();
-    void RefreshFromDrive();
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -38,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The parameters and positions from the drive, the servo state as the status word shows it.
+    void RefreshFromDrive(bool testModeOn);
     void EnableJogControls(bool on);
     void EnableMotionControls(bool on);
     void SetServoState(bool on);

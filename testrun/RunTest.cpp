@@ -230,9 +230,7 @@ BOOL CTestPositionMode::OnInitDialog() {
     m_more.setParent(this, Qt::Widget);
     m_more.Create(this);
     m_more.hide();
-    m_controls.RefreshTestPositions();
-    SetTimer(TIMER_REFRESH, 200);
-    return TRUE;
+    return TRUE; // the window fills it from the drive (RefreshFromDrive) once it is made
 }
 
 void CTestPositionMode::RefreshFromDrive() {
