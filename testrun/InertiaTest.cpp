@@ -318,11 +318,7 @@ void CInertiaTest::OnClose() {
         m_running = false;
     }
     KillTimer(TIMER_RATIO);
-    const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status || (*status & STATUS_TEST_MODE))
-        SendTestCommand(TEST_LEAVE);
-    Sleep(100);
-    SendEnableMask(false);
+    LeaveTestModeOnClose(ReadTestStatus());
     KillTimer(TIMER_ALARM);
     CMyDialogEx::OnClose();
 }

@@ -512,10 +512,6 @@ void CRunTest::OnClose() {
     m_page->ReleaseJog();
     const std::optional<std::uint16_t> status = ReadTestStatus();
     m_page->StopRunCommand();
-    // Test mode is left also when the status could not be read: the window never goes with it on.
-    if (!status || (*status & STATUS_TEST_MODE))
-        SendTestCommand(TEST_LEAVE);
-    Sleep(100);
-    SendEnableMask(false);
+    LeaveTestModeOnClose(status);
     CMyDialogEx::OnClose();
 }

@@ -4,6 +4,7 @@
 #include "core/MultiConnect.h"
 #include "params/ParamAddress.h"
 #include "platform/Messages.h"
+#include "platform/Time.h"
 #include "scope/ScopeRegisters.h"
 
 namespace {
@@ -45,6 +46,13 @@ bool SendTestRun(std::uint16_t code) {
 }
 bool SendEnableMask(bool mask) {
     return Write16(REG_COMMAND, mask ? CMD_MASK_EXTERNAL_ENABLE : CMD_CLEAR_ENABLE_MASK);
+}
+
+void LeaveTestModeOnClose(const std::optional<std::uint16_t>& status) {
+    if (!status || (*status & STATUS_TEST_MODE))
+        SendTestCommand(TEST_LEAVE);
+    Sleep(100);
+    SendEnableMask(false);
 }
 
 bool TestLinkUp() {

@@ -21,6 +21,9 @@ int ServoRefusalText(std::uint16_t status);
 bool SendTestCommand(std::uint16_t code);
 bool SendTestRun(std::uint16_t code);
 bool SendEnableMask(bool mask); // CMD_MASK_EXTERNAL_ENABLE or CMD_CLEAR_ENABLE_MASK
+// The end of a test page's close: test mode is left unless `status` (read by the page) shows it
+// off, also when the read failed, so that no page goes with it on; then the mask is cleared.
+void LeaveTestModeOnClose(const std::optional<std::uint16_t>& status);
 
 // The serial link is open (the timed refreshes and jog ticks need it).
 bool TestLinkUp();
