@@ -93,9 +93,12 @@ std::int32_t TestMode::Parameter(int group, int number) const {
     return static_cast<std::int32_t>(m_regs.GetPair(static_cast<std::uint16_t>(0x80 * group + 2 * number)));
 }
 
+bool TestMode::OwnJogParameters() const {
+    return m_driveType == DRIVE_TYPE_XK || m_driveType == DRIVE_TYPE_YB;
+}
+
 double TestMode::SpeedUnitsPerMs() const {
-    const bool own = m_driveType == DRIVE_TYPE_XK || m_driveType == DRIVE_TYPE_YB;
-    const std::int32_t rpm = own ? Parameter(3, 48) : Parameter(6, 4);
+    const std::int32_t rpm = OwnJogParameters() ? Parameter(3, 48) : Parameter(6, 4);
     // rpm -> 1/10000 revolution per millisecond.
     return std::abs(rpm) * static_cast<double>(TEST_POSITION_SCALE) / 60000.0;
 }
@@ -160,9 +163,7 @@ void TestMode::Advance(Clock::time_point now) {
         // Arrived: wait, then the other position.
         if (m_legsLeft > 0)
             --m_legsLeft;
-        const std::int32_t waitMs = m_driveType == DRIVE_TYPE_XK || m_driveType == DRIVE_TYPE_YB
-                                        ? Parameter(3, 49)
-                                        : Parameter(6, 21);
+        const std::int32_t waitMs = OwnJogParameters() ? Parameter(3, 49) : Parameter(6, 21);
         m_waiting = true;
         m_waitUntil = t + std::chrono::milliseconds(std::max(0, waitMs));
         const double p1 = static_cast<std::int32_t>(m_regs.GetPair(PairOf(REG_TEST_POSITION1)));
@@ -228,8 +229,7 @@ void TestMode::AfterWrite(std::uint16_t reg, std::size_t count) {
         const std::uint16_t code = m_regs.Get(REG_TEST_RUN);
         Log(now, REG_TEST_RUN, code);
         if (code == TEST_RUN_START && m_active && !m_running) {
-            const bool own = m_driveType == DRIVE_TYPE_XK || m_driveType == DRIVE_TYPE_YB;
-            const std::int32_t runs = own ? Parameter(3, 50) : Parameter(6, 22);
+            const std::int32_t runs = OwnJogParameters() ? Parameter(3, 50) : Parameter(6, 22);
             m_running = true;
             m_waiting = false;
             m_jogDirection = 0;

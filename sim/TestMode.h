@@ -56,6 +56,7 @@ public:
 private:
     void Advance(Clock::time_point now); // with m_lock held
     void Leave();                        // with m_lock held
+    bool OwnJogParameters() const;       // with m_lock held: Pr3.48..3.50, not Pr6.xx
     double SpeedUnitsPerMs() const;      // with m_lock held
     std::int32_t Parameter(int group, int number) const;
     void Log(Clock::time_point at, std::uint16_t reg, std::int32_t value); // with m_lock held
