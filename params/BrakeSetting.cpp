@@ -96,17 +96,15 @@ std::vector<ControlDef> CBreakeSetting::ControlTable() {
 
 BOOL CBreakeSetting::OnInitDialog() {
     setWindowTitle(QString::fromStdString(GetLangText(TEXT_CAPTION)));
-    const std::pair<int, int> texts[] = {{1412, 45001},
-                                         {1413, 45002},
-                                         {1414, 45003},
-                                         {IDC_NORMALLY_OPEN, 39037},
-                                         {IDC_NORMALLY_CLOSED, 39038},
-                                         {IDC_CONFIRM, TEXT_OK},
-                                         {1415, PARAM_TEXT_ID_RULE(4, 37)},
-                                         {1416, PARAM_TEXT_ID_RULE(4, 38)},
-                                         {1417, PARAM_TEXT_ID_RULE(4, 39)}};
-    for (auto [id, text] : texts)
-        SetDlgItemText(id, GetLangText(text));
+    SetLangTexts(*this, {{1412, 45001},
+                         {1413, 45002},
+                         {1414, 45003},
+                         {IDC_NORMALLY_OPEN, 39037},
+                         {IDC_NORMALLY_CLOSED, 39038},
+                         {IDC_CONFIRM, TEXT_OK},
+                         {1415, PARAM_TEXT_ID_RULE(4, 37)},
+                         {1416, PARAM_TEXT_ID_RULE(4, 38)},
+                         {1417, PARAM_TEXT_ID_RULE(4, 39)}});
     PlaceOnPageArea();
 
     auto* outputs = Item<QComboBox>(IDC_OUTPUT_LIST);

@@ -54,8 +54,6 @@ protected:
     // Writes the fields in this order.
     FieldWriteResult WriteFields(const std::vector<int>& ids);
 
-    // Sets the texts of controls from language texts: {control, text id}.
-    void SetTexts(const std::vector<std::pair<int, int>>& texts);
     // Fills a list with language texts and selects item 0.
     void FillList(int id, const std::vector<int>& textIds);
 

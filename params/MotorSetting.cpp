@@ -40,10 +40,7 @@ std::vector<ControlDef> CCoderMotorAngle::ControlTable() {
 }
 
 BOOL CCoderMotorAngle::OnInitDialog() {
-    settingrows::SetLabels(*this, {{1476, GetLangText(60723)},
-                                   {1308, GetLangText(60716)},
-                                   {1477, GetLangText(60702)},
-                                   {1478, GetLangText(60718)}});
+    settingrows::SetLabels(*this, {{1476, 60723}, {1308, 60716}, {1477, 60702}, {1478, 60718}});
     m_fields.AddEdit(IDC_ENCODER_RESOLUTION, PARAM_ADDRESS_RULE(7, 23));
     m_fields.AddEdit(IDC_ROTOR_ANGLE, PARAM_ADDRESS_RULE(7, 2));
     m_fields.AddEdit(IDC_INDEX_ANGLE, PARAM_ADDRESS_RULE(7, 18));
@@ -93,16 +90,16 @@ std::vector<ControlDef> SvMotorSetting::ControlTable() {
 }
 
 BOOL SvMotorSetting::OnInitDialog() {
-    settingrows::SetLabels(*this, {{1407, GetLangText(60705)},
-                                   {1408, GetLangText(60706)},
-                                   {1409, GetLangText(60707)},
-                                   {1410, GetLangText(60708)},
-                                   {1411, GetLangText(60709)},
-                                   {1312, GetLangText(60710)},
-                                   {1311, GetLangText(60712)},
-                                   {1310, GetLangText(60713)},
-                                   {1309, GetLangText(60714)},
-                                   {1307, GetLangText(60715)}});
+    settingrows::SetLabels(*this, {{1407, 60705},
+                                   {1408, 60706},
+                                   {1409, 60707},
+                                   {1410, 60708},
+                                   {1411, 60709},
+                                   {1312, 60710},
+                                   {1311, 60712},
+                                   {1310, 60713},
+                                   {1309, 60714},
+                                   {1307, 60715}});
     m_fields.AddEdit(IDC_POLE_PAIRS, PARAM_ADDRESS_RULE(7, 5));
     m_fields.AddEdit(IDC_RATED_POWER, PARAM_ADDRESS_RULE(7, 14));
     m_fields.AddEdit(IDC_RATED_CURRENT, PARAM_ADDRESS_RULE(7, 12));
