@@ -14,7 +14,7 @@ constexpr int TEXT_CODER_SETTING_CAPTION = 44400;
 constexpr int kChildWidthDu = 346, kChildHeightDu = 232;
 } // namespace
 
-CCoderAbsVal::CCoderAbsVal() : CChildPage(kDialogId, 346, 254) {}
+CCoderAbsVal::CCoderAbsVal() : CFieldsPage(kDialogId, 346, 254) {}
 
 std::vector<ControlDef> CCoderAbsVal::ControlTable() {
     std::vector<ControlDef> controls;
@@ -32,14 +32,6 @@ BOOL CCoderAbsVal::OnInitDialog() {
     m_fields.AddEdit(IDC_ABSOLUTE_SETTING, PARAM_ADDRESS_RULE(0, 15));
     m_fields.AddEdit(IDC_POSITION_UNIT, PARAM_ADDRESS_RULE(5, 20));
     return TRUE;
-}
-
-void CCoderAbsVal::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CCoderAbsVal::WriteToDrive() {
-    return m_fields.WriteAll();
 }
 
 // ---------------------------------------------------------------------------------------------

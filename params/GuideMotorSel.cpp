@@ -31,7 +31,7 @@ constexpr int kRatedEdits[] = {CGuideMotorSel::IDC_RATED_POWER, CGuideMotorSel::
 
 } // namespace
 
-CGuideMotorSel::CGuideMotorSel() : CChildPage(kDialogId, 316, 236) {}
+CGuideMotorSel::CGuideMotorSel() : CFieldsPage(kDialogId, 316, 236) {}
 
 std::vector<ControlDef> CGuideMotorSel::ControlTable() {
     std::vector<ControlDef> controls = {

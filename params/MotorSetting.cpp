@@ -26,7 +26,7 @@ constexpr int kChildWidthDu = 378, kChildHeightDu = 246;
 
 // ---------------------------------------------------------------------------------------------
 
-CCoderMotorAngle::CCoderMotorAngle() : CChildPage(kDialogId, 346, 254) {}
+CCoderMotorAngle::CCoderMotorAngle() : CFieldsPage(kDialogId, 346, 254) {}
 
 std::vector<ControlDef> CCoderMotorAngle::ControlTable() {
     std::vector<ControlDef> controls;
@@ -48,14 +48,6 @@ BOOL CCoderMotorAngle::OnInitDialog() {
     return TRUE;
 }
 
-void CCoderMotorAngle::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CCoderMotorAngle::WriteToDrive() {
-    return m_fields.WriteAll();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 const std::vector<int>& SvMotorSetting::ValueEdits() {
@@ -65,7 +57,7 @@ const std::vector<int>& SvMotorSetting::ValueEdits() {
     return edits;
 }
 
-SvMotorSetting::SvMotorSetting() : CChildPage(kDialogId, kChildWidthDu, kChildHeightDu) {}
+SvMotorSetting::SvMotorSetting() : CFieldsPage(kDialogId, kChildWidthDu, kChildHeightDu) {}
 
 std::vector<ControlDef> SvMotorSetting::ControlTable() {
     ControlDef picture{IDC_PICTURE_FRAME, ControlKind::Static, "", 6, 8, 120, 226};
@@ -156,10 +148,6 @@ void SvMotorSetting::OnSelchangeMotor() {
     m_fields.ShowChosen(IDC_RATED_CURRENT, ratings.ratedCurrent);
     m_fields.ShowChosen(IDC_RATED_SPEED, ratings.ratedSpeed);
     m_fields.ShowChosen(IDC_ROTOR_INERTIA, ratings.rotorInertia);
-}
-
-FieldWriteResult SvMotorSetting::WriteToDrive() {
-    return m_fields.WriteAll();
 }
 
 void SvMotorSetting::paintEvent(QPaintEvent* event) {
