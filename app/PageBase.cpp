@@ -24,6 +24,11 @@ int LockExclusivePage(int mask) {
     return 0;
 }
 
+void SetLangTexts(platform::gui::CDialogBase& dialog, const std::vector<std::pair<int, int>>& texts) {
+    for (const auto& [control, text] : texts)
+        dialog.SetDlgItemText(control, GetLangText(text));
+}
+
 void SetButtonPictures(CButtonExt* button, const std::string& name) {
     if (!button)
         return;

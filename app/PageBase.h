@@ -17,13 +17,16 @@
 // - Keys: PreTranslateKey (the dialog base) gets every key pressed in the page, with its modifiers,
 //   whichever control has the focus; SwallowEnterKey keeps Enter from ending the page.
 // - Controls by id (the dialog base): texts, numbers, check marks, radio groups, enabling and
-//   showing; SetButtonPictures gives a picture button its normal, hover and click pictures.
+//   showing; SetLangTexts gives controls their language texts, SetButtonPictures gives a picture
+//   button its normal, hover and click pictures.
 #include "core/SettingField.h"
 #include "core/Worker.h"
 #include "platform/gui/Dialog.h"
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CButtonExt;
 class CStatusPollPause;
@@ -119,6 +122,9 @@ private:
 
 // The key filter of pages in which Enter must not end the dialog (shared with brellix's pages).
 using platform::gui::SwallowEnterKey;
+
+// Sets the texts of controls from language texts: {control id, text id}.
+void SetLangTexts(platform::gui::CDialogBase& dialog, const std::vector<std::pair<int, int>>& texts);
 
 // The normal, hover and click pictures of a picture button: GetPicDir() + "/" + name + "Normal.png",
 // "Hover.png" and "Click.png".

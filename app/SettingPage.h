@@ -7,7 +7,8 @@
 //   nothing for a list or radio group that shows no choice. Whether the user changed a control is
 //   told by comparing it with what the load put there.
 // - CChildPage: a page shown inside other pages (the wizard and the settings pages that reuse its
-//   stages) with a loaded flag: it writes nothing before its first load.
+//   stages) with a loaded flag: it writes nothing before its first load. CFieldsPage is one with its
+//   page fields, which by default it loads and writes all, in the order they were added.
 // - CChildPageHost: creates the child pages of a page as child windows over an area of the page,
 //   shows one of them at a time, loads and writes them.
 #include "core/SettingExchange.h"
@@ -102,6 +103,19 @@ protected:
 
 private:
     bool m_bLoaded = false;
+};
+
+class CFieldsPage : public CChildPage {
+public:
+    using CChildPage::CChildPage;
+
+    CPageFields& Fields() { return m_fields; }
+
+protected:
+    void LoadFromDrive() override { m_fields.LoadAll(); }
+    FieldWriteResult WriteToDrive() override { return m_fields.WriteAll(); }
+
+    CPageFields m_fields{*this};
 };
 
 class CChildPageHost {

@@ -96,17 +96,15 @@ std::vector<ControlDef> CBreakeSetting::ControlTable() {
 
 BOOL CBreakeSetting::OnInitDialog() {
     setWindowTitle(QString::fromStdString(GetLangText(TEXT_CAPTION)));
-    const std::pair<int, int> texts[] = {{1412, 45001},
-                                         {1413, 45002},
-                                         {1414, 45003},
-                                         {IDC_NORMALLY_OPEN, 39037},
-                                         {IDC_NORMALLY_CLOSED, 39038},
-                                         {IDC_CONFIRM, TEXT_OK},
-                                         {1415, PARAM_TEXT_ID_RULE(4, 37)},
-                                         {1416, PARAM_TEXT_ID_RULE(4, 38)},
-                                         {1417, PARAM_TEXT_ID_RULE(4, 39)}};
-    for (auto [id, text] : texts)
-        SetDlgItemText(id, GetLangText(text));
+    SetLangTexts(*this, {{1412, 45001},
+                         {1413, 45002},
+                         {1414, 45003},
+                         {IDC_NORMALLY_OPEN, 39037},
+                         {IDC_NORMALLY_CLOSED, 39038},
+                         {IDC_CONFIRM, TEXT_OK},
+                         {1415, PARAM_TEXT_ID_RULE(4, 37)},
+                         {1416, PARAM_TEXT_ID_RULE(4, 38)},
+                         {1417, PARAM_TEXT_ID_RULE(4, 39)}});
     PlaceOnPageArea();
 
     auto* outputs = Item<QComboBox>(IDC_OUTPUT_LIST);
@@ -210,20 +208,20 @@ FieldWriteResult CBreakeSetting::WriteToDrive() {
     // Once the brake is where the user put it, the outputs that carried it before carry nothing;
     // those an earlier move could not clear are cleared now.
     if (placed && (moved || !m_staleCarriers.empty())) {
-        std::vector<int> stale;
-        for (int k : moved ? m_carriers : m_staleCarriers)
-            if (k != output && !write(k, 0))
+        std::vector<int> carriers, stale;
+        for (int k : m_carriers) {
+            if (k == output)
+                continue;
+            // Without a move, an output the drive had given the brake besides the shown one keeps it.
+            if (moved || std::ranges::find(m_staleCarriers, k) != m_staleCarriers.end()) {
+                if (write(k, 0))
+                    continue;
                 stale.push_back(k);
-        // Without a move, an output the drive had given the brake besides the shown one keeps it.
-        std::vector<int> carriers = stale;
-        if (!moved)
-            for (int k : m_carriers)
-                if (k != output &&
-                    std::find(m_staleCarriers.begin(), m_staleCarriers.end(), k) == m_staleCarriers.end())
-                    carriers.push_back(k);
+            }
+            carriers.push_back(k);
+        }
         if (output >= 1)
-            carriers.push_back(output);
-        std::sort(carriers.begin(), carriers.end());
+            carriers.insert(std::upper_bound(carriers.begin(), carriers.end(), output), output);
         m_carriers = carriers;
         m_staleCarriers = stale;
         m_nShownOutput = output;

@@ -14,7 +14,7 @@ constexpr int TEXT_CODER_SETTING_CAPTION = 44400;
 constexpr int kChildWidthDu = 346, kChildHeightDu = 232;
 } // namespace
 
-CCoderAbsVal::CCoderAbsVal() : CChildPage(kDialogId, 346, 254) {}
+CCoderAbsVal::CCoderAbsVal() : CFieldsPage(kDialogId, 346, 254) {}
 
 std::vector<ControlDef> CCoderAbsVal::ControlTable() {
     std::vector<ControlDef> controls;
@@ -27,20 +27,11 @@ std::vector<ControlDef> CCoderAbsVal::ControlTable() {
 }
 
 BOOL CCoderAbsVal::OnInitDialog() {
-    settingrows::SetLabels(
-        *this, {{1308, GetLangText(60716)}, {1474, GetLangText(60015)}, {1475, GetLangText(60520)}});
+    settingrows::SetLabels(*this, {{1308, 60716}, {1474, 60015}, {1475, 60520}});
     m_fields.AddEdit(IDC_ENCODER_SELECTION, PARAM_ADDRESS_RULE(7, 16));
     m_fields.AddEdit(IDC_ABSOLUTE_SETTING, PARAM_ADDRESS_RULE(0, 15));
     m_fields.AddEdit(IDC_POSITION_UNIT, PARAM_ADDRESS_RULE(5, 20));
     return TRUE;
-}
-
-void CCoderAbsVal::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CCoderAbsVal::WriteToDrive() {
-    return m_fields.WriteAll();
 }
 
 // ---------------------------------------------------------------------------------------------

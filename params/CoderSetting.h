@@ -13,7 +13,7 @@
 #include <vector>
 
 // The absolute encoder page: Pr7.16, Pr0.15 and Pr5.20, loaded and written in that order.
-class CCoderAbsVal : public CChildPage {
+class CCoderAbsVal : public CFieldsPage {
 public:
     static constexpr int kDialogId = 201;
     static constexpr int IDC_ENCODER_SELECTION = 1152;
@@ -21,16 +21,10 @@ public:
     static constexpr int IDC_POSITION_UNIT = 1154;
 
     CCoderAbsVal();
-    CPageFields& Fields() { return m_fields; }
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
-    void LoadFromDrive() override;
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };
 
 class CCoderSetting : public CMyDialogEx {

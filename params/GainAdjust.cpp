@@ -145,11 +145,6 @@ bool CGainSubPage::PreTranslateKey(const QKeyEvent& key) {
     return SwallowEnterKey(key);
 }
 
-void CGainSubPage::SetTexts(const std::vector<std::pair<int, int>>& texts) {
-    for (const auto& [control, text] : texts)
-        SetDlgItemText(control, GetLangText(text));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Gains and real-time auto-tuning
 
@@ -202,7 +197,7 @@ BOOL CGainSetting::OnInitDialog() {
             const int parameter = (row.address - 1) / 2; // 64·g + nn
             texts.push_back({row.line.labelId, PARAM_TEXT_ID_RULE(parameter / 64, parameter % 64)});
         }
-    SetTexts(texts);
+    SetLangTexts(*this, texts);
     FillTuningModeList(List(*this, IDC_TUNING_MODE));
     FillStiffnessList(List(*this, IDC_STIFFNESS));
     m_stiffness.Bind(List(*this, IDC_STIFFNESS));
@@ -316,7 +311,7 @@ std::vector<ControlDef> CFilterSetting::ControlTable() {
 }
 
 BOOL CFilterSetting::OnInitDialog() {
-    SetTexts({{1448, PARAM_TEXT_ID_RULE(2, 22)}, {1449, PARAM_TEXT_ID_RULE(2, 23)}});
+    SetLangTexts(*this, {{1448, PARAM_TEXT_ID_RULE(2, 22)}, {1449, PARAM_TEXT_ID_RULE(2, 23)}});
     BindRows();
     return TRUE;
 }
@@ -349,13 +344,13 @@ std::vector<ControlDef> CTrapFilter::ControlTable() {
 }
 
 BOOL CTrapFilter::OnInitDialog() {
-    SetTexts({{1424, PARAM_TEXT_ID_RULE(2, 0)},
-              {1460, 39042},
-              {1461, 39043},
-              {1462, 39044},
-              {1463, 44310},
-              {1464, 44311},
-              {1465, 44312}});
+    SetLangTexts(*this, {{1424, PARAM_TEXT_ID_RULE(2, 0)},
+                         {1460, 39042},
+                         {1461, 39043},
+                         {1462, 39044},
+                         {1463, 44310},
+                         {1464, 44311},
+                         {1465, 44312}});
     // A sorted list: the value is an item's place in the order of the texts, which begin with it.
     auto* list = List(*this, IDC_ADAPTIVE_MODE);
     for (int text : {42105, 42106})
@@ -381,7 +376,7 @@ std::vector<ControlDef> CShockFilter::ControlTable() {
 }
 
 BOOL CShockFilter::OnInitDialog() {
-    SetTexts({{1458, PARAM_TEXT_ID_RULE(2, 14)}, {1459, PARAM_TEXT_ID_RULE(2, 16)}});
+    SetLangTexts(*this, {{1458, PARAM_TEXT_ID_RULE(2, 14)}, {1459, PARAM_TEXT_ID_RULE(2, 16)}});
     BindRows();
     return TRUE;
 }
@@ -414,14 +409,13 @@ std::vector<ControlDef> CGainAdjust::ControlTable() {
 
 BOOL CGainAdjust::OnInitDialog() {
     setWindowTitle(QString::fromStdString(GetLangText(TEXT_CAPTION)));
-    for (const auto& [id, text] : {std::pair{IDC_GAIN_BUTTON, 44301},
-                                   {IDC_FILTER_BUTTON, 44302},
-                                   {IDC_TRAP_BUTTON, 44303},
-                                   {IDC_SHOCK_BUTTON, 44304},
-                                   {IDC_CONFIRM, TEXT_OK},
-                                   {1418, PARAM_TEXT_ID_RULE(0, 1)},
-                                   {1439, PARAM_TEXT_ID_RULE(0, 4)}})
-        SetDlgItemText(id, GetLangText(text));
+    SetLangTexts(*this, {{IDC_GAIN_BUTTON, 44301},
+                         {IDC_FILTER_BUTTON, 44302},
+                         {IDC_TRAP_BUTTON, 44303},
+                         {IDC_SHOCK_BUTTON, 44304},
+                         {IDC_CONFIRM, TEXT_OK},
+                         {1418, PARAM_TEXT_ID_RULE(0, 1)},
+                         {1439, PARAM_TEXT_ID_RULE(0, 4)}});
     CreateUpperPages();
     CreateLowerPages();
     m_GainPage.m_canChange = [this] { return CanChangeTuning(); };

@@ -17,8 +17,8 @@
 // mode that the list shows only because no item stands for the drive's value.
 #include "app/PageBase.h"
 #include "app/SettingPage.h"
-#include "params/GuideControlMode.h"
 #include "core/SettingExchange.h"
+#include "params/GuideControlMode.h"
 #include "params/StiffnessField.h"
 
 #include <functional>
@@ -49,8 +49,6 @@ protected:
     virtual void Prepare(std::vector<FieldWrite>& writes, FieldWriteResult& result);
     // Binds the rows' fields (edits, and lists whose item index is the value) in their order.
     void BindRows();
-    // Sets the texts of controls from language texts: {control, text id}.
-    void SetTexts(const std::vector<std::pair<int, int>>& texts);
 
     // {control, parameter} of each field, in the order the sub-page reads and writes them.
     std::vector<std::pair<int, unsigned short>> m_rows;

@@ -66,11 +66,6 @@ FieldWriteResult CCmdInputPage::WriteFields(const std::vector<int>& ids) {
     return result;
 }
 
-void CCmdInputPage::SetTexts(const std::vector<std::pair<int, int>>& texts) {
-    for (const auto& [control, text] : texts)
-        SetDlgItemText(control, GetLangText(text));
-}
-
 void CCmdInputPage::FillList(int id, const std::vector<int>& textIds) {
     auto* list = Item<QComboBox>(id);
     if (!list)

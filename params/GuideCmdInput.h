@@ -47,15 +47,13 @@ int LoadChoice(CChoiceValue& choice, unsigned short address);
 void WriteChoice(CChoiceValue& choice, int shown, unsigned short address, FieldWriteResult& result);
 
 // A command input page: its parameter fields, loaded and written by id, and its picture.
-class CCmdInputPage : public CChildPage {
+class CCmdInputPage : public CFieldsPage {
 protected:
-    CCmdInputPage(int dialogId, int widthDu, int heightDu) : CChildPage(dialogId, widthDu, heightDu) {}
+    CCmdInputPage(int dialogId, int widthDu, int heightDu) : CFieldsPage(dialogId, widthDu, heightDu) {}
 
     // Writes the fields in this order.
     FieldWriteResult WriteFields(const std::vector<int>& ids);
 
-    // Sets the texts of controls from language texts: {control, text id}.
-    void SetTexts(const std::vector<std::pair<int, int>>& texts);
     // Fills a list with language texts and selects item 0.
     void FillList(int id, const std::vector<int>& textIds);
 
@@ -70,8 +68,6 @@ protected:
         m_picture = std::move(file);
     }
     void paintEvent(QPaintEvent* event) override;
-
-    CPageFields m_fields{*this};
 
 private:
     int m_pictureFrame = 0;

@@ -1,5 +1,6 @@
 #include "params/GuideCmdPosSetting.h"
 
+#include "app/PageBase.h"
 #include "core/MultiConnect.h"
 #include "params/ParamAddress.h"
 #include "params/TuningListFill.h"
@@ -62,14 +63,14 @@ std::vector<ControlDef> CGuideCmdInputPosSetting::ControlTable() {
 }
 
 BOOL CGuideCmdInputPosSetting::OnInitDialog() {
-    SetTexts({{IDC_PULSE_DIRECTION, 43700},
-              {IDC_PULSE_CW_CCW, 43701},
-              {IDC_PULSE_AB_PHASE, 43702},
-              {IDC_CMD_BANDWIDTH_LABEL, 60000},
-              {IDC_CMD_TUNING_MODE_LABEL, 60002},
-              {IDC_PULSE_INVERT, 60006},
-              {1281, 60007},
-              {1282, 60135}});
+    SetLangTexts(*this, {{IDC_PULSE_DIRECTION, 43700},
+                         {IDC_PULSE_CW_CCW, 43701},
+                         {IDC_PULSE_AB_PHASE, 43702},
+                         {IDC_CMD_BANDWIDTH_LABEL, 60000},
+                         {IDC_CMD_TUNING_MODE_LABEL, 60002},
+                         {IDC_PULSE_INVERT, 60006},
+                         {1281, 60007},
+                         {1282, 60135}});
     FillTuningModeList(Item<QComboBox>(IDC_CMD_TUNING_MODE));
     m_fields.AddEdit(IDC_CMD_BANDWIDTH, kBandwidth);
     m_fields.AddList(IDC_CMD_TUNING_MODE, PARAM_TUNING_MODE);
@@ -143,18 +144,18 @@ std::vector<ControlDef> CGuideCmdEtherCATMode::ControlTable() {
 }
 
 BOOL CGuideCmdEtherCATMode::OnInitDialog() {
-    SetTexts({{1277, 42110},
-              {1278, 42111},
-              {1279, 42112},
-              {1280, 42113},
-              {IDC_POSITION_REVERSE, 42114},
-              {IDC_POSITION_NORMAL, 42115},
-              {IDC_SPEED_REVERSE, 42114},
-              {IDC_SPEED_NORMAL, 42115},
-              {IDC_TORQUE_REVERSE, 42114},
-              {IDC_TORQUE_NORMAL, 42115},
-              {IDC_CMD_BANDWIDTH_LABEL, 60000},
-              {IDC_CMD_TUNING_MODE_LABEL, 60002}});
+    SetLangTexts(*this, {{1277, 42110},
+                         {1278, 42111},
+                         {1279, 42112},
+                         {1280, 42113},
+                         {IDC_POSITION_REVERSE, 42114},
+                         {IDC_POSITION_NORMAL, 42115},
+                         {IDC_SPEED_REVERSE, 42114},
+                         {IDC_SPEED_NORMAL, 42115},
+                         {IDC_TORQUE_REVERSE, 42114},
+                         {IDC_TORQUE_NORMAL, 42115},
+                         {IDC_CMD_BANDWIDTH_LABEL, 60000},
+                         {IDC_CMD_TUNING_MODE_LABEL, 60002}});
     // The rows share the page: each pair of buttons is a group of its own.
     for (const Row& row : m_rows) {
         auto* group = new QButtonGroup(this);

@@ -1,5 +1,6 @@
 #include "params/GuideCmdSpeedSetting.h"
 
+#include "app/PageBase.h"
 #include "core/LanguageManager.h"
 #include "params/ParamAddress.h"
 
@@ -107,17 +108,17 @@ void CSpeedSubPage::AddAnalogSet(std::vector<ControlDef>& table, int y, int ramp
 }
 
 void CSpeedSubPage::SetAnalogTexts(int rampGroup) {
-    SetTexts({{IDC_GAIN_GROUP, 42010},
-              {rampGroup, 42011},
-              {IDC_CLAMP_GROUP, 42012},
-              {IDC_OFFSET_LABEL, 42013},
-              {IDC_GAIN_LABEL, 60302},
-              {IDC_SPEED_INVERT, 60303},
-              {IDC_RAMP_LABEL, 60312},
-              {IDC_RAMP_LABEL + 1, 60313},
-              {IDC_RAMP_LABEL + 2, 60314},
-              {IDC_CLAMP_MODE_LABEL, 60315},
-              {IDC_CLAMP_LEVEL_LABEL, 60316}});
+    SetLangTexts(*this, {{IDC_GAIN_GROUP, 42010},
+                         {rampGroup, 42011},
+                         {IDC_CLAMP_GROUP, 42012},
+                         {IDC_OFFSET_LABEL, 42013},
+                         {IDC_GAIN_LABEL, 60302},
+                         {IDC_SPEED_INVERT, 60303},
+                         {IDC_RAMP_LABEL, 60312},
+                         {IDC_RAMP_LABEL + 1, 60313},
+                         {IDC_RAMP_LABEL + 2, 60314},
+                         {IDC_CLAMP_MODE_LABEL, 60315},
+                         {IDC_CLAMP_LEVEL_LABEL, 60316}});
     FillList(IDC_SPEED_CLAMP_MODE, {42000, 42001, 42002, 42003});
     SetPicture(IDC_SPEED_PICTURE_FRAME, "CmdSpeed.PNG");
 }
@@ -197,10 +198,10 @@ std::vector<ControlDef> CGuideInsideSpeed4::ControlTable() {
 
 BOOL CGuideInsideSpeed4::OnInitDialog() {
     SetSpeedTexts(4);
-    SetTexts({{IDC_RAMP_GROUP, 43101},
-              {IDC_RAMP_LABEL, 60312},
-              {IDC_RAMP_LABEL + 1, 60313},
-              {IDC_RAMP_LABEL + 2, 60314}});
+    SetLangTexts(*this, {{IDC_RAMP_GROUP, 43101},
+                         {IDC_RAMP_LABEL, 60312},
+                         {IDC_RAMP_LABEL + 1, 60313},
+                         {IDC_RAMP_LABEL + 2, 60314}});
     AddFields(4, false);
     return TRUE;
 }
@@ -216,10 +217,10 @@ std::vector<ControlDef> CGuideInsideSpeed8::ControlTable() {
 
 BOOL CGuideInsideSpeed8::OnInitDialog() {
     SetSpeedTexts(8);
-    SetTexts({{IDC_RAMP_GROUP, 43101},
-              {IDC_RAMP_LABEL, 60312},
-              {IDC_RAMP_LABEL + 1, 60313},
-              {IDC_RAMP_LABEL + 2, 60314}});
+    SetLangTexts(*this, {{IDC_RAMP_GROUP, 43101},
+                         {IDC_RAMP_LABEL, 60312},
+                         {IDC_RAMP_LABEL + 1, 60313},
+                         {IDC_RAMP_LABEL + 2, 60314}});
     AddFields(8, false);
     return TRUE;
 }

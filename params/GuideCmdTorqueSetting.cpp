@@ -1,5 +1,6 @@
 #include "params/GuideCmdTorqueSetting.h"
 
+#include "app/PageBase.h"
 #include "params/ParamAddress.h"
 
 #include <QComboBox>
@@ -51,12 +52,12 @@ std::vector<ControlDef> CGuideCmdInputTorqueSetting::ControlTable() {
 }
 
 BOOL CGuideCmdInputTorqueSetting::OnInitDialog() {
-    SetTexts({{IDC_SOURCE_LABEL, 60317},
-              {IDC_SPEED_LIMIT_LABEL, 60321},
-              {IDC_GAIN_LABEL, 60319},
-              {IDC_COMMAND_LABEL, 60322},
-              {IDC_TORQUE_INVERT, 60320},
-              {IDC_TORQUE_DIRECTION, 60318}});
+    SetLangTexts(*this, {{IDC_SOURCE_LABEL, 60317},
+                         {IDC_SPEED_LIMIT_LABEL, 60321},
+                         {IDC_GAIN_LABEL, 60319},
+                         {IDC_COMMAND_LABEL, 60322},
+                         {IDC_TORQUE_INVERT, 60320},
+                         {IDC_TORQUE_DIRECTION, 60318}});
     FillList(IDC_TORQUE_SOURCE, {42400, 42401});
     ShowSourceControls(0);
     m_fields.AddEdit(IDC_TORQUE_SPEED_LIMIT, kSpeedLimit);

@@ -27,7 +27,7 @@ template <std::size_t N> void FillList(QComboBox* combo, const char* const (&ite
 }
 } // namespace
 
-CGuideComCanOpenSetting::CGuideComCanOpenSetting() : CChildPage(kDialogId, 316, 200) {}
+CGuideComCanOpenSetting::CGuideComCanOpenSetting() : CFieldsPage(kDialogId, 316, 200) {}
 
 std::vector<ControlDef> CGuideComCanOpenSetting::ControlTable() {
     return {{IDC_ALIAS_LABEL, ControlKind::Static, "", 14, 16, 120, 10},
@@ -49,15 +49,7 @@ bool CGuideComCanOpenSetting::PreTranslateKey(const QKeyEvent& key) {
     return SwallowEnterKey(key);
 }
 
-void CGuideComCanOpenSetting::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CGuideComCanOpenSetting::WriteToDrive() {
-    return m_fields.WriteAll();
-}
-
-CGuideComEtherCATSetting::CGuideComEtherCATSetting() : CChildPage(kDialogId, 316, 200) {}
+CGuideComEtherCATSetting::CGuideComEtherCATSetting() : CFieldsPage(kDialogId, 316, 200) {}
 
 std::vector<ControlDef> CGuideComEtherCATSetting::ControlTable() {
     return {{IDC_SOURCE_LABEL, ControlKind::Static, "", 14, 16, 120, 10},
@@ -78,12 +70,4 @@ BOOL CGuideComEtherCATSetting::OnInitDialog() {
 
 bool CGuideComEtherCATSetting::PreTranslateKey(const QKeyEvent& key) {
     return SwallowEnterKey(key);
-}
-
-void CGuideComEtherCATSetting::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CGuideComEtherCATSetting::WriteToDrive() {
-    return m_fields.WriteAll();
 }

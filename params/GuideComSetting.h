@@ -4,7 +4,9 @@
 // source of the station alias Pr0.24 and the alias Pr0.23).
 #include "app/SettingPage.h"
 
-class CGuideComCanOpenSetting : public CChildPage {
+// Loads and writes Pr0.23, then Pr0.25 (the item of that value; none for a value outside 0..7);
+// a list without a selection writes nothing.
+class CGuideComCanOpenSetting : public CFieldsPage {
 public:
     static constexpr int kDialogId = 173;
     static constexpr int IDC_ALIAS_LABEL = 1285;
@@ -19,16 +21,11 @@ public:
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
-    // Pr0.23, then Pr0.25 (the item of that value; none for a value outside 0..7).
-    void LoadFromDrive() override;
-    // Pr0.23, then Pr0.25; a list without a selection writes nothing.
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };
 
-class CGuideComEtherCATSetting : public CChildPage {
+// Loads and writes Pr0.24 (the item of that value; none for a value outside 0..1), then Pr0.23;
+// a list without a selection writes nothing.
+class CGuideComEtherCATSetting : public CFieldsPage {
 public:
     static constexpr int kDialogId = 172;
     static constexpr int IDC_ALIAS_LABEL = 1285;
@@ -43,11 +40,4 @@ public:
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
-    // Pr0.24 (the item of that value; none for a value outside 0..1), then Pr0.23.
-    void LoadFromDrive() override;
-    // Pr0.24, then Pr0.23; a list without a selection writes nothing.
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };

@@ -45,11 +45,10 @@ void CControlModeValue::Show(QComboBox* list, bool ok, int mode, bool keepStandI
     m_shownIndex = list->currentIndex();
 }
 
-bool CControlModeValue::Load(QComboBox* list, bool keepStandIn) {
+void CControlModeValue::Load(QComboBox* list) {
     CSettingValue read;
     const bool ok = ReadSettingValue(read, PARAM_CONTROL_MODE);
-    Show(list, ok, read.Shown(), keepStandIn);
-    return ok;
+    Show(list, ok, read.Shown());
 }
 
 void CControlModeValue::Collect(const QComboBox* list) {

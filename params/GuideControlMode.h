@@ -25,8 +25,8 @@ public:
     // Shows a read of Pr0.01 (`ok` false: it failed) in `list`: the item that names the mode, else
     // no item, or, with `keepStandIn`, the item shown so far, which then only stands in.
     void Show(QComboBox* list, bool ok, int mode, bool keepStandIn = false);
-    // Reads Pr0.01 (32 bits, priority 10) and shows it; true when the read succeeded.
-    bool Load(QComboBox* list, bool keepStandIn = false);
+    // Reads Pr0.01 (32 bits, priority 10) and shows it.
+    void Load(QComboBox* list);
     // Takes in an item the user selected since the value was last shown.
     void Collect(const QComboBox* list);
     // The user picked the selected item, even the one shown: it is their choice.

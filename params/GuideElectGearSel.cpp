@@ -17,7 +17,7 @@ namespace {
 constexpr int kPulsesUnit = 1601;
 } // namespace
 
-CGuideElectGearSel::CGuideElectGearSel() : CChildPage(kDialogId, 316, 200) {}
+CGuideElectGearSel::CGuideElectGearSel() : CFieldsPage(kDialogId, 316, 200) {}
 
 std::vector<ControlDef> CGuideElectGearSel::ControlTable() {
     return {{IDC_PULSES_RADIO, ControlKind::RadioButton, "", 14, 14, 160, 12},
@@ -101,12 +101,4 @@ void CGuideElectGearSel::OnRatioSelected() {
     EnableDlgItem(IDC_NUMERATOR_EDIT, ratio);
     EnableDlgItem(IDC_DENOMINATOR_EDIT, ratio);
     EnableDlgItem(IDC_PULSES_EDIT, !ratio);
-}
-
-void CGuideElectGearSel::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CGuideElectGearSel::WriteToDrive() {
-    return m_fields.WriteAll();
 }

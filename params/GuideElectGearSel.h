@@ -6,7 +6,9 @@
 // wizard and the body of the electronic gear settings page.
 #include "app/SettingPage.h"
 
-class CGuideElectGearSel : public CChildPage {
+// Loads the three values into their edits and writes them, in order, whichever way of entry is
+// chosen; the radio buttons stay as they are.
+class CGuideElectGearSel : public CFieldsPage {
 public:
     static constexpr int kDialogId = 159;
     static constexpr int IDC_PULSES_RADIO = 1059;
@@ -40,14 +42,9 @@ public:
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     void OnCommand(int id, int code) override;
-    // Reads the three values into their edits, in order; the radio buttons stay as they are.
-    void LoadFromDrive() override;
-    // Writes the three edits, in order, whichever way of entry is chosen.
-    FieldWriteResult WriteToDrive() override;
 
 private:
     bool IsEtherCat() const;
 
     int m_nControlMode = -1;
-    CPageFields m_fields{*this};
 };

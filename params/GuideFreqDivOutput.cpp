@@ -13,7 +13,7 @@ namespace {
 constexpr int kPulsesUnit = 1601;
 } // namespace
 
-CGuideFreqDivOutput::CGuideFreqDivOutput() : CChildPage(kDialogId, 316, 200) {}
+CGuideFreqDivOutput::CGuideFreqDivOutput() : CFieldsPage(kDialogId, 316, 200) {}
 
 std::vector<ControlDef> CGuideFreqDivOutput::ControlTable() {
     return {{IDC_PULSES_LABEL, ControlKind::Static, "", 14, 16, 160, 10},
@@ -47,8 +47,4 @@ void CGuideFreqDivOutput::LoadFromDrive() {
     const bool output = pulses.IsRead() && pulses.Shown() > 0;
     EnableDlgItem(IDC_PULSES_EDIT, output);
     EnableDlgItem(IDC_INVERT_CHECK, output);
-}
-
-FieldWriteResult CGuideFreqDivOutput::WriteToDrive() {
-    return m_fields.WriteAll();
 }

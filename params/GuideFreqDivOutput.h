@@ -4,7 +4,8 @@
 // enabled only while the drive reports an output (Pr0.11 above 0).
 #include "app/SettingPage.h"
 
-class CGuideFreqDivOutput : public CChildPage {
+// Writes Pr0.11, then Pr0.12, also while the controls are disabled.
+class CGuideFreqDivOutput : public CFieldsPage {
 public:
     static constexpr int kDialogId = 160;
     static constexpr int IDC_PULSES_LABEL = 1293;
@@ -20,9 +21,4 @@ public:
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     void LoadFromDrive() override;
-    // Pr0.11, then Pr0.12; also while the controls are disabled.
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };

@@ -31,7 +31,7 @@ constexpr int kRatedEdits[] = {CGuideMotorSel::IDC_RATED_POWER, CGuideMotorSel::
 
 } // namespace
 
-CGuideMotorSel::CGuideMotorSel() : CChildPage(kDialogId, 316, 236) {}
+CGuideMotorSel::CGuideMotorSel() : CFieldsPage(kDialogId, 316, 236) {}
 
 std::vector<ControlDef> CGuideMotorSel::ControlTable() {
     std::vector<ControlDef> controls = {
@@ -50,12 +50,8 @@ std::vector<ControlDef> CGuideMotorSel::ControlTable() {
 }
 
 BOOL CGuideMotorSel::OnInitDialog() {
-    settingrows::SetLabels(*this, {{1312, GetLangText(60710)},
-                                   {1311, GetLangText(60712)},
-                                   {1310, GetLangText(60713)},
-                                   {1309, GetLangText(60714)},
-                                   {1307, GetLangText(60715)},
-                                   {1308, GetLangText(60716)}});
+    settingrows::SetLabels(
+        *this, {{1312, 60710}, {1311, 60712}, {1310, 60713}, {1309, 60714}, {1307, 60715}, {1308, 60716}});
     m_fields.AddEdit(IDC_RATED_POWER, PR_RATED_POWER);
     m_fields.AddEdit(IDC_RATED_CURRENT, PR_RATED_CURRENT);
     m_fields.AddEdit(IDC_RATED_SPEED, PR_RATED_SPEED);

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-class CGuideMotorSel : public CChildPage {
+class CGuideMotorSel : public CFieldsPage {
 public:
     static constexpr int kDialogId = 155;
     static constexpr int IDC_MOTOR_LIST = 1023;
@@ -49,6 +49,5 @@ protected:
     FieldWriteResult WriteToDrive() override;
 
 private:
-    CPageFields m_fields{*this};
     CSettingValue m_motorNumber;
 };

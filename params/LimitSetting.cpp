@@ -98,7 +98,7 @@ bool LayoutFor(int selection, TorqueLimitLayout& layout) {
 
 // ---------------------------------------------------------------------------------------------
 
-CLimitSettingCommon::CLimitSettingCommon() : CChildPage(kDialogId, kSubPageWidthDu, kSubPageHeightDu) {}
+CLimitSettingCommon::CLimitSettingCommon() : CFieldsPage(kDialogId, kSubPageWidthDu, kSubPageHeightDu) {}
 
 std::vector<ControlDef> CLimitSettingCommon::ControlTable() {
     std::vector<ControlDef> c;
@@ -127,10 +127,6 @@ BOOL CLimitSettingCommon::OnInitDialog() {
     return TRUE;
 }
 
-void CLimitSettingCommon::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
 FieldWriteResult CLimitSettingCommon::WriteToDrive() {
     FieldWriteResult result;
     // A list without a selection stands for no value: a selection that failed to read or one the
@@ -146,7 +142,7 @@ FieldWriteResult CLimitSettingCommon::WriteToDrive() {
 
 // ---------------------------------------------------------------------------------------------
 
-CLimitSettingEtherCAT::CLimitSettingEtherCAT() : CChildPage(kDialogId, kSubPageWidthDu, kSubPageHeightDu) {}
+CLimitSettingEtherCAT::CLimitSettingEtherCAT() : CFieldsPage(kDialogId, kSubPageWidthDu, kSubPageHeightDu) {}
 
 std::vector<ControlDef> CLimitSettingEtherCAT::ControlTable() {
     std::vector<ControlDef> c;

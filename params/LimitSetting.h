@@ -13,7 +13,7 @@
 #include "app/SettingPage.h"
 #include "params/ControlModeList.h"
 
-class CLimitSettingCommon : public CChildPage {
+class CLimitSettingCommon : public CFieldsPage {
 public:
     static constexpr int kDialogId = 313;
     CLimitSettingCommon();
@@ -21,16 +21,12 @@ public:
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
-    // Pr5.21 into the list, then Pr0.13, Pr5.22, Pr3.24 and Pr7.11 into their edits.
-    void LoadFromDrive() override;
-    // The same order; Pr5.21 only while the list shows a selection.
+    // Loaded: Pr5.21 into the list, then Pr0.13, Pr5.22, Pr3.24 and Pr7.11 into their edits.
+    // Written in the same order; Pr5.21 only while the list shows a selection.
     FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };
 
-class CLimitSettingEtherCAT : public CChildPage {
+class CLimitSettingEtherCAT : public CFieldsPage {
 public:
     static constexpr int kDialogId = 312;
     CLimitSettingEtherCAT();
@@ -51,7 +47,6 @@ protected:
     FieldWriteResult WriteToDrive() override;
 
 private:
-    CPageFields m_fields{*this};
     // The torque limit edits bound to the parameters (selections 0 and 1) or to the objects (2).
     CPageFields m_paramLimits{*this};
     CPageFields m_objectLimits{*this};

@@ -26,7 +26,7 @@ constexpr int kChildWidthDu = 378, kChildHeightDu = 246;
 
 // ---------------------------------------------------------------------------------------------
 
-CCoderMotorAngle::CCoderMotorAngle() : CChildPage(kDialogId, 346, 254) {}
+CCoderMotorAngle::CCoderMotorAngle() : CFieldsPage(kDialogId, 346, 254) {}
 
 std::vector<ControlDef> CCoderMotorAngle::ControlTable() {
     std::vector<ControlDef> controls;
@@ -40,23 +40,12 @@ std::vector<ControlDef> CCoderMotorAngle::ControlTable() {
 }
 
 BOOL CCoderMotorAngle::OnInitDialog() {
-    settingrows::SetLabels(*this, {{1476, GetLangText(60723)},
-                                   {1308, GetLangText(60716)},
-                                   {1477, GetLangText(60702)},
-                                   {1478, GetLangText(60718)}});
+    settingrows::SetLabels(*this, {{1476, 60723}, {1308, 60716}, {1477, 60702}, {1478, 60718}});
     m_fields.AddEdit(IDC_ENCODER_RESOLUTION, PARAM_ADDRESS_RULE(7, 23));
     m_fields.AddEdit(IDC_ROTOR_ANGLE, PARAM_ADDRESS_RULE(7, 2));
     m_fields.AddEdit(IDC_INDEX_ANGLE, PARAM_ADDRESS_RULE(7, 18));
     m_fields.AddEdit(IDC_ENCODER_SELECTION, PARAM_ADDRESS_RULE(7, 16));
     return TRUE;
-}
-
-void CCoderMotorAngle::LoadFromDrive() {
-    m_fields.LoadAll();
-}
-
-FieldWriteResult CCoderMotorAngle::WriteToDrive() {
-    return m_fields.WriteAll();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,7 +57,7 @@ const std::vector<int>& SvMotorSetting::ValueEdits() {
     return edits;
 }
 
-SvMotorSetting::SvMotorSetting() : CChildPage(kDialogId, kChildWidthDu, kChildHeightDu) {}
+SvMotorSetting::SvMotorSetting() : CFieldsPage(kDialogId, kChildWidthDu, kChildHeightDu) {}
 
 std::vector<ControlDef> SvMotorSetting::ControlTable() {
     ControlDef picture{IDC_PICTURE_FRAME, ControlKind::Static, "", 6, 8, 120, 226};
@@ -93,16 +82,16 @@ std::vector<ControlDef> SvMotorSetting::ControlTable() {
 }
 
 BOOL SvMotorSetting::OnInitDialog() {
-    settingrows::SetLabels(*this, {{1407, GetLangText(60705)},
-                                   {1408, GetLangText(60706)},
-                                   {1409, GetLangText(60707)},
-                                   {1410, GetLangText(60708)},
-                                   {1411, GetLangText(60709)},
-                                   {1312, GetLangText(60710)},
-                                   {1311, GetLangText(60712)},
-                                   {1310, GetLangText(60713)},
-                                   {1309, GetLangText(60714)},
-                                   {1307, GetLangText(60715)}});
+    settingrows::SetLabels(*this, {{1407, 60705},
+                                   {1408, 60706},
+                                   {1409, 60707},
+                                   {1410, 60708},
+                                   {1411, 60709},
+                                   {1312, 60710},
+                                   {1311, 60712},
+                                   {1310, 60713},
+                                   {1309, 60714},
+                                   {1307, 60715}});
     m_fields.AddEdit(IDC_POLE_PAIRS, PARAM_ADDRESS_RULE(7, 5));
     m_fields.AddEdit(IDC_RATED_POWER, PARAM_ADDRESS_RULE(7, 14));
     m_fields.AddEdit(IDC_RATED_CURRENT, PARAM_ADDRESS_RULE(7, 12));
@@ -159,10 +148,6 @@ void SvMotorSetting::OnSelchangeMotor() {
     m_fields.ShowChosen(IDC_RATED_CURRENT, ratings.ratedCurrent);
     m_fields.ShowChosen(IDC_RATED_SPEED, ratings.ratedSpeed);
     m_fields.ShowChosen(IDC_ROTOR_INERTIA, ratings.rotorInertia);
-}
-
-FieldWriteResult SvMotorSetting::WriteToDrive() {
-    return m_fields.WriteAll();
 }
 
 void SvMotorSetting::paintEvent(QPaintEvent* event) {

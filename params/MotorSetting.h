@@ -15,7 +15,7 @@
 
 // The encoder angle page: Pr7.23, Pr7.16, Pr7.02 and Pr7.18, loaded and written in the order
 // Pr7.23, Pr7.02, Pr7.18, Pr7.16.
-class CCoderMotorAngle : public CChildPage {
+class CCoderMotorAngle : public CFieldsPage {
 public:
     static constexpr int kDialogId = 202;
     static constexpr int IDC_ENCODER_SELECTION = 1152;
@@ -24,20 +24,14 @@ public:
     static constexpr int IDC_INDEX_ANGLE = 1155;
 
     CCoderMotorAngle();
-    CPageFields& Fields() { return m_fields; }
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
-    void LoadFromDrive() override;
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };
 
 // The motor parameter page.
-class SvMotorSetting : public CChildPage {
+class SvMotorSetting : public CFieldsPage {
 public:
     static constexpr int kDialogId = 180;
     static constexpr int IDC_MOTOR_LIST = 1023;
@@ -70,10 +64,6 @@ protected:
     // Reads the eleven parameters, selects the drive's motor (item 0 when the list lacks it) and
     // shows the values; the edits stay enabled or disabled as they were.
     void LoadFromDrive() override;
-    FieldWriteResult WriteToDrive() override;
-
-private:
-    CPageFields m_fields{*this};
 };
 
 class CMotorSetting : public CMyDialogEx {

@@ -1,5 +1,6 @@
 #include "params/ParameterCompare.h"
 
+#include "app/PageBase.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
@@ -75,10 +76,7 @@ std::vector<ControlDef> CParameterCompare::ControlTable() {
 BOOL CParameterCompare::OnInitDialog() {
     CDialogBase::OnInitDialog();
     setWindowTitle(QString::fromStdString(GetLangText(40541)));
-    const std::pair<int, int> texts[] = {
-        {1360, 40543}, {1361, 40544}, {1362, 40545}, {kCompareButton, 40548}};
-    for (auto [id, text] : texts)
-        SetDlgItemText(id, GetLangText(text));
+    SetLangTexts(*this, {{1360, 40543}, {1361, 40544}, {1362, 40545}, {kCompareButton, 40548}});
 
     m_ResultList = Item<QTableWidget>(kResultListId);
     m_ResultList->setColumnCount(5);

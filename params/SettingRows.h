@@ -1,11 +1,12 @@
 #pragma once
 // The rows of the motor and encoder pages: a label right-aligned before its field and, where the
 // value has a unit, the unit's fixed text after it.
+#include "app/PageBase.h"
 #include "platform/gui/Dialog.h"
 
 #include <QLabel>
 
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace settingrows {
@@ -32,14 +33,12 @@ inline void AddRows(std::vector<platform::gui::ControlDef>& controls, const std:
     }
 }
 
-// Sets the labels' language texts, right-aligned beside their fields.
-inline void SetLabels(platform::gui::CDialogBase& dialog,
-                      const std::vector<std::pair<int, std::string>>& labels) {
-    for (const auto& [id, text] : labels) {
-        dialog.SetDlgItemText(id, text);
+// Sets the labels' language texts ({label id, text id}), right-aligned beside their fields.
+inline void SetLabels(platform::gui::CDialogBase& dialog, const std::vector<std::pair<int, int>>& labels) {
+    SetLangTexts(dialog, labels);
+    for (const auto& [id, text] : labels)
         if (auto* label = dialog.Item<QLabel>(id))
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
 }
 
 } // namespace settingrows

@@ -42,8 +42,6 @@ protected:
     CLoopPage* page = nullptr;
 };
 
-// Each page shows its rows as the drive holds them and confirm writes every row, but neither the
-// tuning mode nor the stiffness; the current loop's confirm is its OK button.
 // The labels of the loop pages and of the gain page show the parameter names whole, in both
 // languages.
 class LoopPageLabels : public testing::TestWithParam<int>, public testutil::DrivePage {
@@ -66,6 +64,8 @@ TEST_P(LoopPageLabels, ShowTheirTextsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(EnglishAndChinese, LoopPageLabels, testing::Values(9, 4));
 
+// Each page shows its rows as the drive holds them and confirm writes every row, but neither the
+// tuning mode nor the stiffness; the current loop's confirm is its OK button.
 TEST_F(LoopPages, EachPageLoadsAndConfirmsItsRows) {
     const std::pair<int, int> pages[] = {
         {CCurrentLoop::kPageId, 45040}, {CPositionLoop::kPageId, 45041}, {CSpeedLoop::kPageId, 45042}};
