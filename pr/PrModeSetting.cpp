@@ -4,13 +4,11 @@
 #include "app/widgets/ToolTipCtrl.h"
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
-#include "core/DriveWaits.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "params/CommandWaits.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/Time.h"
 #include "pr/PrFile.h"
 #include "pr/PrTransfer.h"
 
@@ -26,14 +24,6 @@ using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
 namespace {
-
-// Sleeps in short steps; false when the stop flag was set meanwhile.
-bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
-    const std::uint32_t start = GetTickCount();
-    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
-        Sleep(20);
-    return !stop;
-}
 
 // "Pr8.00 .. Pr8.24": the values of a block by their names.
 std::string BlockLabel(int block) {
@@ -365,16 +355,7 @@ void CPrModeSetting::StartCommand(PrWork work, std::uint16_t code, int settle) {
     StartWork(
         static_cast<int>(work),
         [window, code, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            if (!SendDriveCommand(code))
-                return outcome;
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(window, stop) == 1;
-            outcome.stopped = stop;
-            return outcome;
+            return RunDriveCommand(window, code, settle, stop);
         },
         BusyClose::Refuse, true);
 }
