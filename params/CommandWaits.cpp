@@ -2,6 +2,7 @@
 
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
+#include "core/DriveWaits.h"
 #include "core/MultiConnect.h"
 #include "platform/Messages.h"
 #include "platform/Time.h"
@@ -38,4 +39,21 @@ int WaitCommandProgress(HWND window, const std::atomic<bool>& stop) {
 
 int WaitCommandProgressParent(HWND dialog) {
     return WaitForProgress(GetParent(dialog));
+}
+
+WorkOutcome RunDriveCommand(HWND window, std::uint16_t code, int settleMs, const std::atomic<bool>& stop) {
+    WorkOutcome outcome;
+    if (!SendDriveCommand(code))
+        return outcome;
+    // The settling time in short steps, so that a stop is not kept waiting.
+    const std::uint32_t start = GetTickCount();
+    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(settleMs))
+        Sleep(20);
+    if (stop) {
+        outcome.stopped = true;
+        return outcome;
+    }
+    outcome.commandDone = WaitCommandProgress(window, stop) == 1;
+    outcome.stopped = stop;
+    return outcome;
 }

@@ -170,30 +170,71 @@ void AppendTextFileLine(std::string& bytes, std::string_view line) {
     bytes.append("\r\n", 3); // with the 0 byte
 }
 
-bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content) {
+DriveFileLine ParseDriveFileLine(std::string_view line, int index, DriveFileContent& content,
+                                 std::string_view& name, std::string_view& value) {
     const int chars = TextCharCount(line);
     const std::size_t eq = line.find('=');
     if (index < 0 || chars < 3 || chars > TEXT_LINE_MAX_CHARS || eq == std::string_view::npos || eq == 0)
-        return false;
-    const std::string_view right = line.substr(eq + 1);
+        return DriveFileLine::Bad;
+    name = line.substr(0, eq);
+    value = line.substr(eq + 1);
     switch (index) {
     case 0:
-        content.driverCode = ReadDecimalPrefix(right);
-        return true;
+        content.driverCode = ReadDecimalPrefix(value);
+        return DriveFileLine::Header;
     case 1:
-        content.deviceType = std::string(right);
-        return true;
-    case 2:
-        return ReadDecimalPrefix(right) == PARAMETER_FILE_CLASS;
+        content.deviceType = std::string(value);
+        return DriveFileLine::Header;
     default:
+        return DriveFileLine::Body;
+    }
+}
+
+void ParseDriveFileLines(std::string_view bytes, DriveFileContent& content,
+                         const std::function<bool(std::string_view line, int index)>& take) {
+    int index = 0;
+    ForEachTextFileLine(bytes, [&](std::string_view raw) {
+        if (raw.size() > TEXT_LINE_MAX_BYTES || !take(AnsiToWide(std::string(raw)), index)) {
+            content.rejectedLine = index;
+            return false;
+        }
+        content.linesTaken = ++index;
+        return true;
+    });
+}
+
+void AppendDriveFileHeader(std::string& bytes, std::int32_t driverCode, const std::string& deviceType) {
+    std::string line = "DriverCode=";
+    AppendDecimal(line, driverCode);
+    AppendTextFileLine(bytes, line);
+    AppendTextFileLine(bytes, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
+}
+
+void ApplyDriveFileHeader(const DriveFileContent& content) {
+    if (content.driverCode)
+        g_DriverCode = *content.driverCode;
+    if (content.deviceType)
+        g_DriveModel = *content.deviceType;
+}
+
+bool ParseParameterFileLine(std::string_view line, int index, ParameterFileContent& content) {
+    std::string_view left, right;
+    switch (ParseDriveFileLine(line, index, content, left, right)) {
+    case DriveFileLine::Bad:
+        return false;
+    case DriveFileLine::Header:
+        return true;
+    case DriveFileLine::Body:
         break;
     }
+    if (index == 2)
+        return ReadDecimalPrefix(right) == PARAMETER_FILE_CLASS;
     const std::size_t colon = right.find(':');
     if (colon == std::string_view::npos)
         return false;
     std::int64_t address = 0, value = 0;
     std::uint32_t attribute = 0;
-    if (!ParseWholeDecimal(line.substr(0, eq), 0, PARAMETER_FILE_MAX_ADDRESS, &address, true) ||
+    if (!ParseWholeDecimal(left, 0, PARAMETER_FILE_MAX_ADDRESS, &address, true) ||
         !ParseWholeDecimal(right.substr(0, colon), std::numeric_limits<std::int32_t>::min(),
                            std::numeric_limits<std::int32_t>::max(), &value, true) ||
         !ParseAttribute(right.substr(colon + 1), &attribute))
@@ -205,16 +246,8 @@ bool ParseParameterFileLine(std::string_view line, int index, ParameterFileConte
 ParameterFileContent ParseParameterFile(std::string_view bytes) {
     ParameterFileContent content;
     content.entries.reserve(PARAMETER_TABLE_SLOTS);
-    int index = 0;
-    ForEachTextFileLine(bytes, [&](std::string_view raw) {
-        const bool ok = raw.size() <= TEXT_LINE_MAX_BYTES &&
-                        ParseParameterFileLine(AnsiToWide(std::string(raw)), index, content);
-        if (!ok) {
-            content.rejectedLine = index;
-            return false;
-        }
-        content.linesTaken = ++index;
-        return true;
+    ParseDriveFileLines(bytes, content, [&](std::string_view line, int index) {
+        return ParseParameterFileLine(line, index, content);
     });
     return content;
 }
@@ -223,11 +256,8 @@ std::string FormatParameterFile(const CParameterTable& table, std::int32_t drive
                                 const std::string& deviceType) {
     std::string out;
     out.reserve(64 + 24 * 512);
-    std::string line = "DriverCode=";
-    AppendDecimal(line, driverCode);
-    AppendTextFileLine(out, line);
-    AppendTextFileLine(out, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
-    line = "ParameterClass=";
+    AppendDriveFileHeader(out, driverCode, deviceType);
+    std::string line = "ParameterClass=";
     AppendDecimal(line, PARAMETER_FILE_CLASS);
     AppendTextFileLine(out, line);
     for (unsigned a = PARAMETER_FILE_FIRST; a <= PARAMETER_FILE_LAST; a += 2) {
@@ -243,10 +273,7 @@ std::string FormatParameterFile(const CParameterTable& table, std::int32_t drive
 }
 
 void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table) {
-    if (content.driverCode)
-        g_DriverCode = *content.driverCode;
-    if (content.deviceType)
-        g_DriveModel = *content.deviceType;
+    ApplyDriveFileHeader(content);
     for (const ParameterFileEntry& e : content.entries) {
         if (CParameterRecord* r = table.RecordOf(e.address)) {
             r->Value = e.value;
@@ -355,8 +382,7 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
     return WriteTextFileReplacing(path, FormatParameterFile(table, g_DriverCode, g_DriveModel));
 }
 
-bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table) {
-    const ParameterFileReadResult result = ReadParameterFile(path, table);
+bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result) {
     auto warn = [&](const std::string& text) {
         MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
     };
@@ -377,6 +403,10 @@ bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterT
     return result.linesTaken > 0;
 }
 
+bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table) {
+    return ReportDriveFileRead(owner, path, ReadParameterFile(path, table));
+}
+
 bool ReportTextFileWrite(HWND owner, TextFileWrite result) {
     switch (result) {
     case TextFileWrite::Written:
@@ -395,26 +425,24 @@ bool WriteParameterFileReporting(HWND owner, const std::string& path, const CPar
     return ReportTextFileWrite(owner, WriteParameterFile(path, table));
 }
 
-bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {
+std::string AskDriveFilePath(HWND owner, bool save, const char* filter, const char* extension) {
     platform::FileDialogRequest request;
     request.owner = owner;
-    request.save = false;
-    request.title = GetLangText(40537);
-    request.filter = PARAMETER_FILE_FILTER;
-    const std::string path = ShowFileDialog(request);
+    request.save = save;
+    request.title = GetLangText(save ? 43983 : 40537);
+    request.filter = filter;
+    std::string path = ShowFileDialog(request);
+    if (save && !path.empty() && !std::filesystem::path(path).has_extension())
+        path += std::string(".") + extension;
+    return path;
+}
+
+bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table) {
+    const std::string path = AskDriveFilePath(owner, false, PARAMETER_FILE_FILTER, PARAMETER_FILE_EXTENSION);
     return !path.empty() && ReadParameterFileReporting(owner, path, table);
 }
 
 bool SaveParameterFileWithDialog(HWND owner, const CParameterTable& table) {
-    platform::FileDialogRequest request;
-    request.owner = owner;
-    request.save = true;
-    request.title = GetLangText(43983);
-    request.filter = PARAMETER_FILE_FILTER;
-    std::string path = ShowFileDialog(request);
-    if (path.empty())
-        return false;
-    if (!std::filesystem::path(path).has_extension())
-        path += ".qvr";
-    return WriteParameterFileReporting(owner, path, table);
+    const std::string path = AskDriveFilePath(owner, true, PARAMETER_FILE_FILTER, PARAMETER_FILE_EXTENSION);
+    return !path.empty() && WriteParameterFileReporting(owner, path, table);
 }

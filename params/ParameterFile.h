@@ -36,6 +36,7 @@ extern std::atomic<std::int32_t> g_DriverCode;
 
 // The file dialogs' filter of parameter files.
 constexpr const char* PARAMETER_FILE_FILTER = "qvr Files(*.qvr);;All Files(*.*)";
+constexpr const char* PARAMETER_FILE_EXTENSION = "qvr";
 
 constexpr int PARAMETER_FILE_CLASS = 1000;     // "ParameterClass=" of a parameter file
 constexpr unsigned PARAMETER_FILE_FIRST = 1;   // first address written
@@ -77,6 +78,35 @@ std::string DeviceTypeForLine(const std::string& deviceType);
 // Appends `v` in signed decimal.
 void AppendDecimal(std::string& out, std::int64_t v);
 
+// ---- Drive file cores (the parameter file and the PR file) ----
+
+// What the lines of a drive file said that every such file has, up to the first bad line.
+struct DriveFileContent {
+    std::optional<std::int32_t> driverCode; // line 0
+    std::optional<std::string> deviceType;  // line 1 (UTF-8)
+    int rejectedLine = -1;                  // index of the bad line that ended the reading; -1 none
+    int linesTaken = 0;                     // good lines before the end or the bad line
+};
+
+enum class DriveFileLine {
+    Bad,    // fewer than 3 characters, more than TEXT_LINE_MAX_CHARS, no '=' or '=' first
+    Header, // line 0 (its driver code read like the C library's decimal conversion) or line 1,
+            // taken into the content
+    Body,   // a later line: for the file's own rules
+};
+// Checks one line (UTF-8, without CR LF) with its index (0 first) and takes lines 0 and 1 into
+// `content`. For a body line `name` and `value` are the texts before and after the '='.
+DriveFileLine ParseDriveFileLine(std::string_view line, int index, DriveFileContent& content,
+                                 std::string_view& name, std::string_view& value);
+// Hands the lines of a whole file's bytes in turn (UTF-8) with their indexes to `take` until one
+// is bad (longer than TEXT_LINE_MAX_BYTES on disk, or refused) and counts them into `content`.
+void ParseDriveFileLines(std::string_view bytes, DriveFileContent& content,
+                         const std::function<bool(std::string_view line, int index)>& take);
+// Appends lines 0 and 1: the driver code and the device type (DeviceTypeForLine).
+void AppendDriveFileHeader(std::string& bytes, std::int32_t driverCode, const std::string& deviceType);
+// Sets g_DriverCode and g_DriveModel when the content has them. User-interface thread only.
+void ApplyDriveFileHeader(const DriveFileContent& content);
+
 // ---- Parameter file cores ----
 
 struct ParameterFileEntry {
@@ -87,12 +117,8 @@ struct ParameterFileEntry {
 };
 
 // What the lines of a parameter file said, up to the first bad line.
-struct ParameterFileContent {
-    std::optional<std::int32_t> driverCode;  // line 0
-    std::optional<std::string> deviceType;   // line 1 (UTF-8)
+struct ParameterFileContent : DriveFileContent {
     std::vector<ParameterFileEntry> entries; // lines 3 and later, in file order
-    int rejectedLine = -1;                   // index of the bad line that ended the reading; -1 none
-    int linesTaken = 0;                      // good lines before the end or the bad line
 };
 
 // Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`. False when the
@@ -154,11 +180,13 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 
 // ---- With the user ----
 
-// Reads the file, with warning boxes (caption 39124) owned by `owner`: a bad line, or no line at all
-// (the file is no parameter file), gives 39125; a file that cannot be opened or read names it
-// (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True when lines
-// of the file were applied (the parameter list is then refilled), also before a bad line; false
-// when nothing changed.
+// The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`: a bad line,
+// or no line at all (the file is not of its kind), gives 39125; a file that cannot be opened or read
+// names it (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True
+// when lines of the file were applied, also before a bad line; false when nothing changed.
+bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result);
+// Reads the file with the warning boxes of ReportDriveFileRead. True when lines of the file were
+// applied (the parameter list is then refilled), also before a bad line; false when nothing changed.
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
 // The warning box a failed write of a text file calls for, owned by `owner`: 39148 (may not be
 // written) or 39149 (writing failed, the old file is kept), with an empty caption. True when written.
@@ -167,6 +195,10 @@ bool ReportTextFileWrite(HWND owner, TextFileWrite result);
 // failed, the old file is kept) with an empty caption. True when written.
 bool WriteParameterFileReporting(HWND owner, const std::string& path, const CParameterTable& table);
 
+// The file-open dialog (title 40537) or, with `save`, the file-save dialog (title 43983) of the
+// files of `filter`; on saving, "." and `extension` are added to a name without an extension. The
+// path chosen; empty when cancelled.
+std::string AskDriveFilePath(HWND owner, bool save, const char* filter, const char* extension);
 // The file-open dialog (title 40537), then ReadParameterFileReporting. False when cancelled or not
 // read.
 bool ReadParameterFileWithDialog(HWND owner, CParameterTable& table);

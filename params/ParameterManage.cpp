@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
-#include "core/DriveWaits.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "app/MainWindow.h"
@@ -66,14 +65,6 @@ protected:
 bool DriveConnected() {
     return g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus() &&
            g_MultiConnect.m_pLink->GetCurrentUseMode() == USE_MODE_ONLINE;
-}
-
-// Sleeps in short steps; false when the stop flag was set meanwhile.
-bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
-    const std::uint32_t start = GetTickCount();
-    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
-        Sleep(20);
-    return !stop;
 }
 
 void TakeTransfer(WorkOutcome& outcome, const TransferOutcome& transfer) {
@@ -568,15 +559,7 @@ void CParameterManage::OnSave() {
     StartWork(
         static_cast<int>(ParameterWork::Save),
         [page, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            if (!SendDriveCommand(CMD_SAVE_PARAMETERS))
-                return outcome;
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(page) == 1;
-            return outcome;
+            return RunDriveCommand(page, CMD_SAVE_PARAMETERS, settle, stop);
         },
         BusyClose::Refuse, true);
 }
@@ -607,14 +590,7 @@ void CParameterManage::StartRestore(std::uint16_t code) {
     StartWork(
         static_cast<int>(ParameterWork::Restore),
         [page, code, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            if (!SendDriveCommand(code))
-                return outcome;
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(page) == 1;
+            WorkOutcome outcome = RunDriveCommand(page, code, settle, stop);
             // The drive's values changed: they are read again, as by the upload button.
             if (outcome.commandDone)
                 TakeTransfer(outcome, UploadParameterValues(g_ParameterTable, page, &stop));

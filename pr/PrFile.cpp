@@ -1,62 +1,38 @@
 #include "pr/PrFile.h"
 
 #include "core/DriveState.h"
-#include "core/Helpers.h"
-
-namespace {
-
-constexpr const char* kDriverCodeKey = "DriverCode=";
-
-} // namespace
 
 bool ParsePrLine(std::string_view line, int index, PrFileContent& content) {
-    const int chars = TextCharCount(line);
-    const std::size_t eq = line.find('=');
-    if (index < 0 || chars < 3 || chars > TEXT_LINE_MAX_CHARS || eq == std::string_view::npos || eq == 0)
+    std::string_view name, value;
+    switch (ParseDriveFileLine(line, index, content, name, value)) {
+    case DriveFileLine::Bad:
         return false;
-    const std::string_view right = line.substr(eq + 1);
-    switch (index) {
-    case 0:
-        content.driverCode = ReadDecimalPrefix(right);
+    case DriveFileLine::Header:
         return true;
-    case 1:
-        content.deviceType = std::string(right);
-        return true;
-    default:
+    case DriveFileLine::Body:
         break;
     }
-    std::int64_t reg = 0, value = 0;
-    if (!ParseWholeDecimal(line.substr(0, eq), REG_PR_AREA, REG_PR_AREA_LAST, &reg) ||
-        !ParseWholeDecimal(right, -32768, 65535, &value))
+    std::int64_t reg = 0, word = 0;
+    if (!ParseWholeDecimal(name, REG_PR_AREA, REG_PR_AREA_LAST, &reg) ||
+        !ParseWholeDecimal(value, -32768, 65535, &word))
         return false;
-    content.words.emplace_back(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(value & 0xFFFF));
+    content.words.emplace_back(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(word & 0xFFFF));
     return true;
 }
 
 PrFileContent ParsePrFile(std::string_view bytes) {
     PrFileContent content;
     content.words.reserve(PR_AREA_REGISTERS);
-    int index = 0;
-    ForEachTextFileLine(bytes, [&](std::string_view raw) {
-        const bool ok =
-            raw.size() <= TEXT_LINE_MAX_BYTES && ParsePrLine(AnsiToWide(std::string(raw)), index, content);
-        if (!ok) {
-            content.rejectedLine = index;
-            return false;
-        }
-        content.linesTaken = ++index;
-        return true;
-    });
+    ParseDriveFileLines(bytes, content,
+                        [&](std::string_view line, int index) { return ParsePrLine(line, index, content); });
     return content;
 }
 
 std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, const std::string& deviceType) {
     std::string out;
     out.reserve(64 + 16 * PR_AREA_REGISTERS);
-    std::string line = kDriverCodeKey;
-    AppendDecimal(line, driverCode);
-    AppendTextFileLine(out, line);
-    AppendTextFileLine(out, DEVICE_TYPE_KEY + DeviceTypeForLine(deviceType));
+    AppendDriveFileHeader(out, driverCode, deviceType);
+    std::string line;
     for (unsigned r = REG_PR_AREA; r <= REG_PR_AREA_LAST; ++r) {
         line.clear();
         AppendDecimal(line, r);
@@ -68,10 +44,7 @@ std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, con
 }
 
 void ApplyPrFile(const PrFileContent& content, CPrParameter& image) {
-    if (content.driverCode)
-        g_DriverCode = *content.driverCode;
-    if (content.deviceType)
-        g_DriveModel = *content.deviceType;
+    ApplyDriveFileHeader(content);
     for (const auto& [reg, word] : content.words)
         image.SetValue(reg, word);
 }

@@ -27,12 +27,8 @@ constexpr const char* PR_FILE_FILTER = "Pr Files(*.Pr);;All Files(*.*)";
 constexpr const char* PR_FILE_EXTENSION = "Pr";
 
 // What the lines of a PR file said, up to the first bad line.
-struct PrFileContent {
-    std::optional<std::int32_t> driverCode;                     // line 0
-    std::optional<std::string> deviceType;                      // line 1 (UTF-8)
+struct PrFileContent : DriveFileContent {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> words; // lines 2 on: register, word
-    int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
-    int linesTaken = 0;    // good lines before the end or the bad line
 };
 
 // Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`; false when the
@@ -53,11 +49,7 @@ std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, con
 // `image`, in order. User-interface thread only (g_DriveModel).
 void ApplyPrFile(const PrFileContent& content, CPrParameter& image);
 
-struct PrFileReadResult {
-    TextFileRead status = TextFileRead::NotOpened;
-    int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
-    int linesTaken = 0;    // good lines applied
-};
+using PrFileReadResult = ParameterFileReadResult;
 // Reads the file into `image` (ApplyPrFile); a file that was not read changes nothing.
 PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image);
 

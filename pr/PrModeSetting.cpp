@@ -4,13 +4,11 @@
 #include "app/widgets/ToolTipCtrl.h"
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
-#include "core/DriveWaits.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "params/CommandWaits.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/Time.h"
 #include "pr/PrFile.h"
 #include "pr/PrTransfer.h"
 
@@ -20,20 +18,11 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <filesystem>
 
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
 namespace {
-
-// Sleeps in short steps; false when the stop flag was set meanwhile.
-bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
-    const std::uint32_t start = GetTickCount();
-    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
-        Sleep(20);
-    return !stop;
-}
 
 // "Pr8.00 .. Pr8.24": the values of a block by their names.
 std::string BlockLabel(int block) {
@@ -258,46 +247,20 @@ void CPrModeSetting::OnReadFile() {
     // An upload under way would overwrite what the file set when it ends.
     if (IsBusy())
         return BusyBox();
-    platform::FileDialogRequest request;
-    request.owner = GetSafeHwnd();
-    request.title = GetLangText(40537);
-    request.filter = PR_FILE_FILTER;
-    const std::string path = ShowFileDialog(request);
+    const std::string path = AskDriveFilePath(GetSafeHwnd(), false, PR_FILE_FILTER, PR_FILE_EXTENSION);
     if (path.empty())
         return; // cancelled: the pages keep what they show
     const PrFileReadResult result = ReadPrFile(path, m_PrParameter);
-    const std::string caption = GetLangText(39124);
-    switch (result.status) {
-    case TextFileRead::Read:
-        break;
-    case TextFileRead::NotOpened:
-    case TextFileRead::Failed:
-        Box(Format(GetLangText(TEXT_FILE_NOT_READ), path), caption, MB_ICONWARNING);
-        return;
-    case TextFileRead::TooLarge:
-        Box(Format(GetLangText(TEXT_FILE_TOO_LARGE), static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)), caption,
-            MB_ICONWARNING);
-        return;
-    }
     // The lines before a bad line stay applied.
     if (result.linesTaken > 0)
         RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
-    if (result.rejectedLine >= 0 || result.linesTaken == 0)
-        Box(GetLangText(39125), caption, MB_ICONWARNING);
+    ReportDriveFileRead(GetSafeHwnd(), path, result);
 }
 
 void CPrModeSetting::OnSaveAs() {
-    platform::FileDialogRequest request;
-    request.owner = GetSafeHwnd();
-    request.save = true;
-    request.title = GetLangText(43983);
-    request.filter = PR_FILE_FILTER;
-    std::string path = ShowFileDialog(request);
-    if (path.empty())
-        return;
-    if (!std::filesystem::path(path).has_extension())
-        path += std::string(".") + PR_FILE_EXTENSION;
-    ReportTextFileWrite(GetSafeHwnd(), WritePrFile(path, m_PrParameter));
+    const std::string path = AskDriveFilePath(GetSafeHwnd(), true, PR_FILE_FILTER, PR_FILE_EXTENSION);
+    if (!path.empty())
+        ReportTextFileWrite(GetSafeHwnd(), WritePrFile(path, m_PrParameter));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,16 +328,7 @@ void CPrModeSetting::StartCommand(PrWork work, std::uint16_t code, int settle) {
     StartWork(
         static_cast<int>(work),
         [window, code, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            if (!SendDriveCommand(code))
-                return outcome;
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(window, stop) == 1;
-            outcome.stopped = stop;
-            return outcome;
+            return RunDriveCommand(window, code, settle, stop);
         },
         BusyClose::Refuse, true);
 }

@@ -46,17 +46,6 @@ public:
     // Big-endian words from buffer into `count` registers of a plane from `first` (a value
     // register also for the planes); words for registers outside the area are dropped.
     void LoadBlock(PrPlane plane, const unsigned char* buffer, unsigned first, int count);
-    void LoadValueBlock(const unsigned char* b, unsigned first, int n) {
-        LoadBlock(PR_PLANE_VALUE, b, first, n);
-    }
-    void LoadMaxBlock(const unsigned char* b, unsigned first, int n) { LoadBlock(PR_PLANE_MAX, b, first, n); }
-    void LoadMinBlock(const unsigned char* b, unsigned first, int n) { LoadBlock(PR_PLANE_MIN, b, first, n); }
-    void LoadDefaultBlock(const unsigned char* b, unsigned first, int n) {
-        LoadBlock(PR_PLANE_DEFAULT, b, first, n);
-    }
-    void LoadAttributeBlock(const unsigned char* b, unsigned first, int n) {
-        LoadBlock(PR_PLANE_ATTRIBUTE, b, first, n);
-    }
 
     // The limit planes have been read: the maximum of REG_PR_PATH_COUNT is not 0.
     bool HasLimits() const { return GetMax32(REG_PR_PATH_COUNT) != 0; }

@@ -55,7 +55,7 @@ TEST(PrParameter, BlocksLoadAndReturnBigEndianWordsPerPlane) {
     CPrParameter image;
     image.Init();
     const unsigned char words[] = {0x12, 0x34, 0xAB, 0xCD};
-    image.LoadValueBlock(words, 0xA000, 2);
+    image.LoadBlock(PR_PLANE_VALUE, words, 0xA000, 2);
     EXPECT_EQ(image.Value(0xA000), 0x1234);
     EXPECT_EQ(image.Value(0xA001), 0xABCD);
     unsigned char back[4] = {};
@@ -65,8 +65,8 @@ TEST(PrParameter, BlocksLoadAndReturnBigEndianWordsPerPlane) {
     // The planes are keyed by the value register and stay apart from the values and each other.
     const unsigned char max[] = {0x00, 0x00, 0x00, 0x10};
     const unsigned char attr[] = {0x00, 0x00, 0x00, 0x41};
-    image.LoadMaxBlock(max, 0xA002, 2);
-    image.LoadAttributeBlock(attr, 0xA002, 2);
+    image.LoadBlock(PR_PLANE_MAX, max, 0xA002, 2);
+    image.LoadBlock(PR_PLANE_ATTRIBUTE, attr, 0xA002, 2);
     EXPECT_EQ(image.GetMax32(0xA003), 16);
     EXPECT_EQ(image.GetMin32(0xA003), 0);
     EXPECT_EQ(image.GetDefault32(0xA003), 0);
@@ -79,7 +79,7 @@ TEST(PrParameter, BlocksLoadAndReturnBigEndianWordsPerPlane) {
 
     // A block reaching beyond the area keeps the words inside and reads 0 beyond it.
     const unsigned char tail[] = {0x00, 0x05, 0x00, 0x06};
-    image.LoadValueBlock(tail, 0xA1FF, 2);
+    image.LoadBlock(PR_PLANE_VALUE, tail, 0xA1FF, 2);
     EXPECT_EQ(image.Value(0xA1FF), 5);
     unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     image.GetBlock(out, 0xA1FF, 2);
