@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -192,6 +193,10 @@ LRESULT CObjectDictionary::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 bool CObjectDictionary::PreTranslateKey(const QKeyEvent& key) {
+    // Enter ends an edit of a value in the list, whose editor takes it; anywhere else it does not
+    // end the page.
+    if (m_List && m_List->IsEditing() && m_List->isAncestorOf(QApplication::focusWidget()))
+        return false;
     return SwallowEnterKey(key);
 }
 

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -223,6 +224,32 @@ TEST_F(ObjectDictionaryIntegration, AnEditIsWrittenAndReadBackAndAFailedReadBack
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_NE(folder.boxes[0].text.find("1 blocks were not downloaded"), std::string::npos)
         << folder.boxes[0].text;
+}
+
+TEST_F(ObjectDictionaryIntegration, EnterEndsAValueEditInTheListButNeverThePage) {
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    const auto target = Object(0x607A, 0);
+    CDicListCtrl* list = page->ObjectList();
+    const int row = RowOf(list, target.Register());
+    ASSERT_GE(row, 0);
+    list->scrollToItem(list->item(row, 7));
+    Pump();
+    const QPoint cell = list->visualRect(list->model()->index(row, 7)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(list->IsEditing());
+    list->m_Edit->setText("42");
+    QTest::keyClick(list->m_Edit, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing()) << "Enter left the editor open";
+    EXPECT_TRUE(WaitFor([&] { return main.Objects().Value(target) == 42; }, 3000));
+    EXPECT_EQ(ValueShown(page, target.Register()), "42");
+    // Outside an edit, Enter (in the search edit, on the list) leaves the page open.
+    QTest::keyClick(page->Item<QLineEdit>(CObjectDictionary::ID_SEARCH_EDIT), Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(window->FindPage(CObjectDictionary::kPageId), page);
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(ObjectDictionaryIntegration, DownloadWritesTheTablesValuesAndClosingMeanwhileIsRefused) {
