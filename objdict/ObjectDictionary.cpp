@@ -532,7 +532,9 @@ void CObjectDictionary::ReadObjDicFilePath(const std::string& path) {
         return;
     }
     const ObjDicReadResult result = ReadObjDicBytes(bytes, m_Table);
-    if (result.rejectedLine >= 0)
+    // A bad line ends the reading; a file without a single line (empty, or not ended by CR LF)
+    // changed nothing, and says so too.
+    if (result.rejectedLine >= 0 || result.linesTaken == 0)
         Box(GetLangText(39125), GetLangText(39124), MB_ICONWARNING);
     FillList(false);
 }

@@ -411,6 +411,16 @@ TEST_F(ObjectDictionaryIntegration, FileBytesRoundTripAndBadFiles) {
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39124));
     EXPECT_EQ(ValueShown(page, target.Register()), "-5");
+
+    // A file without a single line (empty, or its lines ended by LF alone) is refused as well.
+    for (const char* content : {"", "DriverCode=0\nDeviceType=X\nParameterClass=2000\n44928=7:3040\n"}) {
+        folder.boxes.clear();
+        WriteTextFileReplacing(path, content);
+        page->ReadObjDicFilePath(path);
+        ASSERT_EQ(folder.boxes.size(), 1u) << '"' << content << '"';
+        EXPECT_EQ(folder.boxes[0].text, GetLangText(39125));
+        EXPECT_EQ(ValueShown(page, target.Register()), "-5");
+    }
 }
 
 TEST_F(ObjectDictionaryIntegration, AnUnknownTableOpensAnEmptyListWithTheDatabaseMessage) {
