@@ -211,6 +211,9 @@ void CObjectDictionary::resizeEvent(QResizeEvent* e) {
 void CObjectDictionary::BuildTree() {
     m_Tree->clear();
     m_Tree->setHeaderHidden(true);
+    // The column is as wide as its longest text, which scrolls rather than being cut short.
+    m_Tree->header()->setStretchLastSection(false);
+    m_Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto add = [](QTreeWidgetItem* parent, const std::string& text) {
         auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(text)));
         return item;

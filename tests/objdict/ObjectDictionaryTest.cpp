@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -250,6 +251,22 @@ TEST_F(ObjectDictionaryIntegration, EnterEndsAValueEditInTheListButNeverThePage)
     Pump();
     EXPECT_EQ(window->FindPage(CObjectDictionary::kPageId), page);
     EXPECT_TRUE(page->isVisible());
+}
+
+TEST_F(ObjectDictionaryIntegration, TheTreeShowsItsGroupTextsWhole) {
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* tree = page->Item<QTreeWidget>(CObjectDictionary::ID_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 3);
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem* group = root->child(i);
+        const QRect shown = tree->visualItemRect(group);
+        const int needed = shown.left() + tree->fontMetrics().horizontalAdvance(group->text(0));
+        EXPECT_GE(tree->header()->sectionSize(0), needed) << group->text(0).toStdString();
+    }
 }
 
 TEST_F(ObjectDictionaryIntegration, DownloadWritesTheTablesValuesAndClosingMeanwhileIsRefused) {
