@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -192,6 +193,10 @@ LRESULT CObjectDictionary::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 bool CObjectDictionary::PreTranslateKey(const QKeyEvent& key) {
+    // Enter ends an edit of a value in the list, whose editor takes it; anywhere else it does not
+    // end the page.
+    if (m_List && m_List->IsEditing() && m_List->isAncestorOf(QApplication::focusWidget()))
+        return false;
     return SwallowEnterKey(key);
 }
 
@@ -206,6 +211,9 @@ void CObjectDictionary::resizeEvent(QResizeEvent* e) {
 void CObjectDictionary::BuildTree() {
     m_Tree->clear();
     m_Tree->setHeaderHidden(true);
+    // The column is as wide as its longest text, which scrolls rather than being cut short.
+    m_Tree->header()->setStretchLastSection(false);
+    m_Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto add = [](QTreeWidgetItem* parent, const std::string& text) {
         auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(text)));
         return item;
@@ -527,7 +535,9 @@ void CObjectDictionary::ReadObjDicFilePath(const std::string& path) {
         return;
     }
     const ObjDicReadResult result = ReadObjDicBytes(bytes, m_Table);
-    if (result.rejectedLine >= 0)
+    // A bad line ends the reading; a file without a single line (empty, or not ended by CR LF)
+    // changed nothing, and says so too.
+    if (result.rejectedLine >= 0 || result.linesTaken == 0)
         Box(GetLangText(39125), GetLangText(39124), MB_ICONWARNING);
     FillList(false);
 }

@@ -21,7 +21,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -225,6 +227,48 @@ TEST_F(ObjectDictionaryIntegration, AnEditIsWrittenAndReadBackAndAFailedReadBack
         << folder.boxes[0].text;
 }
 
+TEST_F(ObjectDictionaryIntegration, EnterEndsAValueEditInTheListButNeverThePage) {
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    const auto target = Object(0x607A, 0);
+    CDicListCtrl* list = page->ObjectList();
+    const int row = RowOf(list, target.Register());
+    ASSERT_GE(row, 0);
+    list->scrollToItem(list->item(row, 7));
+    Pump();
+    const QPoint cell = list->visualRect(list->model()->index(row, 7)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(list->IsEditing());
+    list->m_Edit->setText("42");
+    QTest::keyClick(list->m_Edit, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing()) << "Enter left the editor open";
+    EXPECT_TRUE(WaitFor([&] { return main.Objects().Value(target) == 42; }, 3000));
+    EXPECT_EQ(ValueShown(page, target.Register()), "42");
+    // Outside an edit, Enter (in the search edit, on the list) leaves the page open.
+    QTest::keyClick(page->Item<QLineEdit>(CObjectDictionary::ID_SEARCH_EDIT), Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(window->FindPage(CObjectDictionary::kPageId), page);
+    EXPECT_TRUE(page->isVisible());
+}
+
+TEST_F(ObjectDictionaryIntegration, TheTreeShowsItsGroupTextsWhole) {
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* tree = page->Item<QTreeWidget>(CObjectDictionary::ID_TREE);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 3);
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem* group = root->child(i);
+        const QRect shown = tree->visualItemRect(group);
+        const int needed = shown.left() + tree->fontMetrics().horizontalAdvance(group->text(0));
+        EXPECT_GE(tree->header()->sectionSize(0), needed) << group->text(0).toStdString();
+    }
+}
+
 TEST_F(ObjectDictionaryIntegration, DownloadWritesTheTablesValuesAndClosingMeanwhileIsRefused) {
     CObjectDictionary* page = Open();
     ASSERT_NE(page, nullptr);
@@ -384,6 +428,16 @@ TEST_F(ObjectDictionaryIntegration, FileBytesRoundTripAndBadFiles) {
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39124));
     EXPECT_EQ(ValueShown(page, target.Register()), "-5");
+
+    // A file without a single line (empty, or its lines ended by LF alone) is refused as well.
+    for (const char* content : {"", "DriverCode=0\nDeviceType=X\nParameterClass=2000\n44928=7:3040\n"}) {
+        folder.boxes.clear();
+        WriteTextFileReplacing(path, content);
+        page->ReadObjDicFilePath(path);
+        ASSERT_EQ(folder.boxes.size(), 1u) << '"' << content << '"';
+        EXPECT_EQ(folder.boxes[0].text, GetLangText(39125));
+        EXPECT_EQ(ValueShown(page, target.Register()), "-5");
+    }
 }
 
 TEST_F(ObjectDictionaryIntegration, AnUnknownTableOpensAnEmptyListWithTheDatabaseMessage) {
