@@ -47,3 +47,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40634, '固件版本
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40603, '无法打开位图文件。', 'Cannot open the bitmap file.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40604, '位图文件无效，需要 24 位 BMP 文件。', 'The bitmap file is not valid; a 24-bit BMP file is required.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40607, '内存不足，无法载入位图。', 'Not enough memory to load the bitmap.');
+
+-- values refused (parameter list, test page)
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39130, '超出范围', 'Out of range');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39131, '输入值超出允许范围。', 'The value is outside the allowed range.');
