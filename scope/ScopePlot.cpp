@@ -45,7 +45,12 @@ std::string ScopeFormatFixed(double v, int decimals) {
         std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 20));
     if (r.ec != std::errc())
         return std::to_string(v);
-    return std::string(buf, r.ptr);
+    std::string text(buf, r.ptr);
+    // A value that rounds to zero is shown as zero, without a sign ("-0" from a label computed
+    // down to a tiny negative remainder).
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 // --- point lists ---

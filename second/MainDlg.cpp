@@ -168,9 +168,10 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::CreatePages() {
-    // Pages 2, 3, 5, 6 and 7 (parameters, test, alarms, objects, registers) join as they are built.
+    // Pages 2, 5, 6 and 7 (parameters, alarms, objects, registers) join as they are built.
     for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_Connect),
-                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo)}) {
+                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo),
+                                             static_cast<platform::gui::CDialogBase*>(&m_RunTest)}) {
         page->setParent(m_client, Qt::Widget);
         page->Create(this);
         page->hide();
@@ -183,13 +184,15 @@ platform::gui::CDialogBase* CMainDlg::Page(int n) const {
         return const_cast<CConnect*>(&m_Connect);
     case MAIN_PAGE_INFO:
         return const_cast<CPlatformInfo*>(&m_PlatformInfo);
+    case MAIN_PAGE_RUN_TEST:
+        return const_cast<CRunTest*>(&m_RunTest);
     default:
         return nullptr;
     }
 }
 
 bool CMainDlg::IsTestRunning() const {
-    return false; // no test page in this program yet
+    return m_RunTest.m_bRunning != 0;
 }
 
 void CMainDlg::SetCaption() {
@@ -223,6 +226,8 @@ void CMainDlg::ShowPage(int n) {
             m_Connect.Refresh();
         else if (page == MAIN_PAGE_INFO)
             m_PlatformInfo.IdentifyDrive();
+        else if (page == MAIN_PAGE_RUN_TEST)
+            m_RunTest.RefreshSettings();
         dialog->show();
         m_strTitle = GetLangText(kPages[page].titleText);
         m_nShownPage = page;

@@ -8,6 +8,7 @@
 #include "second/Connect.h"
 #include "second/Globals.h"
 #include "second/PlatformInfo.h"
+#include "second/RunTest.h"
 
 #include <array>
 #include <string>
@@ -62,6 +63,7 @@ public:
 
     CConnect m_Connect;
     CPlatformInfo m_PlatformInfo;
+    CRunTest m_RunTest;
 
     std::vector<int> m_PortsAtConnect; // present when the link became ready or came back
     std::vector<int> m_PortsAtLoss;    // present when the drive stopped answering

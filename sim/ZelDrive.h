@@ -6,6 +6,7 @@
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
+#include "sim/ZelSampling.h"
 
 #include <cstdint>
 
@@ -46,10 +47,19 @@ public:
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
 
+    // Recordings and test runs of the test page.
+    ZelSampling& Sampling() { return m_sampling; }
+    bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override {
+        return m_sampling.ReadBlock(reg, count, out);
+    }
+    void BeforeRead(std::uint16_t reg, std::size_t count) override { m_sampling.BeforeRead(reg, count); }
+    void AfterWrite(std::uint16_t reg, std::size_t count) override { m_sampling.AfterWrite(reg, count); }
+
 private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     FailedRegisters m_failed;
+    ZelSampling m_sampling{m_regs};
 };
 
 } // namespace sim

@@ -80,7 +80,7 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
     EXPECT_TRUE(dlg->m_PlatformInfo.isVisible());
 
     // Pages the program does not have yet are refused by name; the shown page stays.
-    for (int button : {1003, 1004, 1006}) {
+    for (int button : {1003, 1006}) {
         folder.boxes.clear();
         Click(*dlg, button);
         ASSERT_EQ(folder.boxes.size(), 1u) << button;
