@@ -207,14 +207,14 @@ void CModePage::OnLivePositionTimer(int) {
 
 std::vector<ControlDef> CScopeMode::ControlTable() {
     return {
-        {1059, ControlKind::Static, "", 10, 12, 90, 10},
-        {1042, ControlKind::ComboBox, "", 105, 10, 70, 120},
-        {1056, ControlKind::Static, "", 10, 12, 90, 10, nullptr, false},
-        {1054, ControlKind::Edit, "", 105, 10, 70, 13, nullptr, false},
-        {1131, ControlKind::Static, "", 10, 38, 90, 10},
-        {1102, ControlKind::Edit, "", 105, 36, 90, 13},
-        {1132, ControlKind::Static, "", 10, 58, 90, 10},
-        {1103, ControlKind::Edit, "", 105, 56, 90, 13},
+        {1059, ControlKind::Static, "", 10, 12, 110, 10},
+        {1042, ControlKind::ComboBox, "", 125, 10, 70, 120},
+        {1056, ControlKind::Static, "", 10, 12, 110, 10, nullptr, false},
+        {1054, ControlKind::Edit, "", 125, 10, 70, 13, nullptr, false},
+        {1131, ControlKind::Static, "", 10, 38, 110, 10},
+        {1102, ControlKind::Edit, "", 125, 36, 90, 13},
+        {1132, ControlKind::Static, "", 10, 58, 110, 10},
+        {1103, ControlKind::Edit, "", 125, 56, 90, 13},
     };
 }
 
@@ -304,20 +304,20 @@ std::vector<ControlDef> CTWaveMode::ControlTable() {
         {1040, ControlKind::Edit, "", 78, 50, 42, 13},
         {1140, ControlKind::Static, "", 5, 67, 72, 10},
         {1041, ControlKind::Edit, "", 78, 65, 42, 13},
-        {1059, ControlKind::Static, "", 128, 7, 90, 10},
-        {1042, ControlKind::ComboBox, "", 220, 5, 60, 120},
-        {1056, ControlKind::Static, "", 128, 7, 90, 10, nullptr, false},
-        {1054, ControlKind::Edit, "", 220, 5, 60, 13, nullptr, false},
-        {1134, ControlKind::GroupBox, "", 128, 19, 72, 32},
+        {1059, ControlKind::Static, "", 128, 7, 112, 10},
+        {1042, ControlKind::ComboBox, "", 242, 5, 43, 120},
+        {1056, ControlKind::Static, "", 128, 7, 112, 10, nullptr, false},
+        {1054, ControlKind::Edit, "", 242, 5, 43, 13, nullptr, false},
+        {1134, ControlKind::GroupBox, "", 128, 19, 74, 32},
         {1043, ControlKind::RadioButton, "", 132, 28, 66, 10},
         {1044, ControlKind::RadioButton, "", 132, 39, 66, 10},
-        {1135, ControlKind::GroupBox, "", 204, 19, 76, 32},
-        {1045, ControlKind::RadioButton, "", 208, 28, 70, 10},
-        {1046, ControlKind::RadioButton, "", 208, 39, 70, 10},
-        {1131, ControlKind::Static, "", 128, 55, 90, 10},
-        {1102, ControlKind::Edit, "", 220, 53, 60, 13},
-        {1132, ControlKind::Static, "", 128, 70, 90, 10},
-        {1103, ControlKind::Edit, "", 220, 68, 60, 13},
+        {1135, ControlKind::GroupBox, "", 206, 19, 79, 32},
+        {1045, ControlKind::RadioButton, "", 210, 28, 73, 10},
+        {1046, ControlKind::RadioButton, "", 210, 39, 73, 10},
+        {1131, ControlKind::Static, "", 128, 55, 100, 10},
+        {1102, ControlKind::Edit, "", 230, 53, 55, 13},
+        {1132, ControlKind::Static, "", 128, 70, 100, 10},
+        {1103, ControlKind::Edit, "", 230, 68, 55, 13},
     };
 }
 
@@ -418,8 +418,8 @@ std::vector<ControlDef> CTorqueMode::ControlTable() {
         {0, ControlKind::Static, "KP", 10, 12, 60, 10},     {1050, ControlKind::Edit, "", 75, 10, 60, 13},
         {0, ControlKind::Static, "KI", 10, 30, 60, 10},     {1051, ControlKind::Edit, "", 75, 28, 60, 13},
         {1133, ControlKind::Static, "", 10, 48, 60, 10},    {1052, ControlKind::Edit, "", 75, 46, 60, 13},
-        {1053, ControlKind::CheckBox, "", 10, 68, 180, 10}, {1056, ControlKind::Static, "", 150, 12, 90, 10},
-        {1054, ControlKind::Edit, "", 240, 10, 55, 13},
+        {1053, ControlKind::CheckBox, "", 10, 68, 180, 10}, {1056, ControlKind::Static, "", 140, 12, 112, 10},
+        {1054, ControlKind::Edit, "", 254, 10, 42, 13},
     };
 }
 

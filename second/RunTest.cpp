@@ -56,7 +56,7 @@ std::vector<ControlDef> CRunTest::ControlTable() {
         {1029, ControlKind::ComboBox, "", 430, 129, 70, 60},
         {1054, ControlKind::Static, "", 365, 149, 62, 10},
         {1058, ControlKind::Edit, "", 430, 147, 70, 13},
-        {1047, ControlKind::GroupBox, "", 5, 168, 308, 112},
+        {1047, ControlKind::GroupBox, "", 5, 182, 308, 98},
         {1023, ControlKind::PushButton, "", 320, 180, 72, 16},
         {1024, ControlKind::PushButton, "", 320, 200, 72, 16},
         {1025, ControlKind::PushButton, "", 320, 220, 72, 16},
