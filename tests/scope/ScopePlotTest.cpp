@@ -434,3 +434,14 @@ TEST_F(PlotFixture, ZoomBoxSnapsToTheEdgesAndMeasuresFromTheCornerWhenPressedOut
 }
 
 } // namespace
+
+TEST(ScopeLabelText, AValueThatRoundsToZeroHasNoSign) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {{-1e-12, 0, "0"}, {-0.4, 0, "0"}, {-0.6, 0, "-1"},    {-0.001, 2, "0.00"},
+                 {-5, 1, "-5.0"},  {0, 0, "0"},    {-0.0, 3, "0.000"}, {51.0 - 10 * 5.1, 0, "0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScopeFormatFixed(c.value, c.decimals), c.text) << c.value;
+}
