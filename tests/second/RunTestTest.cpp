@@ -1,7 +1,8 @@
 // The test page end to end on the simulated drive: each mode at protocols 200 and 300 untriggered,
 // cyclic and triggered after a motion, with the frame plotted where it belongs; Stop during a wait
 // and Start at once; cyclic frames each from one recording; refused values; live positions; a
-// drive that fails mid-run; and the refusals while a test runs.
+// drive that fails mid-run; the refusals while a test runs; settings read back as the pages show
+// them.
 #include "ZelDriveRig.h"
 #include "core/TextFormat.h"
 #include "second/ZelChannels.h"
@@ -336,6 +337,78 @@ TEST_F(TestPageIntegration, WhileATestRunsModeAndPageStayAndAFailedReadIsReporte
     EXPECT_EQ(Page().m_bRunning, 0);
     dlg->ShowPage(MAIN_PAGE_INFO);
     EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) {
+    Open(300);
+    auto set = [&](std::uint16_t reg, int value) {
+        drive->Registers().Set(reg, static_cast<std::uint16_t>(value));
+    };
+    // Trapezoid: acceleration in hundredths, direction and mode by zero or not.
+    set(ZEL_REG_TRAP_SPEED, -5);
+    set(ZEL_REG_TRAP_ACCEL, 1234);
+    set(ZEL_REG_TRAP_DIRECTION, 1);
+    set(ZEL_REG_TRAP_MODE, 0);
+    set(ZEL_REG_SAMPLE_PERIOD, 3);
+    set(ZEL_REG_SAMPLE_BASE_PERIOD, 250);
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    CTWaveMode& trapezoid = Page().m_TWaveMode;
+    EXPECT_EQ(trapezoid.GetDlgItemText(1037), "-5");
+    EXPECT_EQ(trapezoid.GetDlgItemText(1038), "12.3");
+    EXPECT_EQ(trapezoid.IsDlgButtonChecked(1044), platform::gui::BST_CHECKED);
+    EXPECT_EQ(trapezoid.IsDlgButtonChecked(1045), platform::gui::BST_CHECKED);
+    EXPECT_EQ(trapezoid.GetDlgItemText(1054), "3");
+    EXPECT_EQ(trapezoid.GetDlgItemText(1056), GetLangText(41124) + "（0.2ms）");
+    EXPECT_TRUE(trapezoid.GetDlgItem(1054)->isVisibleTo(&trapezoid));
+    EXPECT_FALSE(trapezoid.GetDlgItem(1042)->isVisibleTo(&trapezoid));
+
+    // Current loop: the test current in amperes with two places; auto-tuning locks the gains.
+    set(ZEL_REG_CURRENT_KP, 1200);
+    set(ZEL_REG_TEST_CURRENT, 1234);
+    Page().SelectMode(RUN_MODE_CURRENT_LOOP);
+    CTorqueMode& current = Page().m_TorqueMode;
+    EXPECT_EQ(current.GetDlgItemText(1050), "1200");
+    EXPECT_EQ(current.GetDlgItemText(1052), "1.23");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Page().GetDlgItem(CRunTest::kChannelLists[k])->isEnabled());
+    EXPECT_EQ(Page().Item<QComboBox>(1020)->currentText().toStdString(), GetLangText(40012));
+    ClearRequests();
+    current.CheckDlgButton(1053, platform::gui::BST_CHECKED);
+    current.OnAutoTune();
+    EXPECT_EQ(WritesTo(ZEL_REG_CURRENT_AUTOTUNE), std::vector<int>{1});
+    EXPECT_FALSE(current.GetDlgItem(1050)->isEnabled());
+    current.CheckDlgButton(1053, platform::gui::BST_UNCHECKED);
+    current.OnAutoTune();
+    EXPECT_EQ(WritesTo(ZEL_REG_CURRENT_AUTOTUNE), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(current.GetDlgItem(1052)->isEnabled());
+
+    // A sampling interval of 0 or less, or none, goes back to 1 with a warning.
+    for (const char* typed : {"0", "-3", "", "x"}) {
+        folder.boxes.clear();
+        current.SetDlgItemText(1054, typed); // as typed: the change handler follows
+        current.OnSamplingIntervalChange();
+        EXPECT_EQ(current.GetDlgItemText(1054), "1") << typed;
+        ASSERT_FALSE(folder.boxes.empty()) << typed;
+        EXPECT_EQ(folder.boxes.back().caption, GetLangText(39130));
+    }
+
+    // Leaving the current loop gives the lists back by the drive's channel count.
+    set(ZEL_REG_CHANNEL_COUNT, 1);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    EXPECT_TRUE(Page().GetDlgItem(1020)->isEnabled());
+    EXPECT_FALSE(Page().GetDlgItem(1021)->isEnabled());
+    EXPECT_EQ(Page().IsDlgButtonChecked(1061), platform::gui::BST_CHECKED); // one list, two boxes
+    EXPECT_EQ(Page().IsDlgButtonChecked(1062), platform::gui::BST_UNCHECKED);
+    // Sample points outside 201..2048 count as 200.
+    for (auto [points, expected] : {std::pair{200, 200}, {2049, 200}, {201, 201}, {2048, 2048}, {-1, 200}}) {
+        set(ZEL_REG_SAMPLE_POINTS, points);
+        Page().ReadSampleLimits();
+        EXPECT_EQ(g_SamplePoints, expected) << points;
+    }
 }
 
 } // namespace
