@@ -90,6 +90,15 @@ TEST_F(TestPageIntegration, EachModeSamplesAndPlotsAtProtocols200And300) {
         int timeAxis; // ms
     } cases[] = {
         {"waveform FIFO", 200, RUN_MODE_WAVEFORM, {0x0001, 0x0002, 0, 0}, 0, false, 200, 1000},
+        {"waveform FIFO cyclic", 200, RUN_MODE_WAVEFORM, {0, 0x0008, 0, 0}, 0, true, 200, 1000},
+        {"trapezoid FIFO triggered",
+         200,
+         RUN_MODE_TRAPEZOID,
+         {0x0010, 0x0004, 0, 0},
+         0x0010,
+         false,
+         200,
+         1000},
         {"waveform buffer", 300, RUN_MODE_WAVEFORM, {0x0001, 0x0002, 0x0004, 0x0008}, 0, false, 512, 51},
         {"waveform triggered after a motion",
          300,
