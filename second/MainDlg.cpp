@@ -168,9 +168,10 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::CreatePages() {
-    // Pages 2, 3, 5, 6 and 7 (parameters, test, alarms, objects, registers) join as they are built.
+    // Pages 3, 5, 6 and 7 (test, alarms, objects, registers) join as they are built.
     for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_Connect),
-                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo)}) {
+                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo),
+                                             static_cast<platform::gui::CDialogBase*>(&m_ParameterManage)}) {
         page->setParent(m_client, Qt::Widget);
         page->Create(this);
         page->hide();
@@ -183,6 +184,8 @@ platform::gui::CDialogBase* CMainDlg::Page(int n) const {
         return const_cast<CConnect*>(&m_Connect);
     case MAIN_PAGE_INFO:
         return const_cast<CPlatformInfo*>(&m_PlatformInfo);
+    case MAIN_PAGE_PARAMETER:
+        return const_cast<CParameterManage*>(&m_ParameterManage);
     default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "platform/gui/Dialog.h"
 #include "second/ButtonExt.h"
 #include "second/Connect.h"
+#include "second/ParameterManage.h"
 #include "second/Globals.h"
 #include "second/PlatformInfo.h"
 
@@ -62,6 +63,7 @@ public:
 
     CConnect m_Connect;
     CPlatformInfo m_PlatformInfo;
+    CParameterManage m_ParameterManage;
 
     std::vector<int> m_PortsAtConnect; // present when the link became ready or came back
     std::vector<int> m_PortsAtLoss;    // present when the drive stopped answering

@@ -44,7 +44,8 @@ int ZelDrive::RefusedRequests() const {
 }
 
 RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
-    return m_failed.Refuses(reg, count, write);
+    const Refusal refusal = m_failed.Refuses(reg, count, write);
+    return refusal != Refusal::None ? refusal : m_params.Refuses(reg, count, write);
 }
 
 } // namespace sim

@@ -6,6 +6,7 @@
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
+#include "sim/ZelParameters.h"
 
 #include <cstdint>
 
@@ -43,13 +44,19 @@ public:
     // Requests refused so far.
     int RefusedRequests() const;
 
+    // The parameter registers with the save and factory-restore commands.
+    ZelParameters& Parameters() { return m_params; }
+
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+    void AfterWrite(std::uint16_t reg, std::size_t count) override { m_params.AfterWrite(reg, count); }
+    void BeforeRead(std::uint16_t reg, std::size_t count) override { m_params.BeforeRead(reg, count); }
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
 
 private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     FailedRegisters m_failed;
+    ZelParameters m_params{m_regs};
 };
 
 } // namespace sim
