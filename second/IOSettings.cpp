@@ -24,8 +24,8 @@ CIOSettings::CIOSettings() : CDialogBase(kDialogId, 316, 105) {
 std::vector<ControlDef> CIOSettings::ControlTable() {
     return {
         {1103, ControlKind::Static, "", 7, 9, 50, 10},
-        {1067, ControlKind::Static, "", 60, 9, 120, 10},
-        {1104, ControlKind::Static, "", 186, 9, 56, 10},
+        {1067, ControlKind::Static, "", 60, 9, 104, 10},
+        {1104, ControlKind::Static, "", 166, 9, 77, 10},
         {1068, ControlKind::Edit, "", 245, 6, 64, 14},
         {1105, ControlKind::Static, "", 7, 31, 50, 10},
         {1069, ControlKind::ComboBox, "", 60, 28, 160, 120},

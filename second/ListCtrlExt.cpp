@@ -41,6 +41,8 @@ CListCtrlExt::CListCtrlExt(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setShowGrid(true);
     verticalHeader()->hide();
+    // Rows as high as their text needs, so that a page shows many of them.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setItemDelegate(new Colours(this));
     // The I/O function editor: created once, hidden, over the list.
     m_IoSettings.setParent(viewport(), Qt::Widget);

@@ -6,8 +6,8 @@
 #include "platform/gui/Dialog.h"
 #include "second/ButtonExt.h"
 #include "second/Connect.h"
-#include "second/ParameterManage.h"
 #include "second/Globals.h"
+#include "second/ParameterManage.h"
 #include "second/PlatformInfo.h"
 
 #include <array>
