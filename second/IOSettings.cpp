@@ -70,7 +70,7 @@ void CIOSettings::OnCommand(int id, int code) {
     case 1070:
     case 1071:
     case 1072:
-        ComposeValue();
+        OnControlChanged();
         return;
     case 1073:
         OnOK();

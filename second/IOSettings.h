@@ -29,7 +29,9 @@ public:
     void ValueToControls();
     // The hexadecimal text was edited.
     void OnValueUpdate();
-    // A list or a radio button changed: the value from the controls.
+    // A list or a radio button changed.
+    void OnControlChanged() { ComposeValue(); }
+    // The value from the controls.
     void ComposeValue();
     void OnOK() override;
     void OnCancelButton();

@@ -15,9 +15,9 @@
 namespace brellix {
 
 // The green row of the last selecting click; every other row black on the list's background.
-class CListCtrlExt::Colours : public QStyledItemDelegate {
+class CListCtrlExt::CustomDraw : public QStyledItemDelegate {
 public:
-    explicit Colours(CListCtrlExt* list) : QStyledItemDelegate(list), m_list(list) {}
+    explicit CustomDraw(CListCtrlExt* list) : QStyledItemDelegate(list), m_list(list) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -43,7 +43,7 @@ CListCtrlExt::CListCtrlExt(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->hide();
     // Rows as high as their text needs, so that a page shows many of them.
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setItemDelegate(new Colours(this));
+    setItemDelegate(new CustomDraw(this));
     // The I/O function editor: created once, hidden, over the list.
     m_IoSettings.setParent(viewport(), Qt::Widget);
     m_IoSettings.Create(nullptr);
@@ -82,12 +82,16 @@ void CListCtrlExt::SetCellText(int row, int column, const std::string& text) {
 void CListCtrlExt::SetLocked(bool locked) {
     m_bLocked = locked;
     if (locked) {
-        EndLabelEdit(std::nullopt);
+        OnEndLabelEdit(std::nullopt);
         m_IoSettings.hide();
     }
 }
 
 void CListCtrlExt::mousePressEvent(QMouseEvent* e) {
+    OnLButtonDown(e);
+}
+
+void CListCtrlExt::OnLButtonDown(QMouseEvent* e) {
     // Every click on the list hides the I/O function editor.
     m_IoSettings.hide();
     const QModelIndex hit = indexAt(e->position().toPoint());
@@ -106,7 +110,7 @@ void CListCtrlExt::mousePressEvent(QMouseEvent* e) {
         if (IsIoFunctionParameter(g_ZelDriverCode, CellRegister(CellText(row, kAddressColumn))))
             OpenIoSettings(row);
         else
-            BeginLabelEdit(row);
+            OnBeginLabelEdit(row);
         return;
     }
     m_nRow = m_nHotRow = row;
@@ -126,9 +130,9 @@ void CListCtrlExt::OpenIoSettings(int row) {
     m_IoSettings.SetValue(CellNumber(CellText(row, kValueColumn)));
 }
 
-void CListCtrlExt::BeginLabelEdit(int row) {
+void CListCtrlExt::OnBeginLabelEdit(int row) {
     if (m_Edit)
-        EndLabelEdit(m_Edit->text().toStdString());
+        OnEndLabelEdit(m_Edit->text().toStdString());
     if (m_nCol != kValueColumn || row < 0 || row >= rowCount())
         return;
     scrollTo(model()->index(row, kValueColumn));
@@ -149,20 +153,20 @@ bool CListCtrlExt::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EndLabelEdit(m_Edit->text().toStdString());
+            OnEndLabelEdit(m_Edit->text().toStdString());
             return true;
         }
         if (key == Qt::Key_Escape) {
-            EndLabelEdit(std::nullopt);
+            OnEndLabelEdit(std::nullopt);
             return true;
         }
     } else if (e->type() == QEvent::FocusOut) {
-        EndLabelEdit(m_Edit->text().toStdString());
+        OnEndLabelEdit(m_Edit->text().toStdString());
     }
     return QTableWidget::eventFilter(watched, e);
 }
 
-void CListCtrlExt::EndLabelEdit(std::optional<std::string> text) {
+void CListCtrlExt::OnEndLabelEdit(std::optional<std::string> text) {
     if (m_Edit) {
         CItemEdit* edit = m_Edit;
         m_Edit = nullptr;

@@ -29,10 +29,12 @@ public:
     void OpenIoSettings(int row);
     // The value chosen in the I/O function editor: into the row's value cell, then to the page.
     LRESULT OnIoValueChosen(WPARAM wParam, LPARAM lParam);
-    // The in-place edit of a row's value cell; EndLabelEdit ends it with the typed text, or
+    // A click: the first one on a cell selects it, a second one on the selected value cell edits it.
+    void OnLButtonDown(QMouseEvent* e);
+    // The in-place edit of a row's value cell; OnEndLabelEdit ends it with the typed text, or
     // without one when it was cancelled.
-    void BeginLabelEdit(int row);
-    void EndLabelEdit(std::optional<std::string> text);
+    void OnBeginLabelEdit(int row);
+    void OnEndLabelEdit(std::optional<std::string> text);
     bool IsEditing() const { return m_Edit != nullptr; }
     // While locked (a download runs) no edit starts.
     void SetLocked(bool locked);
@@ -55,7 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    class Colours;
+    // The list's custom drawing: the hot row green, every other row's text black.
+    class CustomDraw;
     HWND Page() const;
 
     int m_nEditRow = -1;

@@ -256,7 +256,7 @@ bool CParameterManage::FillList(const std::string& classText) {
 
 void CParameterManage::NewFilling() {
     ++m_nFilling;
-    m_List->EndLabelEdit(std::nullopt);
+    m_List->OnEndLabelEdit(std::nullopt);
     m_List->m_IoSettings.hide();
     m_List->setRowCount(0);
 }
@@ -346,18 +346,21 @@ void CParameterManage::StartReadAll(Work kind) {
     for (int row = 0; row < n; ++row)
         addresses.push_back(CellRegister(m_List->CellText(row, kAddressColumn)));
     m_bLastReadEnded = false;
-    const HWND page = GetSafeHwnd();
-    const std::uint32_t filling = m_nFilling;
-    StartWork(kind, [page, filling, addresses](const std::atomic<bool>& stop, Outcome& out) {
-        for (std::size_t row = 0; row < addresses.size() && !stop; ++row) {
-            std::uint16_t value = 0;
-            const bool ok = ReadRegister(addresses[row], value);
-            if (!ok)
-                ++out.failed;
-            PostMessage(page, WM_PARAM_ROW_VALUE, RowParam(filling, static_cast<int>(row)),
-                        ok ? value : kReadFailed);
-        }
+    ReadJob job{GetSafeHwnd(), m_nFilling, std::move(addresses)};
+    StartWork(kind, [job = std::move(job)](const std::atomic<bool>& stop, Outcome& out) {
+        ReadAllThread(job, stop, out);
     });
+}
+
+void CParameterManage::ReadAllThread(const ReadJob& job, const std::atomic<bool>& stop, Outcome& out) {
+    for (std::size_t row = 0; row < job.addresses.size() && !stop; ++row) {
+        std::uint16_t value = 0;
+        const bool ok = ReadRegister(job.addresses[row], value);
+        if (!ok)
+            ++out.failed;
+        PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, static_cast<int>(row)),
+                    ok ? value : kReadFailed);
+    }
 }
 
 void CParameterManage::OnRowValue(WPARAM wParam, LPARAM value) {
@@ -435,59 +438,51 @@ void CParameterManage::OnRead() {
 void CParameterManage::OnDownload() {
     if (m_work != WORK_NONE)
         return;
-    struct Write {
-        std::uint16_t address;
-        std::uint16_t value;
-    };
-    std::vector<Write> writes;
-    bool sharedBits = false;
-    int skipped = 0;
+    DownloadJob job{GetSafeHwnd(), m_nFilling, {}, false, {}, Keys(), 0};
     const int n = m_List->rowCount();
     for (int row = 0; row < n; ++row) {
         const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
         const std::string text = m_List->CellText(row, kValueColumn);
         // A value whose read failed, or one outside its range, is not written.
         if (IsRowUnread(row) || !ValueInRange(m_List->CellText(row, kRangeColumn), text)) {
-            ++skipped;
+            ++job.skipped;
             continue;
         }
-        if (m_SharedBitsAddresses.count(address))
-            sharedBits = true;
-        else
-            writes.push_back({address, CellRegister(text)});
+        if (m_SharedBitsAddresses.count(address)) {
+            // Register 255 is written once, composed over what the drive holds.
+            job.sharedBits = true;
+            job.bitRows.emplace_back(m_List->CellText(row, kNameColumn), text);
+        } else {
+            job.writes.emplace_back(address, CellRegister(text));
+        }
     }
-    // Register 255 is written once, composed over what the drive holds.
-    std::vector<std::pair<std::string, std::string>> bitRows;
-    for (int row = 0; row < n; ++row)
-        if (m_SharedBitsAddresses.count(CellRegister(m_List->CellText(row, kAddressColumn))) &&
-            !IsRowUnread(row) &&
-            ValueInRange(m_List->CellText(row, kRangeColumn), m_List->CellText(row, kValueColumn)))
-            bitRows.emplace_back(m_List->CellText(row, kNameColumn), m_List->CellText(row, kValueColumn));
     auto* progress = Item<QProgressBar>(1012);
-    const int steps = static_cast<int>(writes.size()) + (sharedBits ? 1 : 0);
+    const int steps = static_cast<int>(job.writes.size()) + (job.sharedBits ? 1 : 0);
     progress->setRange(0, std::max(steps, 1));
     progress->setValue(0);
-    const HWND page = GetSafeHwnd();
-    const std::uint32_t filling = m_nFilling;
-    const SharedBitKeys keys = Keys();
-    StartWork(WORK_DOWNLOAD, [=](const std::atomic<bool>& stop, Outcome& out) {
-        out.skipped = skipped;
-        int step = 0;
-        for (const Write& w : writes) {
-            if (stop)
-                return;
-            if (!WriteRegister(w.address, w.value))
-                ++out.failed;
-            PostMessage(page, WM_PARAM_ROW_VALUE, RowParam(filling, step++), kProgressOnly);
-        }
-        if (sharedBits && !stop) {
-            std::uint16_t drive = 0;
-            if (!ReadRegister(ZEL_REG_SHARED_BITS, drive) ||
-                !WriteRegister(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(bitRows, keys, drive)))
-                ++out.failed;
-            PostMessage(page, WM_PARAM_ROW_VALUE, RowParam(filling, step++), kProgressOnly);
-        }
+    StartWork(WORK_DOWNLOAD, [job = std::move(job)](const std::atomic<bool>& stop, Outcome& out) {
+        DownloadAllThread(job, stop, out);
     });
+}
+
+void CParameterManage::DownloadAllThread(const DownloadJob& job, const std::atomic<bool>& stop,
+                                         Outcome& out) {
+    out.skipped = job.skipped;
+    int step = 0;
+    for (const auto& [address, value] : job.writes) {
+        if (stop)
+            return;
+        if (!WriteRegister(address, value))
+            ++out.failed;
+        PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
+    }
+    if (job.sharedBits && !stop) {
+        std::uint16_t drive = 0;
+        if (!ReadRegister(ZEL_REG_SHARED_BITS, drive) ||
+            !WriteRegister(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(job.bitRows, job.keys, drive)))
+            ++out.failed;
+        PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
+    }
 }
 
 LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
@@ -518,22 +513,34 @@ LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
 
 void CParameterManage::StartCommand(Work kind, std::uint16_t reg) {
     const int settle = m_nCommandSettleMs, poll = m_nCommandPollMs;
-    StartWork(kind, [reg, settle, poll](const std::atomic<bool>& stop, Outcome& out) {
+    StartWork(kind, [kind, reg, settle, poll](const std::atomic<bool>& stop, Outcome& out) {
         // A write that the drive did not echo started nothing: the register may read 0 all along.
         if (g_Link.WriteAddressValue(g_StationAddress, reg, 1) != 1)
             return;
-        if (!Pause(settle, stop))
-            return;
-        for (int i = 0; i < kPolls; ++i) {
-            std::uint16_t value = 1;
-            if (ReadRegister(reg, value) && value == 0 && g_Link.GetCurrentUseMode() == USE_MODE_ONLINE) {
-                out.done = true;
-                return;
-            }
-            if (!Pause(poll, stop))
-                return;
-        }
+        out.done = kind == WORK_SAVE ? WaitSaveDone(settle, poll, stop) : WaitResetDone(settle, poll, stop);
     });
+}
+
+bool CParameterManage::WaitSaveDone(int settleMs, int pollMs, const std::atomic<bool>& stop) {
+    return WaitCommandDone(ZEL_REG_SAVE, settleMs, pollMs, stop);
+}
+
+bool CParameterManage::WaitResetDone(int settleMs, int pollMs, const std::atomic<bool>& stop) {
+    return WaitCommandDone(ZEL_REG_FACTORY_RESET, settleMs, pollMs, stop);
+}
+
+bool CParameterManage::WaitCommandDone(std::uint16_t reg, int settleMs, int pollMs,
+                                       const std::atomic<bool>& stop) {
+    if (!Pause(settleMs, stop))
+        return false;
+    for (int i = 0; i < kPolls; ++i) {
+        std::uint16_t value = 1;
+        if (ReadRegister(reg, value) && value == 0 && g_Link.GetCurrentUseMode() == USE_MODE_ONLINE)
+            return true;
+        if (!Pause(pollMs, stop))
+            return false;
+    }
+    return false;
 }
 
 void CParameterManage::OnSaveToDrive() {

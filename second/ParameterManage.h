@@ -85,6 +85,29 @@ private:
         bool done = false; // the drive command was reported done
         bool stopped = false;
     };
+    // What the transfer threads work on, taken from the list by the UI thread before they start;
+    // they report rows by WM_PARAM_ROW_VALUE to `page`, tagged with `filling`.
+    struct ReadJob {
+        HWND page;
+        std::uint32_t filling;
+        std::vector<std::uint16_t> addresses; // by row
+    };
+    struct DownloadJob {
+        HWND page;
+        std::uint32_t filling;
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> writes; // address, value
+        bool sharedBits = false;                                     // register 255 is listed
+        std::vector<std::pair<std::string, std::string>> bitRows;    // its rows: name, value
+        SharedBitKeys keys;
+        int skipped = 0;
+    };
+    static void ReadAllThread(const ReadJob& job, const std::atomic<bool>& stop, Outcome& out);
+    static void DownloadAllThread(const DownloadJob& job, const std::atomic<bool>& stop, Outcome& out);
+    // After the command's write: the drive's time to carry it out, then up to ten polls for 0.
+    static bool WaitSaveDone(int settleMs, int pollMs, const std::atomic<bool>& stop);
+    static bool WaitResetDone(int settleMs, int pollMs, const std::atomic<bool>& stop);
+    static bool WaitCommandDone(std::uint16_t reg, int settleMs, int pollMs, const std::atomic<bool>& stop);
+
     SharedBitKeys Keys() const;
     // Starts the work; the kind is set before the thread exists.
     void StartWork(Work kind, std::function<void(const std::atomic<bool>& stop, Outcome& out)> body);
