@@ -314,6 +314,7 @@ void CParameterManage::StartWork(Work kind, std::function<void(const std::atomic
     EnableControls();
     const HWND page = GetSafeHwnd();
     const std::uint32_t filling = m_nFilling;
+    m_nWorkFilling = filling;
     m_Worker.Start([this, page, filling, body = std::move(body)](const std::atomic<bool>& stop) {
         Outcome out;
         body(stop, out);
@@ -379,14 +380,14 @@ void CParameterManage::OnRowValue(WPARAM wParam, LPARAM value) {
 }
 
 void CParameterManage::OnWorkDone(WPARAM filling) {
-    if (m_work == WORK_NONE)
-        return; // its work was stopped and handled already
+    // A read that was stopped (and handled) before a new piece of work started ends here too.
+    if (m_work == WORK_NONE || static_cast<std::uint32_t>(filling) != m_nWorkFilling)
+        return;
     m_Worker.Join();
     const Outcome out = m_outcome;
     const Work work = m_work;
     m_work = WORK_NONE;
     EnableControls();
-    (void)filling;
     switch (work) {
     case WORK_READ:
     case WORK_READ_FOR_SAVE:

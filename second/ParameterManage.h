@@ -125,8 +125,9 @@ private:
     CLinkWorker m_Worker;
     Work m_work = WORK_NONE;
     std::uint32_t m_nFilling = 0;
-    Outcome m_outcome;         // written by the worker before it posts WM_PARAM_WORK_DONE
-    std::string m_strSavePath; // the file a save as writes once its read has ended
+    std::uint32_t m_nWorkFilling = 0; // the filling of the work under way
+    Outcome m_outcome;                // written by the worker before it posts WM_PARAM_WORK_DONE
+    std::string m_strSavePath;        // the file a save as writes once its read has ended
     Outcome m_lastRead;
     bool m_bLastReadEnded = false;
 };

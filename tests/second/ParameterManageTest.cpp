@@ -376,6 +376,10 @@ TEST_F(BrellixParameters, ClassChangeDuringAReadAll) {
     ASSERT_TRUE(Page().IsBusy());
     combo->setCurrentIndex(combo->findText("Gain"));
     Page().OnRead(); // stops the first read between two rows and reads the class
+    // The end of the stopped read neither ends nor waits for the new one.
+    Pump();
+    EXPECT_EQ(Page().CurrentWork(), CParameterManage::WORK_READ);
+    EXPECT_LT(Page().Item<QProgressBar>(1012)->value(), List().rowCount());
     ASSERT_TRUE(WaitIdle(10000));
     Pump();
     ASSERT_GT(List().rowCount(), 20);
