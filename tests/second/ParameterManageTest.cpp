@@ -546,4 +546,27 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 40)});
 }
 
+TEST_F(BrellixParameters, OfflineSaveAsWritesZerosAndOpenNeverAsks) {
+    dlg->m_Connect.OnOffline();
+    Pump();
+    dlg->ShowPage(MAIN_PAGE_PARAMETER);
+    ASSERT_EQ(g_ZelDriverCode, 0);
+    nextPath = folder.dir / "offline.qvr";
+    Page().OnSaveAs();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    ZelParameterFile file;
+    ASSERT_EQ(ParseZelParameterFile(FileBytes(nextPath), file), ZelFileParse::Ok);
+    EXPECT_EQ(file.driverCode, 0);
+    ASSERT_EQ(file.rows.size(), 40u);
+    for (const ParameterRow& row : file.rows)
+        EXPECT_EQ(row[3], "0") << row[0];
+    // Offline, another drive's file opens without a question.
+    PutFile(nextPath, FormatZelParameterFile(0x102, "ZEL3-0102", {{"300", "1", "X", "5", "0~9", "", ""}}));
+    folder.boxes.clear();
+    Page().OnOpen();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(List().rowCount(), 1);
+}
+
 } // namespace
