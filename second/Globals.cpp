@@ -1,5 +1,7 @@
 #include "second/Globals.h"
 
+#include "core/LanguageManager.h"
+
 namespace brellix {
 
 CQVCOM g_Link;
@@ -14,7 +16,8 @@ std::string g_ParaTableName;
 std::string g_LinkBaudText = "38400";
 
 std::string StartParaTableName() {
-    return {};
+    // In the language's rows, as the class list of the parameter page reads them.
+    return "ParameterTable" + GetLangTableSuffix();
 }
 
 } // namespace brellix

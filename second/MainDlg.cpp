@@ -168,9 +168,10 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::CreatePages() {
-    // Pages 2, 5, 6 and 7 (parameters, alarms, objects, registers) join as they are built.
+    // Pages 5, 6 and 7 (alarms, objects, registers) join as they are built.
     for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_Connect),
                                              static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo),
+                                             static_cast<platform::gui::CDialogBase*>(&m_ParameterManage),
                                              static_cast<platform::gui::CDialogBase*>(&m_RunTest)}) {
         page->setParent(m_client, Qt::Widget);
         page->Create(this);
@@ -184,6 +185,8 @@ platform::gui::CDialogBase* CMainDlg::Page(int n) const {
         return const_cast<CConnect*>(&m_Connect);
     case MAIN_PAGE_INFO:
         return const_cast<CPlatformInfo*>(&m_PlatformInfo);
+    case MAIN_PAGE_PARAMETER:
+        return const_cast<CParameterManage*>(&m_ParameterManage);
     case MAIN_PAGE_RUN_TEST:
         return const_cast<CRunTest*>(&m_RunTest);
     default:

@@ -7,6 +7,7 @@
 #include "second/ButtonExt.h"
 #include "second/Connect.h"
 #include "second/Globals.h"
+#include "second/ParameterManage.h"
 #include "second/PlatformInfo.h"
 #include "second/RunTest.h"
 
@@ -64,6 +65,7 @@ public:
     CConnect m_Connect;
     CPlatformInfo m_PlatformInfo;
     CRunTest m_RunTest;
+    CParameterManage m_ParameterManage;
 
     std::vector<int> m_PortsAtConnect; // present when the link became ready or came back
     std::vector<int> m_PortsAtLoss;    // present when the drive stopped answering

@@ -44,7 +44,18 @@ int ZelDrive::RefusedRequests() const {
 }
 
 RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
-    return m_failed.Refuses(reg, count, write);
+    const Refusal refusal = m_failed.Refuses(reg, count, write);
+    return refusal != Refusal::None ? refusal : m_params.Refuses(reg, count, write);
+}
+
+void ZelDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
+    m_params.AfterWrite(reg, count);
+    m_sampling.AfterWrite(reg, count);
+}
+
+void ZelDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
+    m_params.BeforeRead(reg, count);
+    m_sampling.BeforeRead(reg, count);
 }
 
 } // namespace sim

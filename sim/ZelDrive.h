@@ -6,6 +6,7 @@
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
+#include "sim/ZelParameters.h"
 #include "sim/ZelSampling.h"
 
 #include <cstdint>
@@ -44,7 +45,13 @@ public:
     // Requests refused so far.
     int RefusedRequests() const;
 
+    // The parameter registers with the save and factory-restore commands.
+    ZelParameters& Parameters() { return m_params; }
+
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+    // Each part of the drive sees every read and write.
+    void AfterWrite(std::uint16_t reg, std::size_t count) override;
+    void BeforeRead(std::uint16_t reg, std::size_t count) override;
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
 
     // Recordings and test runs of the test page.
@@ -52,14 +59,13 @@ public:
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override {
         return m_sampling.ReadBlock(reg, count, out);
     }
-    void BeforeRead(std::uint16_t reg, std::size_t count) override { m_sampling.BeforeRead(reg, count); }
-    void AfterWrite(std::uint16_t reg, std::size_t count) override { m_sampling.AfterWrite(reg, count); }
 
 private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     FailedRegisters m_failed;
     ZelSampling m_sampling{m_regs};
+    ZelParameters m_params{m_regs};
 };
 
 } // namespace sim

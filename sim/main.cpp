@@ -8,6 +8,7 @@
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
 //             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
+//             [--zel-command-fault save|reset:deaf|stuck]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -25,6 +26,8 @@
 // --series zel answers as a drive of the second program's series instead: drive code, protocol
 // version, firmware version x 100 and feature bits as given (defaults 101, 300, 250, 7), every
 // other register plain storage; the options of the main series do not apply to it.
+// --zel-command-fault: the drive ignores the save or factory-restore command (deaf: the write goes
+// unanswered) or never reports it done (stuck: the register keeps reading 1).
 // --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
 // requests touching block K (0..10) of the PR area unanswered: its value reads and writes (no
 // suffix), only the reads or the writes, or the reads of its four planes.
@@ -64,6 +67,7 @@ int Usage() {
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
                  "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]...\n"
+                 "       [--zel-command-fault save|reset:deaf|stuck]...\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
     return 2;
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
     bool noPr = false;
     std::vector<std::pair<int, sim::PrArea::BlockAccess>> prFailing;
     bool testNeverConfirms = false;
+    std::vector<std::pair<std::uint16_t, sim::ZelParameters::CommandFault>> zelCommandFaults;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -184,6 +189,15 @@ int main(int argc, char** argv) {
             if (!ParseNumber(v, 16, 0, 0xFFFF, number))
                 return Usage();
             zelIdentity.featureMask = static_cast<std::uint16_t>(number);
+        } else if (a == "--zel-command-fault" && (v = next())) {
+            const std::string f = v;
+            const std::size_t colon = f.find(':');
+            const std::string name = f.substr(0, colon), kind = colon == std::string::npos ? "" : f.substr(colon + 1);
+            if ((name != "save" && name != "reset") || (kind != "deaf" && kind != "stuck"))
+                return Usage();
+            zelCommandFaults.push_back({name == "save" ? ZEL_REG_SAVE : ZEL_REG_FACTORY_RESET,
+                                        kind == "deaf" ? sim::ZelParameters::CommandFault::Deaf
+                                                       : sim::ZelParameters::CommandFault::Stuck});
         } else if (a == "--xk")
             xk = true;
         else if (a == "--unknown-motor")
@@ -309,6 +323,8 @@ int main(int argc, char** argv) {
         zelDrive.emplace(drive, zelIdentity);
         for (const FailRequest& f : failing)
             zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)));
+        for (const auto& [reg, fault] : zelCommandFaults)
+            zelDrive->Parameters().SetCommandFault(reg, fault);
     } else {
         mainDrive.emplace(drive, identity);
         for (const FailRequest& f : failing)

@@ -80,7 +80,7 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
     EXPECT_TRUE(dlg->m_PlatformInfo.isVisible());
 
     // Pages the program does not have yet are refused by name; the shown page stays.
-    for (int button : {1003, 1006}) {
+    for (int button : {1006}) {
         folder.boxes.clear();
         Click(*dlg, button);
         ASSERT_EQ(folder.boxes.size(), 1u) << button;
@@ -89,6 +89,11 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
         EXPECT_EQ(dlg->Title(), GetLangText(40404));
     }
     EXPECT_NE(folder.boxes[0].text.find("Alarms"), std::string::npos);
+    Click(*dlg, 1003);
+    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_PARAMETER);
+    EXPECT_TRUE(dlg->m_ParameterManage.isVisible());
+    EXPECT_EQ(dlg->Title(), GetLangText(40401));
+    Click(*dlg, 1005);
 
     // The object and register pages need their feature bit.
     struct Menu {

@@ -67,7 +67,7 @@ TEST(BrellixInformation, DatabaseMissingIsReportedAndTheDriveTypeUnknown) {
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text.rfind("Connect error:", 0), 0u);
     EXPECT_EQ(folder.boxes[0].caption, "Error reading DriverTable");
-    EXPECT_TRUE(g_ParaTableName.empty());
+    EXPECT_EQ(g_ParaTableName, StartParaTableName());
 }
 
 TEST(BrellixInformation, LogoOnlyFromAWholeBitmap) {
