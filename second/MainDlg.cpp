@@ -168,9 +168,12 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::CreatePages() {
-    // Pages 2, 3, 5, 6 and 7 (parameters, test, alarms, objects, registers) join as they are built.
+    // Pages 2 and 3 (parameters, test) join as they are built.
     for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_Connect),
-                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo)}) {
+                                             static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo),
+                                             static_cast<platform::gui::CDialogBase*>(&m_Alarm),
+                                             static_cast<platform::gui::CDialogBase*>(&m_ObjDictionary),
+                                             static_cast<platform::gui::CDialogBase*>(&m_RegisterMonitor)}) {
         page->setParent(m_client, Qt::Widget);
         page->Create(this);
         page->hide();
@@ -183,6 +186,12 @@ platform::gui::CDialogBase* CMainDlg::Page(int n) const {
         return const_cast<CConnect*>(&m_Connect);
     case MAIN_PAGE_INFO:
         return const_cast<CPlatformInfo*>(&m_PlatformInfo);
+    case MAIN_PAGE_ALARM:
+        return const_cast<CAlarm*>(&m_Alarm);
+    case MAIN_PAGE_OBJECT:
+        return const_cast<CObjDictionary*>(&m_ObjDictionary);
+    case MAIN_PAGE_REGISTER:
+        return const_cast<CRegisterMonitor*>(&m_RegisterMonitor);
     default:
         return nullptr;
     }

@@ -3,10 +3,12 @@
 // in which one page at a time is shown; the menus; the link watchdog and the reconnection after
 // the COM port vanished.
 #include "app/widgets/MenuDef.h"
+#include "second/Alarm.h"
 #include "platform/gui/Dialog.h"
 #include "second/ButtonExt.h"
 #include "second/Connect.h"
 #include "second/Globals.h"
+#include "second/ObjDictionary.h"
 #include "second/PlatformInfo.h"
 
 #include <array>
@@ -62,6 +64,9 @@ public:
 
     CConnect m_Connect;
     CPlatformInfo m_PlatformInfo;
+    CAlarm m_Alarm;
+    CObjDictionary m_ObjDictionary;
+    CRegisterMonitor m_RegisterMonitor;
 
     std::vector<int> m_PortsAtConnect; // present when the link became ready or came back
     std::vector<int> m_PortsAtLoss;    // present when the drive stopped answering

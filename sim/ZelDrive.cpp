@@ -47,4 +47,21 @@ RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, b
     return m_failed.Refuses(reg, count, write);
 }
 
+bool ZelDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    return m_alarms.ReadBlock(reg, count, out);
+}
+
+void ZelDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
+    m_objects.BeforeRead(m_regs, reg, count, [this](std::uint16_t r) {
+        std::vector<std::uint16_t> one;
+        return m_alarms.ReadBlock(r, 1, one) ? one[0] : m_regs.Get(r);
+    });
+}
+
+void ZelDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
+    if (reg <= ZEL_REG_ALARM && ZEL_REG_ALARM < reg + count)
+        m_alarms.Written(ZEL_REG_ALARM, m_regs.Get(ZEL_REG_ALARM));
+    m_objects.AfterWrite(m_regs, reg, count);
+}
+
 } // namespace sim

@@ -6,6 +6,8 @@
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
+#include "sim/ZelAlarms.h"
+#include "sim/ZelObjects.h"
 
 #include <cstdint>
 
@@ -45,11 +47,21 @@ public:
 
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
+    bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
+    void BeforeRead(std::uint16_t reg, std::size_t count) override;
+    void AfterWrite(std::uint16_t reg, std::size_t count) override;
+
+    // The current alarm and the alarm history (see ZelAlarms.h).
+    ZelAlarms& Alarms() { return m_alarms; }
+    // The object dictionary behind the object window, and the register peek (see ZelObjects.h).
+    ZelObjects& Objects() { return m_objects; }
 
 private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     FailedRegisters m_failed;
+    ZelAlarms m_alarms;
+    ZelObjects m_objects;
 };
 
 } // namespace sim

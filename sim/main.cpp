@@ -7,7 +7,7 @@
 //             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]... [--test-never-confirms]
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
-//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
+//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
 // motor list (--unknown-motor: one the list lacks). --mode-mask gives the control modes it offers
@@ -24,7 +24,8 @@
 // started (without it a triggered recording waits for ever).
 // --series zel answers as a drive of the second program's series instead: drive code, protocol
 // version, firmware version x 100 and feature bits as given (defaults 101, 300, 250, 7), every
-// other register plain storage; the options of the main series do not apply to it.
+// other register plain storage but its alarms, objects and peek (sim/README.md); --alarm raises
+// alarm codes there too (16 bits); the other options of the main series do not apply to it.
 // --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
 // requests touching block K (0..10) of the PR area unanswered: its value reads and writes (no
 // suffix), only the reads or the writes, or the reads of its four planes.
@@ -63,7 +64,7 @@ int Usage() {
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
-                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]...\n"
+                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
     return 2;
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         long number = 0;
         if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
-            a == "--alarm" || a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" ||
+            a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" ||
             a == "--pr-fail-block" || a == "--test-never-confirms")
             mainOnly = true;
         if (a == "--no-pacing")
@@ -275,7 +276,7 @@ int main(int argc, char** argv) {
     if (format.baud <= 0 || station < 1 || station > 247 || (!ini.empty() && (com < 1 || com > 255)))
         return Usage();
     if (zel && mainOnly) {
-        std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count, --alarm and "
+        std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count and "
                              "--scope-trigger apply to the main series only\n");
         return Usage();
     }
@@ -309,6 +310,8 @@ int main(int argc, char** argv) {
         zelDrive.emplace(drive, zelIdentity);
         for (const FailRequest& f : failing)
             zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)));
+        for (std::uint32_t code : alarms)
+            zelDrive->Alarms().Raise(static_cast<std::uint16_t>(code));
     } else {
         mainDrive.emplace(drive, identity);
         for (const FailRequest& f : failing)

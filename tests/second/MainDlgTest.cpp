@@ -80,7 +80,7 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
     EXPECT_TRUE(dlg->m_PlatformInfo.isVisible());
 
     // Pages the program does not have yet are refused by name; the shown page stays.
-    for (int button : {1003, 1004, 1006}) {
+    for (int button : {1003, 1004}) {
         folder.boxes.clear();
         Click(*dlg, button);
         ASSERT_EQ(folder.boxes.size(), 1u) << button;
@@ -88,15 +88,22 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
         EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
         EXPECT_EQ(dlg->Title(), GetLangText(40404));
     }
-    EXPECT_NE(folder.boxes[0].text.find("Alarms"), std::string::npos);
+    EXPECT_NE(folder.boxes[0].text.find("Test run"), std::string::npos);
+    folder.boxes.clear();
+    Click(*dlg, 1006);
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_ALARM);
+    EXPECT_EQ(dlg->Title(), GetLangText(40403));
+    EXPECT_TRUE(dlg->m_Alarm.isVisible());
+    Click(*dlg, 1005);
 
     // The object and register pages need their feature bit.
     struct Menu {
         int id;
         std::int32_t bit;
-        int name;
-    } menus[] = {{ID_MENU_OBJECT_DICTIONARY, ZEL_FEATURE_OBJECT_PAGE, 39600},
-                 {ID_MENU_REGISTER_TOOL, ZEL_FEATURE_REGISTER_PAGE, 43950}};
+        int name, page;
+    } menus[] = {{ID_MENU_OBJECT_DICTIONARY, ZEL_FEATURE_OBJECT_PAGE, 39600, MAIN_PAGE_OBJECT},
+                 {ID_MENU_REGISTER_TOOL, ZEL_FEATURE_REGISTER_PAGE, 43950, MAIN_PAGE_REGISTER}};
     for (const Menu& m : menus) {
         g_FeatureMask =
             ZEL_FEATURE_SAMPLING | ((ZEL_FEATURE_OBJECT_PAGE | ZEL_FEATURE_REGISTER_PAGE) & ~m.bit);
@@ -105,12 +112,14 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
         ASSERT_EQ(folder.boxes.size(), 1u);
         EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(39157), GetLangText(m.name)));
         EXPECT_EQ(folder.boxes[0].caption, GetLangText(39156));
+        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
         g_FeatureMask = m.bit;
         folder.boxes.clear();
         MenuCommand(*dlg, m.id)->trigger();
-        ASSERT_EQ(folder.boxes.size(), 1u);
-        EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(40405), GetLangText(m.name)));
-        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(dlg->ShownPage(), m.page);
+        EXPECT_EQ(dlg->Title(), GetLangText(m.name));
+        Click(*dlg, 1005);
     }
     MenuCommand(*dlg, ID_MENU_CONNECT)->trigger();
     EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_CONNECT);
