@@ -41,6 +41,7 @@ QTableWidgetItem* CellItem(const std::string& text) {
     auto* item = new QTableWidgetItem(QString::fromStdString(text));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setToolTip(item->text()); // the whole text of a cell too narrow for it
     return item;
 }
 
@@ -67,6 +68,8 @@ BOOL CAlarmTabPage::OnInitDialog() {
         list->setHorizontalHeaderItem(c, heading);
         list->setColumnWidth(c, kColumns[c].width);
     }
+    // The last column takes the room the list has, so that what to do is not cut short.
+    list->horizontalHeader()->setStretchLastSection(true);
     list->verticalHeader()->hide();
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -52,8 +52,8 @@ constexpr AreaControls kAreas[] = {
      IDC_OD_READ2_CONTINUOUS},
 };
 // Column positions and widths (dialog units).
-constexpr int kColumnX[] = {8, 72, 136, 200, 264, 328};
-constexpr int kColumnWidth[] = {60, 60, 60, 60, 60, 52};
+constexpr int kColumnX[] = {8, 76, 144, 212, 280, 348};
+constexpr int kColumnWidth[] = {64, 64, 64, 64, 64, 52};
 constexpr int kAreaHeight = 44;
 
 // What a read shows when the drive did not take the object's name.
@@ -74,23 +74,23 @@ void CDriveAccessPage::Refuse(int id, int textId) {
 
 // ---------------------------------------------------------------------------------------------
 
-CObjDictionary::CObjDictionary() : CDriveAccessPage(kDialogId, 460, 3 * (kAreaHeight + 2) + 6) {}
+CObjDictionary::CObjDictionary() : CDriveAccessPage(kDialogId, 484, 3 * (kAreaHeight + 2) + 6) {}
 
 std::vector<ControlDef> CObjDictionary::ControlTable() {
     std::vector<ControlDef> controls;
     for (int a = 0; a < 3; ++a) {
         const AreaControls& area = kAreas[a];
         const int y = 4 + a * (kAreaHeight + 2);
-        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 452, kAreaHeight});
+        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 474, kAreaHeight});
         for (int c = 0; c < 6; ++c) {
             controls.push_back(
                 {kFirstLabel + 3 * c + a, ControlKind::Static, "", kColumnX[c], y + 10, kColumnWidth[c], 10});
             controls.push_back(
                 {area.edits[c], ControlKind::Edit, "", kColumnX[c], y + 22, kColumnWidth[c], 12});
         }
-        controls.push_back({area.button, ControlKind::PushButton, "", 388, y + 8, 62, 14});
+        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 62, 14});
         if (area.continuous)
-            controls.push_back({area.continuous, ControlKind::CheckBox, "", 388, y + 26, 62, 10});
+            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 62, 10});
     }
     return controls;
 }
