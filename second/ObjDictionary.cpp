@@ -198,8 +198,8 @@ void CObjDictionary::ReadObject(const ReadArea& area) {
             static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, area.keyRegister + 3));
         value = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 16 | low);
     }
-    SetDlgItemText(area.hex, HexText(value));
-    SetDlgItemText(area.decimal, DecimalText(value));
+    SetDlgItemText(area.hex, HexValueText(value));
+    SetDlgItemText(area.decimal, DecimalValueText(value));
 }
 
 void CObjDictionary::OnHexValueChanged() {
@@ -271,8 +271,8 @@ void CRegisterMonitor::ReadRegister() {
         Sleep(kSettleMs);
         value = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_PEEK_VALUE); // widened with its sign
     }
-    SetDlgItemText(IDC_REG_HEX, HexText(value));
-    SetDlgItemText(IDC_REG_DECIMAL, DecimalText(value));
+    SetDlgItemText(IDC_REG_HEX, HexValueText(value));
+    SetDlgItemText(IDC_REG_DECIMAL, DecimalValueText(value));
 }
 
 } // namespace brellix

@@ -3,7 +3,6 @@
 #include "second/NumberText.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace brellix {
 
@@ -38,34 +37,20 @@ std::optional<std::int32_t> DecimalFieldValue(std::string_view text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-std::string HexText(std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
-    return text;
-}
+namespace {
 
-std::string DecimalText(std::int32_t value) {
-    return std::to_string(value);
-}
+const ValueFieldReaders kValueFields{
+    [](const std::string& text) { return HexFieldValue(text, kValueDigits); },
+    [](const std::string& text) { return DecimalFieldValue(text); }};
+
+} // namespace
 
 std::optional<std::string> DecimalMirrorOf(const std::string& hexText, const std::string& decimalText) {
-    const auto hex = HexFieldValue(hexText, kValueDigits);
-    if (!hex)
-        return decimalText.empty() ? std::nullopt : std::optional<std::string>(std::string());
-    const auto shown = DecimalFieldValue(decimalText);
-    if (shown && static_cast<std::uint32_t>(*shown) == *hex)
-        return std::nullopt;
-    return DecimalText(static_cast<std::int32_t>(*hex));
+    return MirrorHexToDecimal(hexText, decimalText, kValueFields);
 }
 
 std::optional<std::string> HexMirrorOf(const std::string& decimalText, const std::string& hexText) {
-    const auto value = DecimalFieldValue(decimalText);
-    if (!value)
-        return std::nullopt;
-    const auto shown = HexFieldValue(hexText, kValueDigits);
-    if (shown && *shown == static_cast<std::uint32_t>(*value))
-        return std::nullopt;
-    return HexText(*value);
+    return MirrorDecimalToHex(decimalText, hexText, kValueFields);
 }
 
 } // namespace brellix

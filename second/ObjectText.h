@@ -6,6 +6,8 @@
 // register each), the value to write one of one to eight digits (two registers). A text that
 // IsNumberText lets pass but that is no hexadecimal number (a sign, a point) or that has more
 // digits than its registers hold fails, so that neither -1 nor a cut number reaches the drive.
+#include "core/ValueFields.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,14 +26,10 @@ std::optional<std::uint32_t> HexFieldValue(std::string_view text, std::size_t ma
 // 32 bits as the negative numbers); none for anything else.
 std::optional<std::int32_t> DecimalFieldValue(std::string_view text);
 
-// "%X" of the 32 bits and "%d".
-std::string HexText(std::int32_t value);
-std::string DecimalText(std::int32_t value);
-
-// The value fields of the write area kept in agreement: after the user changed one, the new text
-// of the other, or none when it already shows the same 32 bits. A hexadecimal text that is no
-// value empties the decimal field (it would otherwise keep showing a value the write refuses); a
-// decimal text that is no number yet leaves the hexadecimal field as it is.
+// The value fields of the write area kept in agreement (MirrorHexToDecimal and MirrorDecimalToHex
+// with these fields' readers): after the user changed one, the new text of the other, or none
+// when it already shows the same 32 bits. A hexadecimal text that is no value empties the decimal
+// field; a decimal text that is no number yet leaves the hexadecimal field as it is.
 std::optional<std::string> DecimalMirrorOf(const std::string& hexText, const std::string& decimalText);
 std::optional<std::string> HexMirrorOf(const std::string& decimalText, const std::string& hexText);
 

@@ -41,7 +41,7 @@ void CheckHex(const std::string& text) {
             hex = hex && std::isxdigit(static_cast<unsigned char>(c));
         FUZZ_CHECK(value.has_value() == hex, fuzz::Quoted(text));
         if (value)
-            FUZZ_CHECK(HexFieldValue(HexText(static_cast<std::int32_t>(*value)), kValueDigits) == value,
+            FUZZ_CHECK(HexFieldValue(HexValueText(static_cast<std::int32_t>(*value)), kValueDigits) == value,
                        fuzz::Quoted(text));
     }
 }
@@ -49,7 +49,7 @@ void CheckHex(const std::string& text) {
 void CheckDecimal(const std::string& text) {
     const auto value = DecimalFieldValue(text);
     if (value)
-        FUZZ_CHECK(DecimalFieldValue(DecimalText(*value)) == value, fuzz::Quoted(text));
+        FUZZ_CHECK(DecimalFieldValue(DecimalValueText(*value)) == value, fuzz::Quoted(text));
 }
 
 void CheckMirrors(const std::string& hexText, const std::string& decimalText) {
