@@ -3,8 +3,6 @@
 #include "core/Helpers.h"
 #include "core/SettingField.h"
 
-#include <cstdio>
-
 namespace {
 
 bool IsBlank(char c) {
@@ -61,33 +59,18 @@ std::optional<int> ParseRamLength(const std::string& text) {
     return *length;
 }
 
-std::string HexValueText(std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
-    return text;
-}
+namespace {
 
-std::string DecimalValueText(std::int32_t value) {
-    return std::to_string(value);
-}
+// The tools' fields: any hexadecimal number of 32 bits, a whole decimal number.
+const ValueFieldReaders kToolFields{[](const std::string& text) { return ParseHexField(text, 0xFFFFFFFF); },
+                                    ParseDecimalValue};
+
+} // namespace
 
 std::optional<std::string> MirrorHexToDecimal(const std::string& hexText, const std::string& decimalText) {
-    const auto hex = ParseHexField(hexText, 0xFFFFFFFF);
-    if (!hex)
-        return decimalText.empty() ? std::nullopt : std::optional<std::string>(std::string());
-    const auto value = static_cast<std::int32_t>(*hex);
-    const auto shown = ParseDecimalValue(decimalText);
-    if (shown && *shown == value)
-        return std::nullopt;
-    return DecimalValueText(value);
+    return MirrorHexToDecimal(hexText, decimalText, kToolFields);
 }
 
 std::optional<std::string> MirrorDecimalToHex(const std::string& decimalText, const std::string& hexText) {
-    const auto value = ParseDecimalValue(decimalText);
-    if (!value)
-        return std::nullopt;
-    const auto shown = ParseHexField(hexText, 0xFFFFFFFF);
-    if (shown && static_cast<std::int32_t>(*shown) == *value)
-        return std::nullopt;
-    return HexValueText(*value);
+    return MirrorDecimalToHex(decimalText, hexText, kToolFields);
 }

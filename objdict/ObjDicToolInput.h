@@ -6,6 +6,8 @@
 // hexadecimal digits only (no sign, no point, no "0x") and the number must fit its field, so that a
 // mistyped text is refused with its message rather than sent as some other object or address. The
 // value to write is a decimal number.
+#include "core/ValueFields.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,9 +47,7 @@ std::optional<std::int32_t> ParseDecimalValue(const std::string& text);
 // The number of bytes of a memory read: a whole decimal number 1..4.
 std::optional<int> ParseRamLength(const std::string& text);
 
-// How a value shows: "%X" of its 32 bits and "%d".
-std::string HexValueText(std::int32_t value);
-std::string DecimalValueText(std::int32_t value);
+// How a value shows: "%X" of its 32 bits and "%d" (HexValueText, DecimalValueText).
 
 // The two value fields of the write area kept in agreement. After the user changed one field,
 // the new text of the other, or none when it already agrees (or, for the decimal field, while

@@ -168,11 +168,13 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::CreatePages() {
-    // Pages 5, 6 and 7 (alarms, objects, registers) join as they are built.
     for (platform::gui::CDialogBase* page : {static_cast<platform::gui::CDialogBase*>(&m_Connect),
                                              static_cast<platform::gui::CDialogBase*>(&m_PlatformInfo),
                                              static_cast<platform::gui::CDialogBase*>(&m_ParameterManage),
-                                             static_cast<platform::gui::CDialogBase*>(&m_RunTest)}) {
+                                             static_cast<platform::gui::CDialogBase*>(&m_RunTest),
+                                             static_cast<platform::gui::CDialogBase*>(&m_Alarm),
+                                             static_cast<platform::gui::CDialogBase*>(&m_ObjDictionary),
+                                             static_cast<platform::gui::CDialogBase*>(&m_RegisterMonitor)}) {
         page->setParent(m_client, Qt::Widget);
         page->Create(this);
         page->hide();
@@ -189,6 +191,12 @@ platform::gui::CDialogBase* CMainDlg::Page(int n) const {
         return const_cast<CParameterManage*>(&m_ParameterManage);
     case MAIN_PAGE_RUN_TEST:
         return const_cast<CRunTest*>(&m_RunTest);
+    case MAIN_PAGE_ALARM:
+        return const_cast<CAlarm*>(&m_Alarm);
+    case MAIN_PAGE_OBJECT:
+        return const_cast<CObjDictionary*>(&m_ObjDictionary);
+    case MAIN_PAGE_REGISTER:
+        return const_cast<CRegisterMonitor*>(&m_RegisterMonitor);
     default:
         return nullptr;
     }
@@ -208,12 +216,6 @@ void CMainDlg::ShowPage(int n) {
     if (IsTestRunning()) {
         MessageBoxExW(GetSafeHwnd(), Format(GetLangText(39155), GetLangText(40402)), GetLangText(39154),
                       MB_ICONEXCLAMATION, GetLangId());
-        return;
-    }
-    if (n >= 1 && n <= 7 && !Page(n)) {
-        // A page this program does not have: say so, and keep the page shown.
-        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(40405), GetLangText(kPages[n].titleText)),
-                      GetLangText(39154), MB_ICONEXCLAMATION, GetLangId());
         return;
     }
     m_nShownPage = 0;

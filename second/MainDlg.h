@@ -4,9 +4,11 @@
 // the COM port vanished.
 #include "app/widgets/MenuDef.h"
 #include "platform/gui/Dialog.h"
+#include "second/Alarm.h"
 #include "second/ButtonExt.h"
 #include "second/Connect.h"
 #include "second/Globals.h"
+#include "second/ObjDictionary.h"
 #include "second/ParameterManage.h"
 #include "second/PlatformInfo.h"
 #include "second/RunTest.h"
@@ -40,9 +42,8 @@ public:
     ~CMainDlg() override;
 
     // Shows page n (MAIN_PAGE, 1..7) after its action (connection page: button text; information
-    // page: identification) and hides the others; the title becomes the page's. Refused with a
-    // box while a test runs, or when page n is not part of this program; a number outside 1..7
-    // hides every page.
+    // page: identification; test page: its settings) and hides the others; the title becomes the
+    // page's. Refused with a box while a test runs; a number outside 1..7 hides every page.
     void ShowPage(int n);
     void OnMenuObjectDictionary();
     void OnMenuRegisterTool();
@@ -53,7 +54,7 @@ public:
     LRESULT OnLinkReady(WPARAM wParam, LPARAM lParam);
     void ReconnectLink();
 
-    // The page of a number, or null when this program has none (yet) under it.
+    // The page of a number 1..7, else null.
     platform::gui::CDialogBase* Page(int n) const;
     // The page shown now (0: none).
     int ShownPage() const { return m_nShownPage; }
@@ -66,6 +67,9 @@ public:
     CPlatformInfo m_PlatformInfo;
     CRunTest m_RunTest;
     CParameterManage m_ParameterManage;
+    CAlarm m_Alarm;
+    CObjDictionary m_ObjDictionary;
+    CRegisterMonitor m_RegisterMonitor;
 
     std::vector<int> m_PortsAtConnect; // present when the link became ready or came back
     std::vector<int> m_PortsAtLoss;    // present when the drive stopped answering

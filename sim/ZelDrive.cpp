@@ -48,14 +48,26 @@ RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, b
     return refusal != Refusal::None ? refusal : m_params.Refuses(reg, count, write);
 }
 
-void ZelDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
-    m_params.AfterWrite(reg, count);
-    m_sampling.AfterWrite(reg, count);
+// The alarm registers answer first: the history block at 0x10 covers the sampling FIFO's address.
+bool ZelDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {
+    return m_alarms.ReadBlock(reg, count, out) || m_sampling.ReadBlock(reg, count, out);
 }
 
 void ZelDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
     m_params.BeforeRead(reg, count);
     m_sampling.BeforeRead(reg, count);
+    m_objects.BeforeRead(m_regs, reg, count, [this](std::uint16_t r) {
+        std::vector<std::uint16_t> one;
+        return m_alarms.ReadBlock(r, 1, one) ? one[0] : m_regs.Get(r);
+    });
+}
+
+void ZelDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
+    if (reg <= ZEL_REG_ALARM && ZEL_REG_ALARM < reg + count)
+        m_alarms.Written(ZEL_REG_ALARM, m_regs.Get(ZEL_REG_ALARM));
+    m_objects.AfterWrite(m_regs, reg, count);
+    m_params.AfterWrite(reg, count);
+    m_sampling.AfterWrite(reg, count);
 }
 
 } // namespace sim

@@ -6,6 +6,8 @@
 #include "second/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
+#include "sim/ZelAlarms.h"
+#include "sim/ZelObjects.h"
 #include "sim/ZelParameters.h"
 #include "sim/ZelSampling.h"
 
@@ -53,12 +55,15 @@ public:
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     std::size_t MaxReadRegisters() override { return kMaxReadRegisters; }
+    bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
+
+    // The current alarm and the alarm history (see ZelAlarms.h).
+    ZelAlarms& Alarms() { return m_alarms; }
+    // The object dictionary behind the object window, and the register peek (see ZelObjects.h).
+    ZelObjects& Objects() { return m_objects; }
 
     // Recordings and test runs of the test page.
     ZelSampling& Sampling() { return m_sampling; }
-    bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override {
-        return m_sampling.ReadBlock(reg, count, out);
-    }
 
 private:
     DriveSim& m_sim;
@@ -66,6 +71,8 @@ private:
     FailedRegisters m_failed;
     ZelSampling m_sampling{m_regs};
     ZelParameters m_params{m_regs};
+    ZelAlarms m_alarms;
+    ZelObjects m_objects;
 };
 
 } // namespace sim

@@ -7,7 +7,7 @@
 //             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]... [--test-never-confirms]
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
-//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]...
+//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...
 //             [--zel-command-fault save|reset:deaf|stuck]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
@@ -25,7 +25,8 @@
 // started (without it a triggered recording waits for ever).
 // --series zel answers as a drive of the second program's series instead: drive code, protocol
 // version, firmware version x 100 and feature bits as given (defaults 101, 300, 250, 7), every
-// other register plain storage; the options of the main series do not apply to it.
+// other register plain storage but its alarms, objects and peek (sim/README.md); --alarm raises
+// alarm codes there too (16 bits); the other options of the main series do not apply to it.
 // --zel-command-fault: the drive ignores the save or factory-restore command (deaf: the write goes
 // unanswered) or never reports it done (stuck: the register keeps reading 1).
 // --no-pr: the drive offers no PR paths (REG_PR_PRESENT reads 0). --pr-fail-block leaves the
@@ -61,12 +62,13 @@ int Usage() {
                  "NAME[:TIMES[:PARAM]]]... "
                  "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
                  "[--alarm HEX]...\n"
-                 "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block K[:read|:write|:planes]]...\n"
+                 "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block "
+                 "K[:read|:write|:planes]]...\n"
                  "       [--test-never-confirms]\n"
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
-                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]...\n"
+                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...\n"
                  "       [--zel-command-fault save|reset:deaf|stuck]...\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
@@ -164,8 +166,8 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         long number = 0;
         if (a == "--xk" || a == "--unknown-motor" || a == "--mode-mask" || a == "--io-count" ||
-            a == "--alarm" || a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" ||
-            a == "--pr-fail-block" || a == "--test-never-confirms")
+            a == "--scope-trigger" || a == "--objdict" || a == "--no-pr" || a == "--pr-fail-block" ||
+            a == "--test-never-confirms")
             mainOnly = true;
         if (a == "--no-pacing")
             pacing = false;
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
         } else if (a == "--zel-command-fault" && (v = next())) {
             const std::string f = v;
             const std::size_t colon = f.find(':');
-            const std::string name = f.substr(0, colon), kind = colon == std::string::npos ? "" : f.substr(colon + 1);
+            const std::string name = f.substr(0, colon),
+                              kind = colon == std::string::npos ? "" : f.substr(colon + 1);
             if ((name != "save" && name != "reset") || (kind != "deaf" && kind != "stuck"))
                 return Usage();
             zelCommandFaults.push_back({name == "save" ? ZEL_REG_SAVE : ZEL_REG_FACTORY_RESET,
@@ -289,7 +292,7 @@ int main(int argc, char** argv) {
     if (format.baud <= 0 || station < 1 || station > 247 || (!ini.empty() && (com < 1 || com > 255)))
         return Usage();
     if (zel && mainOnly) {
-        std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count, --alarm and "
+        std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count and "
                              "--scope-trigger apply to the main series only\n");
         return Usage();
     }
@@ -325,6 +328,8 @@ int main(int argc, char** argv) {
             zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)));
         for (const auto& [reg, fault] : zelCommandFaults)
             zelDrive->Parameters().SetCommandFault(reg, fault);
+        for (std::uint32_t code : alarms)
+            zelDrive->Alarms().Raise(static_cast<std::uint16_t>(code));
     } else {
         mainDrive.emplace(drive, identity);
         for (const FailRequest& f : failing)

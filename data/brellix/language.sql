@@ -17,7 +17,6 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39154, '无法打开
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39155, '%s正在运行，请先将其停止。', '%s is running. Stop it first.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39156, '功能不支持', 'Not supported');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39157, '当前驱动器不支持%s功能。', 'The connected drive does not support the %s function.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40405, '本版本程序尚未提供“%s”页面。', 'The page "%s" is not part of this version of the program.');
 
 -- connection page
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40200, '端口', 'Port');

@@ -44,7 +44,6 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40547, '请先选择
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40548, '有 %d 个参数读取失败。', '%d parameters could not be read from the drive.');
 
 -- I/O function editor
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43955, '参数值(十六进制)', 'Value (hex)');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43002, '功能', 'Function');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44302, '滤波时间', 'Filter time');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39010, '确定', 'OK');

@@ -26,7 +26,9 @@ protected:
         link.SetReceiveTimeOut(500); // as brellix sets it: an 805-byte answer takes 210 ms at 38400
         for (int k = 0; k < 400; ++k)
             drive.Registers().Set(static_cast<std::uint16_t>(ZEL_REG_SAMPLING + k), Word(k));
-        drive.Registers().Set(ZEL_REG_PEEK_VALUE, 0x55);
+        // The peek value answers the register its address names.
+        drive.Registers().Set(0x0300, 0x55);
+        drive.Registers().Set(ZEL_REG_PEEK_ADDRESS, 0x0300);
     }
     static std::uint16_t Word(int k) { return static_cast<std::uint16_t>(k * 0x0101 + 0x8000); }
 

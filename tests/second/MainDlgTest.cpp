@@ -79,29 +79,34 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
     EXPECT_FALSE(dlg->m_Connect.isVisible());
     EXPECT_TRUE(dlg->m_PlatformInfo.isVisible());
 
-    // Pages the program does not have yet are refused by name; the shown page stays.
-    for (int button : {1006}) {
+    // Each picture button shows its page and title, and hides the page shown before.
+    const struct {
+        int button, page, title;
+    } pages[] = {{1003, MAIN_PAGE_PARAMETER, 40401},
+                 {1004, MAIN_PAGE_RUN_TEST, 40402},
+                 {1006, MAIN_PAGE_ALARM, 40403},
+                 {1005, MAIN_PAGE_INFO, 40404}};
+    int shownBefore = MAIN_PAGE_INFO;
+    for (const auto& [button, page, title] : pages) {
         folder.boxes.clear();
         Click(*dlg, button);
-        ASSERT_EQ(folder.boxes.size(), 1u) << button;
-        EXPECT_EQ(folder.boxes[0].caption, GetLangText(39154));
-        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
-        EXPECT_EQ(dlg->Title(), GetLangText(40404));
+        EXPECT_TRUE(folder.boxes.empty()) << button;
+        EXPECT_EQ(dlg->ShownPage(), page);
+        EXPECT_EQ(dlg->Title(), GetLangText(title));
+        EXPECT_TRUE(dlg->Page(page)->isVisible());
+        if (shownBefore != page)
+            EXPECT_FALSE(dlg->Page(shownBefore)->isVisible());
+        shownBefore = page;
     }
-    EXPECT_NE(folder.boxes[0].text.find("Alarms"), std::string::npos);
-    Click(*dlg, 1003);
-    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_PARAMETER);
-    EXPECT_TRUE(dlg->m_ParameterManage.isVisible());
-    EXPECT_EQ(dlg->Title(), GetLangText(40401));
     Click(*dlg, 1005);
 
     // The object and register pages need their feature bit.
     struct Menu {
         int id;
         std::int32_t bit;
-        int name;
-    } menus[] = {{ID_MENU_OBJECT_DICTIONARY, ZEL_FEATURE_OBJECT_PAGE, 39600},
-                 {ID_MENU_REGISTER_TOOL, ZEL_FEATURE_REGISTER_PAGE, 43950}};
+        int name, page;
+    } menus[] = {{ID_MENU_OBJECT_DICTIONARY, ZEL_FEATURE_OBJECT_PAGE, 39600, MAIN_PAGE_OBJECT},
+                 {ID_MENU_REGISTER_TOOL, ZEL_FEATURE_REGISTER_PAGE, 43950, MAIN_PAGE_REGISTER}};
     for (const Menu& m : menus) {
         g_FeatureMask =
             ZEL_FEATURE_SAMPLING | ((ZEL_FEATURE_OBJECT_PAGE | ZEL_FEATURE_REGISTER_PAGE) & ~m.bit);
@@ -110,12 +115,14 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
         ASSERT_EQ(folder.boxes.size(), 1u);
         EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(39157), GetLangText(m.name)));
         EXPECT_EQ(folder.boxes[0].caption, GetLangText(39156));
+        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
         g_FeatureMask = m.bit;
         folder.boxes.clear();
         MenuCommand(*dlg, m.id)->trigger();
-        ASSERT_EQ(folder.boxes.size(), 1u);
-        EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(40405), GetLangText(m.name)));
-        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(dlg->ShownPage(), m.page);
+        EXPECT_EQ(dlg->Title(), GetLangText(m.name));
+        Click(*dlg, 1005);
     }
     MenuCommand(*dlg, ID_MENU_CONNECT)->trigger();
     EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_CONNECT);

@@ -38,7 +38,7 @@ TEST_F(ZelDriveIntegration, IdentityAsToldAndEveryOtherRegisterHoldsWhatIsWritte
     EXPECT_EQ(zel.Identity().protocolVersion, 299);
 
     for (std::uint16_t reg : {ZEL_REG_TRAP_SPEED, ZEL_REG_SAMPLE_PERIOD, ZEL_REG_PEEK_ADDRESS,
-                              std::uint16_t(ZEL_REG_OD_WINDOW + ZEL_OD_WINDOW_REGISTERS - 1)}) {
+                              std::uint16_t(ZEL_REG_OD_WINDOW + 9)}) {
         SCOPED_TRACE(reg);
         EXPECT_EQ(link.WriteAddressValue(kStation, reg, -1234), -1234);
         EXPECT_EQ(link.ReadAddressValue(kStation, reg), -1234);
