@@ -284,9 +284,9 @@ void CScopeMode::StartSampling() {
     r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
     r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
     r.reportReadFailure = !r.fifo;
-    r.recordingMs =
-        r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
-               : BufferRecordingMs(m_nInterval, m_nBasePeriod, BufferPoints(r.samplePoints, r.codes, false));
+    // The drive records all its sample points, however few of them the frame takes.
+    r.recordingMs = r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
+                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
     StartWorker(r, true);
 }
 
@@ -405,9 +405,9 @@ void CTWaveMode::StartSampling() {
     r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
     r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
     r.reportReadFailure = !r.fifo;
-    r.recordingMs =
-        r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
-               : BufferRecordingMs(m_nInterval, m_nBasePeriod, BufferPoints(r.samplePoints, r.codes, false));
+    // The drive records all its sample points, however few of them the frame takes.
+    r.recordingMs = r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
+                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
     StartWorker(r, false); // only Stop clears this page's flag
 }
 

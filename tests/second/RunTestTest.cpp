@@ -420,4 +420,21 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
+TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
+    // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
+    Open(300);
+    drive->Registers().Set(ZEL_REG_SAMPLE_POINTS, 2048);
+    drive->Registers().Set(ZEL_REG_SAMPLE_BASE_PERIOD, 1000);
+    drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 4);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ASSERT_EQ(g_SamplePoints, 2048);
+    const Codes codes = {0x0001, 0x0002, 0x0004, 0x0008};
+    ChooseChannels(codes);
+    ChooseTrigger(0, false);
+    StartStop();
+    ASSERT_TRUE(WaitFrames(1, 15000));
+    CheckPlot(codes, 512);
+    StartStop();
+}
+
 } // namespace
