@@ -437,4 +437,19 @@ TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewer
     StartStop();
 }
 
+TEST_F(TestPageIntegration, ATriggeredFifoRecordingIsWaitedForTenSecondsWhateverTheTrackingTime) {
+    Open(200);
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    Page().m_TWaveMode.Item<QComboBox>(1042)->setCurrentIndex(0); // 100 ms
+    ChooseChannels({0x0010, 0, 0, 0});
+    ChooseTrigger(0x0010, false);
+    zel->Sampling().SetRecordingNeverEnds(true); // the trigger comes late
+    StartStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    zel->Sampling().SetRecordingNeverEnds(false);
+    ASSERT_TRUE(WaitFrames(1, 3000));
+    CheckPlot({0x0010, 0, 0, 0}, 200);
+    StartStop();
+}
+
 } // namespace
