@@ -75,6 +75,12 @@ bool ScaledFits(const std::string& text, double factor) {
     return ScaledInt16(text, factor, v);
 }
 
+// How long a FIFO recording is waited for, less the 5000 ms every wait adds: at least 5000 ms
+// whatever the tracking time, since a triggered recording starts only when its trigger comes.
+std::uint32_t FifoRecordingMs(std::int16_t trackingTime) {
+    return static_cast<std::uint32_t>(std::max<int>(trackingTime, 5000));
+}
+
 } // namespace
 
 // ---- what the three pages share ----
@@ -284,9 +290,9 @@ void CScopeMode::StartSampling() {
     r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
     r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
     r.reportReadFailure = !r.fifo;
-    r.recordingMs =
-        r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
-               : BufferRecordingMs(m_nInterval, m_nBasePeriod, BufferPoints(r.samplePoints, r.codes, false));
+    // The drive records all its sample points, however few of them the frame takes.
+    r.recordingMs = r.fifo ? FifoRecordingMs(m_nTrackingTime)
+                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
     StartWorker(r, true);
 }
 
@@ -405,9 +411,9 @@ void CTWaveMode::StartSampling() {
     r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
     r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
     r.reportReadFailure = !r.fifo;
-    r.recordingMs =
-        r.fifo ? static_cast<std::uint32_t>(std::max<int>(m_nTrackingTime, 0))
-               : BufferRecordingMs(m_nInterval, m_nBasePeriod, BufferPoints(r.samplePoints, r.codes, false));
+    // The drive records all its sample points, however few of them the frame takes.
+    r.recordingMs = r.fifo ? FifoRecordingMs(m_nTrackingTime)
+                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
     StartWorker(r, false); // only Stop clears this page's flag
 }
 

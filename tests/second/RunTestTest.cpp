@@ -420,4 +420,36 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
+TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
+    // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
+    Open(300);
+    drive->Registers().Set(ZEL_REG_SAMPLE_POINTS, 2048);
+    drive->Registers().Set(ZEL_REG_SAMPLE_BASE_PERIOD, 1000);
+    drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 4);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ASSERT_EQ(g_SamplePoints, 2048);
+    const Codes codes = {0x0001, 0x0002, 0x0004, 0x0008};
+    ChooseChannels(codes);
+    ChooseTrigger(0, false);
+    StartStop();
+    ASSERT_TRUE(WaitFrames(1, 15000));
+    CheckPlot(codes, 512);
+    StartStop();
+}
+
+TEST_F(TestPageIntegration, ATriggeredFifoRecordingIsWaitedForTenSecondsWhateverTheTrackingTime) {
+    Open(200);
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    Page().m_TWaveMode.Item<QComboBox>(1042)->setCurrentIndex(0); // 100 ms
+    ChooseChannels({0x0010, 0, 0, 0});
+    ChooseTrigger(0x0010, false);
+    zel->Sampling().SetRecordingNeverEnds(true); // the trigger comes late
+    StartStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    zel->Sampling().SetRecordingNeverEnds(false);
+    ASSERT_TRUE(WaitFrames(1, 3000));
+    CheckPlot({0x0010, 0, 0, 0}, 200);
+    StartStop();
+}
+
 } // namespace
