@@ -379,7 +379,11 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     if (!frame)
         return 0; // an earlier run's frame, or none
     const int n = frame->points;
-    const std::array<std::uint16_t, 4>& codes = m_nChannelCode;
+    // Below the buffer protocol the drive records channels 1 and 2 only: channels 3 and 4 have no
+    // samples to draw, whatever their codes.
+    std::array<std::uint16_t, 4> codes = m_nChannelCode;
+    if (g_ProtocolVersion < kBufferProtocol)
+        codes[2] = codes[3] = 0;
     // A frame is shown only when every channel it draws lies whole within its words.
     if (n < 2)
         return 0;
@@ -390,7 +394,7 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     Cscope& plot = *m_Scope;
     plot.ClearPoints();
     for (int k = 0; k < 4; ++k) {
-        plot.m_ChannelNumber[k] = codes[k];
+        plot.m_ChannelNumber[k] = m_nChannelCode[k];
         plot.SetYRange(k + 1, -5.0, 5.0);
     }
     plot.m_XMin[plot.m_ZoomLevel] = 0;
@@ -407,6 +411,8 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     for (int k = 2; k < 4; ++k)
         if (codes[k] != 0)
             plot.m_ChannelShown[k] = true;
+        else if (m_nChannelCode[k] != 0)
+            plot.m_ChannelShown[k] = false; // not recorded
     std::vector<float> points(static_cast<std::size_t>(n));
     plot.m_bHoldRedraw = true; // one drawing for the whole frame
     for (int k = 0; k < 4; ++k) {

@@ -109,6 +109,14 @@ TEST_F(TestPageIntegration, EachModeSamplesAndPlotsAtProtocols200And300) {
          512,
          51},
         {"trapezoid FIFO", 200, RUN_MODE_TRAPEZOID, {0, 0x0004, 0, 0}, 0, false, 200, 1000},
+        {"trapezoid FIFO, channel 3 not recorded",
+         200,
+         RUN_MODE_TRAPEZOID,
+         {0x0001, 0, 0x0004, 0},
+         0,
+         false,
+         200,
+         1000},
         {"trapezoid buffer cyclic", 300, RUN_MODE_TRAPEZOID, {0x0020, 0x0040, 0, 0}, 0, true, 512, 51},
         {"trapezoid triggered after its motion",
          300,
@@ -137,7 +145,11 @@ TEST_F(TestPageIntegration, EachModeSamplesAndPlotsAtProtocols200And300) {
             EXPECT_EQ(WritesTo(static_cast<std::uint16_t>(ZEL_REG_SCOPE_CHANNEL + k)),
                       std::vector<int>{c.codes[k]});
         EXPECT_EQ(WritesTo(ZEL_REG_TRIGGER_SOURCE).empty(), c.mode == RUN_MODE_CURRENT_LOOP);
-        CheckPlot(c.codes, c.points);
+        // Below protocol 300 the drive records channels 1 and 2 only.
+        Codes drawn = c.codes;
+        if (c.protocol < 300)
+            drawn[2] = drawn[3] = 0;
+        CheckPlot(drawn, c.points);
         brellix::Cscope& plot = Page().Scope();
         EXPECT_EQ(plot.m_FramePoints, c.points);
         EXPECT_DOUBLE_EQ(plot.m_XLabelMax[0], c.timeAxis);
@@ -147,10 +159,12 @@ TEST_F(TestPageIntegration, EachModeSamplesAndPlotsAtProtocols200And300) {
         if (c.mode == RUN_MODE_TRAPEZOID) {
             EXPECT_EQ(WritesTo(ZEL_REG_TRAPEZOID_RUN), std::vector<int>{1});
         }
-        // Channels 3 and 4 with a code are shown whatever their boxes; channel 1 without one is not.
+        // Channels 3 and 4 with a code are shown whatever their boxes, unless not recorded;
+        // channel 1 without one is not.
         for (int k = 2; k < 4; ++k)
             EXPECT_EQ(plot.m_ChannelShown[k],
-                      c.codes[k] != 0 || Page().IsDlgButtonChecked(CRunTest::kChannelBoxes[k]));
+                      drawn[k] != 0 ||
+                          (c.codes[k] == 0 && Page().IsDlgButtonChecked(CRunTest::kChannelBoxes[k])));
         if (c.codes[0] == 0) {
             EXPECT_FALSE(plot.m_ChannelShown[0]);
         }
