@@ -295,7 +295,10 @@ void CRunTest::OnChannelCheck(int k) {
 bool CRunTest::StartValuesFit() {
     std::int16_t level = 0;
     const CModePage* page = ModePage(m_nMode);
-    return LeadingInt16(GetDlgItemText(1058), level) && page && page->SettingsFit();
+    // The trigger level is written only with a trigger source; cyclic sampling leaves its field
+    // disabled with whatever it held.
+    const bool triggered = ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0;
+    return (!triggered || LeadingInt16(GetDlgItemText(1058), level)) && page && page->SettingsFit();
 }
 
 void CRunTest::OnStartStop() {

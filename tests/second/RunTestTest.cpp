@@ -256,10 +256,12 @@ TEST_F(TestPageIntegration, ValuesBeyondTheirRegisterAreRefusedAndNothingIsWritt
         Page().SelectMode(c.mode);
         CModePage* page = Page().ModePage(c.mode);
         const std::string before = c.id ? page->GetDlgItemText(c.id) : Page().GetDlgItemText(1058);
-        if (c.id)
+        if (c.id) {
             page->SetDlgItemText(c.id, c.text);
-        else
+        } else {
+            ChooseTrigger(0x0001, false);
             Page().SetDlgItemText(1058, c.text); // trigger level
+        }
         folder.boxes.clear();
         ClearRequests();
         StartStop();
@@ -275,6 +277,18 @@ TEST_F(TestPageIntegration, ValuesBeyondTheirRegisterAreRefusedAndNothingIsWritt
         else
             Page().SetDlgItemText(1058, "0");
     }
+    // Cyclic sampling writes no trigger level: one that does not fit, left in its disabled field,
+    // does not stop the start.
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseTrigger(0x0001, false);
+    Page().SetDlgItemText(1058, "99999");
+    Page().OnCyclicSampling();
+    folder.boxes.clear();
+    StartStop();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_NE(Page().m_bRunning, 0);
+    StartStop();
+    Page().SetDlgItemText(1058, "0");
     // The limits themselves go through.
     Page().SelectMode(RUN_MODE_TRAPEZOID);
     Page().m_TWaveMode.SetDlgItemText(1037, "32767");
