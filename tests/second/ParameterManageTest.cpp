@@ -177,6 +177,26 @@ TEST_F(BrellixParameters, ReadAllEditAndReadBack) {
     EXPECT_TRUE(folder.boxes.empty());
 }
 
+TEST_F(BrellixParameters, AnEditEndedByTheClickOnReadIsWrittenAsTyped) {
+    Connect(0x101);
+    sim::RegisterSpace& regs = drive->Registers();
+    regs.Set(258, 300); // not the database's value of the row
+    Read();
+    const int row = RowOf(258);
+    Click(row, 3);
+    Click(row, 3);
+    ASSERT_TRUE(List().IsEditing());
+    // The press on the read button takes the focus from the editor, which ends the edit; its
+    // release (the button's click) is handled before the posted end of the edit reaches the page.
+    List().OnEndLabelEdit(std::string("1234"));
+    Page().OnRead();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    // Neither lost nor replaced by the database's value of the row refilled at that index.
+    EXPECT_EQ(regs.Get(258), 1234);
+    EXPECT_EQ(Value(258), "1234");
+}
+
 TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     Connect(0x101);
     Read();
