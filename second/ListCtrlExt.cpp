@@ -125,6 +125,8 @@ void CListCtrlExt::OpenIoSettings(int row) {
     m_IoSettings.m_nRow = row;
     m_IoSettings.m_nAddress = CellRegister(CellText(row, kAddressColumn));
     m_IoSettings.SetParameterName(CellText(row, kNameColumn));
+    // Scrolling the list moves what its viewport holds: the editor takes its place again.
+    m_IoSettings.move(100, 25);
     m_IoSettings.show();
     m_IoSettings.raise();
     m_IoSettings.SetValue(CellNumber(CellText(row, kValueColumn)));

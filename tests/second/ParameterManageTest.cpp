@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <chrono>
@@ -293,6 +294,15 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     // Item 0 chosen by the user is taken.
     io.Item<QComboBox>(1069)->activated(0);
     EXPECT_EQ(io.m_nValue & 0x3F, 0x06);
+
+    // The list scrolled (which moves what its viewport holds): the editor still opens at its place.
+    io.hide();
+    QScrollBar* bar = List().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    Pump();
+    List().OpenIoSettings(RowOf(114));
+    EXPECT_EQ(io.pos(), QPoint(100, 25));
 }
 
 TEST_F(BrellixParameters, DownloadSkipsUnreadRowsAndKeepsUnlistedBits) {
