@@ -67,6 +67,9 @@ void CIOSettings::OnCommand(int id, int code) {
             OnValueUpdate();
         return;
     case 1069:
+        m_bFunctionShown = true;
+        OnControlChanged();
+        return;
     case 1070:
     case 1071:
     case 1072:
@@ -147,7 +150,7 @@ void CIOSettings::ShowConnection(std::int32_t value) {
 void CIOSettings::ValueToControls() {
     auto* list = Item<QComboBox>(1069);
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-    SelectFunction(m_nValue & kIoFunctionMask);
+    m_bFunctionShown = SelectFunction(m_nValue & kIoFunctionMask);
     list->setFocus(Qt::OtherFocusReason);
     ShowConnection(m_nValue);
     SelectFilter((m_nValue >> kIoFilterShift) & 0xF);
@@ -159,7 +162,7 @@ void CIOSettings::OnValueUpdate() {
     const std::optional<std::int32_t> value = IoValueOfText(GetDlgItemText(1068));
     if (value) {
         m_nValue = *value;
-        SelectFunction(m_nValue & kIoFunctionMask);
+        m_bFunctionShown = SelectFunction(m_nValue & kIoFunctionMask);
         ShowConnection(m_nValue);
         SelectFilter((m_nValue >> kIoFilterShift) & 0xF);
     }
@@ -169,10 +172,12 @@ void CIOSettings::OnValueUpdate() {
 void CIOSettings::ComposeValue() {
     auto* function = Item<QComboBox>(1069);
     auto* filter = Item<QComboBox>(1070);
-    // Without a function list, or with an item whose code is no function code (outside 0..0x3F),
-    // bits 0-5 stay.
+    // Without a function list, with an item whose code is no function code (outside 0..0x3F), or
+    // while the list shows an item the value's function is not (a code no item carries, which the
+    // user has not replaced), bits 0-5 stay: a change of the connection or the filter time is no
+    // choice of a function.
     std::optional<std::int32_t> code;
-    if (function->currentIndex() >= 0)
+    if (function->currentIndex() >= 0 && m_bFunctionShown)
         code = ItemHexPrefix(function->currentText().toStdString()).value_or(0);
     std::optional<std::int32_t> index;
     if (filter->currentIndex() >= 0)

@@ -54,6 +54,10 @@ private:
     bool SelectFunction(std::int32_t code);
     void SelectFilter(std::int32_t index);
     void ShowConnection(std::int32_t value);
+
+    // The function list shows the value's function, or the user chose one: only then does a
+    // change of the other controls write the list's function into bits 0-5.
+    bool m_bFunctionShown = false;
 };
 
 } // namespace brellix

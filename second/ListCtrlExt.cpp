@@ -125,6 +125,8 @@ void CListCtrlExt::OpenIoSettings(int row) {
     m_IoSettings.m_nRow = row;
     m_IoSettings.m_nAddress = CellRegister(CellText(row, kAddressColumn));
     m_IoSettings.SetParameterName(CellText(row, kNameColumn));
+    // Scrolling the list moves what its viewport holds: the editor takes its place again.
+    m_IoSettings.move(100, 25);
     m_IoSettings.show();
     m_IoSettings.raise();
     m_IoSettings.SetValue(CellNumber(CellText(row, kValueColumn)));
@@ -181,7 +183,8 @@ void CListCtrlExt::OnEndLabelEdit(std::optional<std::string> text) {
         if (text && row >= 0 && row < rowCount()) {
             if (ValueInRange(CellText(row, kRangeColumn), *text)) {
                 SetCellText(row, kValueColumn, *text);
-                PostMessage(Page(), WM_PARAM_EDITED, static_cast<WPARAM>(row), kValueColumn);
+                m_nPostedEditRow = row;
+                PostMessage(Page(), WM_PARAM_EDITED, EditedParam(row), kValueColumn);
             } else {
                 MessageBoxExW(platform::gui::HwndOf(this), GetLangText(39131), GetLangText(39130),
                               MB_ICONEXCLAMATION, GetLangId());
@@ -194,6 +197,18 @@ void CListCtrlExt::OnEndLabelEdit(std::optional<std::string> text) {
     }
 }
 
+int CListCtrlExt::TakePostedEdit() {
+    const int row = m_nPostedEditRow;
+    m_nPostedEditRow = -1;
+    return row;
+}
+
+void CListCtrlExt::ClearRows() {
+    ++m_nGeneration;
+    m_nPostedEditRow = -1;
+    setRowCount(0);
+}
+
 LRESULT CListCtrlExt::OnIoValueChosen(WPARAM wParam, LPARAM lParam) {
     const int row = static_cast<int>((wParam >> 16) & 0xFFFF);
     const std::uint16_t address = static_cast<std::uint16_t>(wParam & 0xFFFF);
@@ -202,7 +217,7 @@ LRESULT CListCtrlExt::OnIoValueChosen(WPARAM wParam, LPARAM lParam) {
     if (row >= rowCount() || CellRegister(CellText(row, kAddressColumn)) != address || m_bLocked)
         return 0;
     SetCellText(row, kValueColumn, std::to_string(static_cast<std::int32_t>(lParam)));
-    SendMessage(Page(), WM_PARAM_EDITED, static_cast<WPARAM>(row), kValueColumn);
+    SendMessage(Page(), WM_PARAM_EDITED, EditedParam(row), kValueColumn);
     return 0;
 }
 

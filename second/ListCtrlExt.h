@@ -10,12 +10,14 @@
 
 #include <QTableWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace brellix {
 
-// To the page: wParam the row, lParam the column (3).
+// To the page: wParam the row, with the list's rows generation (RowsGeneration) in its high 32
+// bits; lParam the column (3).
 constexpr UINT WM_PARAM_EDITED = WM_USER + 9999;
 
 class CListCtrlExt : public QTableWidget, public platform::gui::MessageReceiver {
@@ -36,6 +38,15 @@ public:
     void OnBeginLabelEdit(int row);
     void OnEndLabelEdit(std::optional<std::string> text);
     bool IsEditing() const { return m_Edit != nullptr; }
+    // The row of an in-place edit whose WM_PARAM_EDITED is posted and not handled yet, or -1; the
+    // marker is cleared.
+    int TakePostedEdit();
+    // Empties the list: messages posted for its rows no longer count.
+    void ClearRows();
+    std::uint32_t RowsGeneration() const { return m_nGeneration; }
+    WPARAM EditedParam(int row) const {
+        return (static_cast<WPARAM>(m_nGeneration) << 32) | static_cast<std::uint32_t>(row);
+    }
     // While locked (a download runs) no edit starts.
     void SetLocked(bool locked);
 
@@ -62,6 +73,8 @@ private:
     HWND Page() const;
 
     int m_nEditRow = -1;
+    int m_nPostedEditRow = -1;
+    std::uint32_t m_nGeneration = 0;
     bool m_bLocked = false;
 };
 

@@ -172,7 +172,11 @@ void CParameterManage::OnCommand(int id, int code) {
 LRESULT CParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PARAM_EDITED:
-        return OnParamEdited(wParam, lParam);
+        // An edit of rows that are no longer listed: carried out before they went, or dropped.
+        if (static_cast<std::uint32_t>(wParam >> 32) != m_List->RowsGeneration())
+            return 0;
+        m_List->TakePostedEdit();
+        return OnParamEdited(wParam & 0xFFFFFFFF, lParam);
     case WM_PARAM_ROW_VALUE:
         OnRowValue(wParam, lParam);
         return 0;
@@ -258,7 +262,12 @@ void CParameterManage::NewFilling() {
     ++m_nFilling;
     m_List->OnEndLabelEdit(std::nullopt);
     m_List->m_IoSettings.hide();
-    m_List->setRowCount(0);
+    // An edit that ended just before (the press on the button that refills the list takes the
+    // focus from the editor) is written now, while its row is still listed; its message, still
+    // on its way, then finds the rows of another filling.
+    if (const int row = m_List->TakePostedEdit(); row >= 0)
+        OnParamEdited(static_cast<WPARAM>(row), kValueColumn);
+    m_List->ClearRows();
 }
 
 bool CParameterManage::IsRowUnread(int row) const {

@@ -162,6 +162,8 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
                 out.driverType = std::string(line.substr(bar + 1));
         } else {
             ParameterRow row;
+            // The last field (Remark) takes the rest of the line: a '|' in a saved remark, which
+            // is written as it is, comes back in it rather than cutting it short.
             std::string_view w = line;
             for (std::size_t k = 0; k < row.size(); ++k) {
                 const std::size_t b = w.find('|');

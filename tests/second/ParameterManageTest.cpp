@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <chrono>
@@ -177,6 +178,26 @@ TEST_F(BrellixParameters, ReadAllEditAndReadBack) {
     EXPECT_TRUE(folder.boxes.empty());
 }
 
+TEST_F(BrellixParameters, AnEditEndedByTheClickOnReadIsWrittenAsTyped) {
+    Connect(0x101);
+    sim::RegisterSpace& regs = drive->Registers();
+    regs.Set(258, 300); // not the database's value of the row
+    Read();
+    const int row = RowOf(258);
+    Click(row, 3);
+    Click(row, 3);
+    ASSERT_TRUE(List().IsEditing());
+    // The press on the read button takes the focus from the editor, which ends the edit; its
+    // release (the button's click) is handled before the posted end of the edit reaches the page.
+    List().OnEndLabelEdit(std::string("1234"));
+    Page().OnRead();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    // Neither lost nor replaced by the database's value of the row refilled at that index.
+    EXPECT_EQ(regs.Get(258), 1234);
+    EXPECT_EQ(Value(258), "1234");
+}
+
 TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     Connect(0x101);
     Read();
@@ -264,6 +285,24 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     Click(RowOf(114), 3);
     EXPECT_EQ(io.Item<QComboBox>(1069)->count(), 7);
     EXPECT_EQ(io.Item<QComboBox>(1069)->currentText().toStdString(), GetLangText(40060)); // no code 2: item 0
+    // The connection alone changes: the function code that no item carries stays.
+    const std::int32_t shown = io.m_nValue;
+    io.Item<QRadioButton>(io.IsDlgButtonChecked(1071) == platform::gui::BST_CHECKED ? 1072 : 1071)->click();
+    EXPECT_EQ(io.m_nValue, shown ^ 0x80);
+    io.Item<QComboBox>(1070)->activated(0);
+    EXPECT_EQ(io.m_nValue & 0x3F, shown & 0x3F);
+    // Item 0 chosen by the user is taken.
+    io.Item<QComboBox>(1069)->activated(0);
+    EXPECT_EQ(io.m_nValue & 0x3F, 0x06);
+
+    // The list scrolled (which moves what its viewport holds): the editor still opens at its place.
+    io.hide();
+    QScrollBar* bar = List().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    Pump();
+    List().OpenIoSettings(RowOf(114));
+    EXPECT_EQ(io.pos(), QPoint(100, 25));
 }
 
 TEST_F(BrellixParameters, DownloadSkipsUnreadRowsAndKeepsUnlistedBits) {
