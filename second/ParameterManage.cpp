@@ -421,9 +421,13 @@ void CParameterManage::OnWorkDone(WPARAM filling) {
             Warn(GetLangText(40525), "Save");
         break;
     case WORK_RESET:
-        if (out.done)
+        if (out.done) {
             MessageBoxExW(GetSafeHwnd(), GetLangText(40529), GetLangText(40528), MB_OK, GetLangId());
-        else
+            // The rows still hold the values from before the restore: read them again, so that
+            // a download cannot write them back over the factory values.
+            if (m_List->rowCount() > 0 && Item<QComboBox>(1036)->currentIndex() >= 0)
+                OnRead();
+        } else
             Warn(GetLangText(40530), GetLangText(40528));
         break;
     case WORK_NONE:

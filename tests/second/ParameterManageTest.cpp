@@ -372,8 +372,16 @@ TEST_F(BrellixParameters, SaveAndFactoryRestore) {
     EXPECT_EQ(run(true), std::vector<std::string>{GetLangText(40524)});
     EXPECT_EQ(zel->Parameters().Saves(), 1);
     drive->Registers().Set(300, 9);
+    drive->Registers().Set(14, 5);
+    Read();
+    ASSERT_EQ(Value(14), "5");
     EXPECT_EQ(run(false), (std::vector<std::string>{GetLangText(40527), GetLangText(40529)}));
     EXPECT_EQ(drive->Registers().Get(300), 300 % 100);
+    // The list is read again after the restore: it shows the factory values, which a download
+    // would write back.
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    EXPECT_EQ(Value(14), "1000");
     // Deaf: the unanswered write fails at once, before any wait.
     zel->Parameters().SetCommandFault(ZEL_REG_SAVE, sim::ZelParameters::CommandFault::Deaf);
     Page().m_nCommandSettleMs = 3000;
