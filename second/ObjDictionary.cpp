@@ -66,6 +66,10 @@ bool WriteRegister(std::uint16_t reg, std::uint32_t value) {
 
 } // namespace
 
+bool CDriveAccessPage::PreTranslateKey(const QKeyEvent& key) {
+    return platform::gui::SwallowEnterKey(key);
+}
+
 void CDriveAccessPage::Refuse(int id, int textId) {
     if (QWidget* edit = GetDlgItem(id))
         edit->setFocus();
