@@ -218,6 +218,31 @@ TEST_F(BrellixObjectPages, BadTextsAreRefusedBeforeAnythingIsSent) {
     }
 }
 
+TEST_F(BrellixObjectPages, ADecimalValueThatIsNoNumberWritesNothing) {
+    StartOn(MAIN_PAGE_OBJECT);
+    Objects().SetDlgItemText(IDC_OD_WRITE_INDEX, "607A");
+    Objects().SetDlgItemText(IDC_OD_WRITE_SUBINDEX, "0");
+    // Typed digit by digit, the hexadecimal field keeps the last prefix that was a number.
+    for (const char* typed : {"5000000000", "1.5", "12x"}) {
+        SCOPED_TRACE(typed);
+        Type(Objects(), IDC_OD_WRITE_DECIMAL, typed);
+        EXPECT_NE(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "");
+        Boxes().clear();
+        Press(Objects(), IDC_OD_WRITE);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, GetLangText(TEXT_BAD_VALUE));
+        EXPECT_EQ(QApplication::focusWidget(), Objects().GetDlgItem(IDC_OD_WRITE_HEX));
+        EXPECT_TRUE(Requests().empty());
+    }
+    // Fields that agree write the hexadecimal value.
+    Type(Objects(), IDC_OD_WRITE_DECIMAL, "-2");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFE");
+    Boxes().clear();
+    Press(Objects(), IDC_OD_WRITE);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(zel->Objects().Object(0x607A, 0), 0xFFFFFFFEu);
+}
+
 TEST_F(BrellixObjectPages, ASilentDriveStopsTheContinuousRead) {
     StartOn(MAIN_PAGE_OBJECT);
     Objects().SetDlgItemText(IDC_OD_READ1_INDEX, "6041");
