@@ -241,6 +241,10 @@ void CAlarm::OnClear() {
         m_CurrentAlarm.Refresh();
 }
 
+bool CAlarm::PreTranslateKey(const QKeyEvent& key) {
+    return platform::gui::SwallowEnterKey(key);
+}
+
 void CAlarm::resizeEvent(QResizeEvent* e) {
     CDialogBase::resizeEvent(e);
     LayoutControls();

@@ -88,6 +88,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnCommand(int id, int code) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A page inside the main dialog: Enter would go on to the main dialog and end the program.
+    bool PreTranslateKey(const QKeyEvent& key) override;
     void OnOK() override {}
     void OnCancel() override {}
 };

@@ -66,6 +66,10 @@ bool WriteRegister(std::uint16_t reg, std::uint32_t value) {
 
 } // namespace
 
+bool CDriveAccessPage::PreTranslateKey(const QKeyEvent& key) {
+    return platform::gui::SwallowEnterKey(key);
+}
+
 void CDriveAccessPage::Refuse(int id, int textId) {
     if (QWidget* edit = GetDlgItem(id))
         edit->setFocus();
@@ -150,6 +154,12 @@ void CObjDictionary::OnWrite() {
         return Refuse(IDC_OD_WRITE_SUBINDEX, TEXT_BAD_SUBINDEX);
     const auto value = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_HEX), kValueDigits);
     if (!value)
+        return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
+    // The decimal field is followed only while it holds a number: a decimal text that is none (too
+    // large, a point) leaves the value of its last good prefix in the hexadecimal field, which is
+    // not the value the user sees.
+    if (const std::string decimal = GetDlgItemText(IDC_OD_WRITE_DECIMAL);
+        !decimal.empty() && !DecimalFieldValue(decimal))
         return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
     const std::uint16_t window = ZEL_REG_OD_WINDOW;
     // The value goes only to the object the drive was told, never to the one named before.

@@ -57,6 +57,9 @@ protected:
     using CDialogBase::CDialogBase;
     // The focus goes to the field and its message shows.
     void Refuse(int id, int textId);
+    // A page inside the main dialog: Enter in a field would go on to the main dialog and end the
+    // program.
+    bool PreTranslateKey(const QKeyEvent& key) override;
     // A page of the main dialog: Enter and Escape do not end it.
     void OnOK() override {}
     void OnCancel() override {}

@@ -38,6 +38,7 @@
 #include "sim/MainDrive.h"
 #include "sim/ZelDrive.h"
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -291,6 +292,11 @@ int main(int argc, char** argv) {
     }
     if (format.baud <= 0 || station < 1 || station > 247 || (!ini.empty() && (com < 1 || com > 255)))
         return Usage();
+    // The ZEL drive's alarm register holds 16 bits: a larger code would be raised cut.
+    if (zel && std::any_of(alarms.begin(), alarms.end(), [](std::uint32_t code) { return code > 0xFFFF; })) {
+        std::fprintf(stderr, "drive-sim: --alarm takes a code of at most FFFF with --series zel\n");
+        return Usage();
+    }
     if (zel && mainOnly) {
         std::fprintf(stderr, "drive-sim: --xk, --unknown-motor, --mode-mask, --io-count and "
                              "--scope-trigger apply to the main series only\n");

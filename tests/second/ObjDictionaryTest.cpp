@@ -2,11 +2,14 @@
 // registers each area writes and reads, the split of a value into two words, the continuous read
 // and what stops it, the value mirrors, the texts refused before anything is sent, and the peek.
 #include "ZelPageFixture.h"
+#include "second/Alarm.h"
 #include "second/ObjectText.h"
 #include "second/ZelRegisters.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -215,6 +218,31 @@ TEST_F(BrellixObjectPages, BadTextsAreRefusedBeforeAnythingIsSent) {
     }
 }
 
+TEST_F(BrellixObjectPages, ADecimalValueThatIsNoNumberWritesNothing) {
+    StartOn(MAIN_PAGE_OBJECT);
+    Objects().SetDlgItemText(IDC_OD_WRITE_INDEX, "607A");
+    Objects().SetDlgItemText(IDC_OD_WRITE_SUBINDEX, "0");
+    // Typed digit by digit, the hexadecimal field keeps the last prefix that was a number.
+    for (const char* typed : {"5000000000", "1.5", "12x"}) {
+        SCOPED_TRACE(typed);
+        Type(Objects(), IDC_OD_WRITE_DECIMAL, typed);
+        EXPECT_NE(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "");
+        Boxes().clear();
+        Press(Objects(), IDC_OD_WRITE);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, GetLangText(TEXT_BAD_VALUE));
+        EXPECT_EQ(QApplication::focusWidget(), Objects().GetDlgItem(IDC_OD_WRITE_HEX));
+        EXPECT_TRUE(Requests().empty());
+    }
+    // Fields that agree write the hexadecimal value.
+    Type(Objects(), IDC_OD_WRITE_DECIMAL, "-2");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFE");
+    Boxes().clear();
+    Press(Objects(), IDC_OD_WRITE);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(zel->Objects().Object(0x607A, 0), 0xFFFFFFFEu);
+}
+
 TEST_F(BrellixObjectPages, ASilentDriveStopsTheContinuousRead) {
     StartOn(MAIN_PAGE_OBJECT);
     Objects().SetDlgItemText(IDC_OD_READ1_INDEX, "6041");
@@ -254,6 +282,37 @@ TEST_F(BrellixObjectPages, RegisterMonitorShowsTheRegisterSignExtendedAndDecimal
         EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_HEX), c.hex);
         EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_DECIMAL), c.decimal);
     }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BrellixObjectPages, EnterInAFieldOfTheDriveAccessPagesKeepsTheProgramOpen) {
+    StartOn(MAIN_PAGE_OBJECT);
+    // The fields where a user ends a text with Enter, and the alarm page's tab row.
+    struct Field {
+        int page;
+        platform::gui::CDialogBase* dialog;
+        int id;
+    } fields[] = {
+        {MAIN_PAGE_OBJECT, &Objects(), IDC_OD_WRITE_HEX},
+        {MAIN_PAGE_OBJECT, &Objects(), IDC_OD_READ1_INDEX},
+        {MAIN_PAGE_REGISTER, &Registers(), IDC_REG_ADDRESS},
+        {MAIN_PAGE_ALARM, &dlg->m_Alarm, IDC_ALARM_TAB},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.id);
+        dlg->ShowPage(f.page);
+        QWidget* target = f.dialog->GetDlgItem(f.id);
+        if (auto* tabs = qobject_cast<QTabWidget*>(target))
+            target = tabs->tabBar();
+        target->setFocus();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(target, key);
+            testutil::Pump();
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->ShownPage(), f.page);
+        }
+    }
+    EXPECT_TRUE(Requests().empty());
     EXPECT_TRUE(Boxes().empty());
 }
 
