@@ -1,5 +1,6 @@
 #include "objdict/ObjDicTool.h"
 
+#include "app/widgets/ObjectAreas.h"
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
@@ -17,21 +18,8 @@ using platform::gui::EN_CHANGE;
 namespace {
 
 constexpr int TEXT_TITLE = 43971;
-constexpr int TEXT_GROUPS[] = {43972, 43973, 43974};
-// Column labels: index, subindex, length, value hex, value decimal, error code.
-constexpr int TEXT_COLUMNS[] = {43958, 43959, 43954, 43955, 43956, 43957};
-constexpr int TEXT_WRITE = 39027;
-constexpr int TEXT_READ = 39025;
-constexpr int TEXT_CONTINUOUS = 39026;
-constexpr int kFirstLabel = 1335; // three per column, one per area
-
-// The edits of an area in column order, its group, button and continuous box (0: none).
-struct AreaControls {
-    int group;
-    int edits[6];
-    int button, continuous;
-};
-constexpr AreaControls kAreas[] = {
+constexpr ObjectAreaLayout kLayout{1335, 10, 64}; // labels: three per column, one per area
+constexpr ObjectAreaSet kAreas = {
     {IDC_ODT_WRITE_GROUP,
      {IDC_ODT_WRITE_INDEX, IDC_ODT_WRITE_SUBINDEX, IDC_ODT_WRITE_LENGTH, IDC_ODT_WRITE_HEX,
       IDC_ODT_WRITE_DECIMAL, IDC_ODT_WRITE_ERROR},
@@ -48,11 +36,6 @@ constexpr AreaControls kAreas[] = {
      IDC_ODT_READ2,
      IDC_ODT_READ2_CONTINUOUS},
 };
-// Column positions and widths (dialog units).
-constexpr int kColumnX[] = {10, 78, 146, 214, 282, 350};
-constexpr int kColumnWidth[] = {64, 64, 64, 64, 64, 52};
-constexpr int kAreaHeight = 44;
-
 // The start values of index, subindex and length.
 constexpr const char* kStart[3][3] = {{"6060", "00", "1"}, {"6041", "00", "2"}, {"6064", "00", "4"}};
 
@@ -90,45 +73,18 @@ std::string ToolErrorText(const ToolTransfer& first, const ToolTransfer& second)
     return {};
 }
 
-CObjDicTool::CObjDicTool() : CMyDialogEx(kPageId, 484, 3 * kAreaHeight + 10) {}
+CObjDicTool::CObjDicTool() : CMyDialogEx(kPageId, 484, 3 * ObjectAreaLayout::kAreaHeight + 10) {}
 
 std::vector<ControlDef> CObjDicTool::ControlTable() {
-    std::vector<ControlDef> controls;
-    for (int a = 0; a < 3; ++a) {
-        const AreaControls& area = kAreas[a];
-        const int y = 4 + a * (kAreaHeight + 2);
-        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 474, kAreaHeight});
-        for (int c = 0; c < 6; ++c) {
-            controls.push_back(
-                {kFirstLabel + 3 * c + a, ControlKind::Static, "", kColumnX[c], y + 10, kColumnWidth[c], 10});
-            controls.push_back(
-                {area.edits[c], ControlKind::Edit, "", kColumnX[c], y + 22, kColumnWidth[c], 12});
-        }
-        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 64, 14});
-        if (area.continuous)
-            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 64, 10});
-    }
-    return controls;
+    return ObjectAreaControlTable(kAreas, kLayout);
 }
 
 BOOL CObjDicTool::OnInitDialog() {
     setWindowTitle(QString::fromStdString(GetLangText(TEXT_TITLE)));
-    for (int a = 0; a < 3; ++a) {
-        const AreaControls& area = kAreas[a];
-        SetDlgItemText(area.group, GetLangText(TEXT_GROUPS[a]));
-        for (int c = 0; c < 6; ++c)
-            SetDlgItemText(kFirstLabel + 3 * c + a, GetLangText(TEXT_COLUMNS[c]));
-        SetDlgItemText(area.button, GetLangText(a == 0 ? TEXT_WRITE : TEXT_READ));
-        if (area.continuous)
-            SetDlgItemText(area.continuous, GetLangText(TEXT_CONTINUOUS));
+    InitObjectAreas(*this, kAreas, kLayout);
+    for (int a = 0; a < 3; ++a)
         for (int c = 0; c < 3; ++c)
-            SetDlgItemText(area.edits[c], kStart[a][c]);
-        // What the drive answered is shown, not typed.
-        if (a > 0)
-            for (int c = 3; c < 6; ++c)
-                Item<QLineEdit>(area.edits[c])->setReadOnly(true);
-    }
-    Item<QLineEdit>(IDC_ODT_WRITE_ERROR)->setReadOnly(true);
+            SetDlgItemText(kAreas[a].edits[c], kStart[a][c]);
     PlaceOnPageArea();
     return TRUE;
 }

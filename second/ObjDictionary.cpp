@@ -1,5 +1,6 @@
 #include "second/ObjDictionary.h"
 
+#include "app/widgets/ObjectAreas.h"
 #include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
@@ -20,21 +21,12 @@ using platform::gui::EN_CHANGE;
 
 namespace {
 
-constexpr int TEXT_OD_GROUPS[] = {43972, 43973, 43974};
-// Column labels: index, subindex, length, value hex, value decimal, error code.
-constexpr int TEXT_OD_COLUMNS[] = {43958, 43959, 43954, 43955, 43956, 43957};
-constexpr int TEXT_WRITE = 39027, TEXT_READ = 39025, TEXT_CONTINUOUS = 39026;
+constexpr int TEXT_READ = 39025, TEXT_CONTINUOUS = 39026;
 constexpr int TEXT_REG_GROUP = 43951, TEXT_ADDRESS = 43953, TEXT_VALUE_HEX = 43955,
               TEXT_VALUE_DECIMAL = 43956;
-constexpr int kFirstLabel = 1109; // three per column, one per area
 
-// The edits of an area in column order, its group, button and continuous box (0: none).
-struct AreaControls {
-    int group;
-    int edits[6];
-    int button, continuous;
-};
-constexpr AreaControls kAreas[] = {
+constexpr ObjectAreaLayout kLayout{1109, 8, 62}; // labels: three per column, one per area
+constexpr ObjectAreaSet kAreas = {
     {IDC_OD_WRITE_GROUP,
      {IDC_OD_WRITE_INDEX, IDC_OD_WRITE_SUBINDEX, IDC_OD_WRITE_LENGTH, IDC_OD_WRITE_HEX, IDC_OD_WRITE_DECIMAL,
       IDC_OD_WRITE_ERROR},
@@ -51,10 +43,6 @@ constexpr AreaControls kAreas[] = {
      IDC_OD_READ2,
      IDC_OD_READ2_CONTINUOUS},
 };
-// Column positions and widths (dialog units).
-constexpr int kColumnX[] = {8, 76, 144, 212, 280, 348};
-constexpr int kColumnWidth[] = {64, 64, 64, 64, 64, 52};
-constexpr int kAreaHeight = 44;
 
 // What a read shows when the drive did not take the object's name.
 constexpr std::int32_t kUnread = -1;
@@ -78,40 +66,16 @@ void CDriveAccessPage::Refuse(int id, int textId) {
 
 // ---------------------------------------------------------------------------------------------
 
-CObjDictionary::CObjDictionary() : CDriveAccessPage(kDialogId, 484, 3 * (kAreaHeight + 2) + 6) {}
+CObjDictionary::CObjDictionary()
+    : CDriveAccessPage(kDialogId, 484, 3 * (ObjectAreaLayout::kAreaHeight + 2) + 6) {}
 
 std::vector<ControlDef> CObjDictionary::ControlTable() {
-    std::vector<ControlDef> controls;
-    for (int a = 0; a < 3; ++a) {
-        const AreaControls& area = kAreas[a];
-        const int y = 4 + a * (kAreaHeight + 2);
-        controls.push_back({area.group, ControlKind::GroupBox, "", 4, y, 474, kAreaHeight});
-        for (int c = 0; c < 6; ++c) {
-            controls.push_back(
-                {kFirstLabel + 3 * c + a, ControlKind::Static, "", kColumnX[c], y + 10, kColumnWidth[c], 10});
-            controls.push_back(
-                {area.edits[c], ControlKind::Edit, "", kColumnX[c], y + 22, kColumnWidth[c], 12});
-        }
-        controls.push_back({area.button, ControlKind::PushButton, "", 408, y + 8, 62, 14});
-        if (area.continuous)
-            controls.push_back({area.continuous, ControlKind::CheckBox, "", 408, y + 26, 62, 10});
-    }
-    return controls;
+    return ObjectAreaControlTable(kAreas, kLayout);
 }
 
 BOOL CObjDictionary::OnInitDialog() {
-    for (int a = 0; a < 3; ++a) {
-        const AreaControls& area = kAreas[a];
-        SetDlgItemText(area.group, GetLangText(TEXT_OD_GROUPS[a]));
-        for (int c = 0; c < 6; ++c)
-            SetDlgItemText(kFirstLabel + 3 * c + a, GetLangText(TEXT_OD_COLUMNS[c]));
-        SetDlgItemText(area.button, GetLangText(a == 0 ? TEXT_WRITE : TEXT_READ));
-        if (area.continuous)
-            SetDlgItemText(area.continuous, GetLangText(TEXT_CONTINUOUS));
-        // What the drive answered is shown, not typed; no register gives an error code.
-        for (int c = a == 0 ? 5 : 3; c < 6; ++c)
-            Item<QLineEdit>(area.edits[c])->setReadOnly(true);
-    }
+    // No register gives an error code: the write area's stays empty too.
+    InitObjectAreas(*this, kAreas, kLayout);
     return TRUE;
 }
 
