@@ -1,7 +1,7 @@
 #pragma once
 // What the brellix benchmarks share: a scratch program folder with brellix's built database and
 // pictures and English texts, a simulated ZEL drive (station 1, paced at the wire time of each
-// byte) on COM3, the link open on it, and the figures (times, medians, wire time).
+// byte) on COM3, the link open on it, and a timed run with the wire time of what the drive saw.
 #include "SimPortBench.h"
 #include "core/Database.h"
 #include "platform/Dialogs.h"
@@ -13,8 +13,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -22,22 +20,6 @@
 #include <vector>
 
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The time `bytes` take on the line at `baud`, 10 bits each, in ms.
-inline double WireMs(double bytes, int baud) {
-    return 1000.0 * bytes * 10 / baud;
-}
 
 class BrellixBench {
 public:
