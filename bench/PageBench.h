@@ -2,6 +2,7 @@
 // What the page benchmarks share: a scratch program folder with the built database and pictures, a
 // simulated drive paced at 38400 baud on COM3, the main window offscreen with the link open, and the
 // figures (times, medians, the wire time of the bytes the drive saw).
+#include "SimPortBench.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "common/EventLoop.h"
@@ -27,20 +28,9 @@
 
 namespace bench {
 
-using Clock = std::chrono::steady_clock;
-
-inline double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The time `bytes` take on the line at 38400 baud, 10 bits each, in ms.
 inline double WireMs(std::uint64_t bytes) {
-    return 1000.0 * static_cast<double>(bytes) * 10 / 38400;
+    return WireMs(static_cast<double>(bytes), 38400);
 }
 
 struct PageBenchOptions {

@@ -1,15 +1,35 @@
 #pragma once
 // The rig of the link benchmarks: a scratch program folder whose settings file names the
-// simulated drive's pseudo-terminal as a COM port, so that CQVCOM opens it by number.
+// simulated drive's pseudo-terminal as a COM port, so that CQVCOM opens it by number; and the
+// figures every benchmark takes (times, medians, wire time).
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The time `bytes` take on the line at `baud`, 10 bits each, in ms.
+inline double WireMs(double bytes, int baud) {
+    return 1000.0 * bytes * 10 / baud;
+}
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class ScratchDir {

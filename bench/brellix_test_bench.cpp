@@ -5,46 +5,25 @@
 //    thread: the acquisition's time against the wire time of its own reads (target: within 1.15 x).
 // 2. A 4 x 512 frame handed over and drawn: from the worker's WM_SAMPLES_READY to the frame drawn
 //    on the UI thread (target: under 10 ms), and the handler alone.
-#include "common/TempDir.h"
-#include "core/Database.h"
+#include "BrellixBench.h"
 #include "platform/Messages.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
-#include "platform/gui/Window.h"
-#include "second/App.h"
 #include "second/MainDlg.h"
-#include "second/ZelRegisters.h"
-#include "sim/DriveSim.h"
-#include "sim/ZelDrive.h"
-
 #include "second/ZelChannels.h"
+#include "second/ZelRegisters.h"
 
-#include <QApplication>
 #include <QComboBox>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <thread>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 constexpr int kBaud = 115200;
 constexpr int kPoints = 512;
 constexpr int kRuns = 7;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The wire time of the acquisition's block reads: request 8 bytes, answer 2L + 5, 10 bits a byte.
 double ReadsWireMs(int channels, int points) {
@@ -53,47 +32,23 @@ double ReadsWireMs(int channels, int points) {
         const int length = std::min<int>(ZEL_SAMPLE_BUFFER_BLOCK, points - offset);
         bytes += channels * (8.0 + 2 * length + 5);
     }
-    return 1000.0 * bytes * 10 / kBaud;
+    return bench::WireMs(bytes, kBaud);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    namespace fs = std::filesystem;
-    testutil::TempDir dir;
-    fs::create_symlink(fs::path(QV_BRELLIX_DIR) / "DATA.db", fs::path(dir.Path()) / "DATA.db");
-    fs::create_directory_symlink(fs::path(QV_BRELLIX_DIR) / "Pic", fs::path(dir.Path()) / "Pic");
-    fs::create_directories(fs::path(dir.Path()) / "Init");
-    platform::OverrideExeDir(dir.Path());
-    platform::gui::Install();
-    platform::WriteProfileString("Language", "LangCode", "9", platform::GetSettingsFilePath());
-
-    sim::DriveSim drive(sim::LineFormat{kBaud}, 1);
-    sim::ZelDrive zel(drive);
-    drive.SetPacing(true);
-    if (!drive.Start()) {
-        std::fprintf(stderr, "no simulated drive\n");
+    bench::BrellixBench bench("brellix-test-bench", argc, argv, kBaud);
+    if (!bench.Start())
         return 1;
-    }
-    platform::WriteProfileString("SerialPorts", "COM3", drive.PortPath(), platform::GetSettingsFilePath());
-    brellix::UseBrellixLanguageSetting();
-    OpenDatabase(nullptr, {&g_Ado});
     using namespace brellix;
     CMainDlg dlg;
     dlg.Create(nullptr);
     dlg.resize(1200, 700);
     dlg.show();
     QApplication::processEvents();
-    g_Link.ConfigCom("COM3", "115200", "8", "NONE", "1");
-    g_Link.SetReceiveTimeOut(kReceiveTimeOutMs);
-    if (!g_Link.OpenCom()) {
-        std::fprintf(stderr, "the link does not open\n");
+    if (!bench.OpenLink())
         return 1;
-    }
-    g_Link.SetCurrentUseMode(USE_MODE_ONLINE);
-    g_StationAddress = 1;
     g_ProtocolVersion = 300;
     g_FeatureMask = 7;
     dlg.ShowPage(MAIN_PAGE_RUN_TEST);
@@ -145,7 +100,7 @@ int main(int argc, char** argv) {
                 wire, ratio, ratio <= 1.15 ? "met" : "NOT met");
 
     // 2. Hand-over and drawing: waveform mode, cyclic, unpaced so frames come quickly.
-    drive.SetPacing(false);
+    bench.drive.SetPacing(false);
     std::atomic<long long> postedAt{0};
     platform::MessageSink previous = platform::SetMessageSink(nullptr);
     platform::SetMessageSink([&](platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -184,6 +184,19 @@ SamplingRequest CModePage::BaseRequest() {
     return r;
 }
 
+void CModePage::StartTriggeredOrCyclic(bool clearFlagAtEnd) {
+    SamplingRequest r = BaseRequest();
+    r.fifoRegister = ZEL_REG_SAMPLING;
+    r.startRecording = m_nTriggerSource == 0;
+    r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
+    r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
+    r.reportReadFailure = !r.fifo;
+    // The drive records all its sample points, however few of them the frame takes.
+    r.recordingMs = r.fifo ? FifoRecordingMs(m_nTrackingTime)
+                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
+    StartWorker(r, clearFlagAtEnd);
+}
+
 void CModePage::StartWorker(const SamplingRequest& request, bool clearFlagAtEnd) {
     m_Worker.Stop(); // the previous run's worker ends first; its frames are dropped
     SamplingRequest r = request;
@@ -284,16 +297,7 @@ void CScopeMode::WriteSettings() {
 void CScopeMode::StartSampling() {
     JoinWorker();
     WriteSettings();
-    SamplingRequest r = BaseRequest();
-    r.fifoRegister = ZEL_REG_SAMPLING;
-    r.startRecording = m_nTriggerSource == 0;
-    r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
-    r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
-    r.reportReadFailure = !r.fifo;
-    // The drive records all its sample points, however few of them the frame takes.
-    r.recordingMs = r.fifo ? FifoRecordingMs(m_nTrackingTime)
-                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
-    StartWorker(r, true);
+    StartTriggeredOrCyclic(true);
 }
 
 // ---- trapezoid ----
@@ -405,16 +409,7 @@ void CTWaveMode::StartSampling() {
     WriteSettings();
     g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLING, 1);
     g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRAPEZOID_RUN, 1);
-    SamplingRequest r = BaseRequest();
-    r.fifoRegister = ZEL_REG_SAMPLING;
-    r.startRecording = m_nTriggerSource == 0;
-    r.cyclic = m_nTriggerSource == 0 && m_nCyclic == 1;
-    r.waitMotion = !r.fifo && (g_FeatureMask & ZEL_FEATURE_SAMPLING) && m_nTriggerSource > 0;
-    r.reportReadFailure = !r.fifo;
-    // The drive records all its sample points, however few of them the frame takes.
-    r.recordingMs = r.fifo ? FifoRecordingMs(m_nTrackingTime)
-                           : BufferRecordingMs(m_nInterval, m_nBasePeriod, r.samplePoints);
-    StartWorker(r, false); // only Stop clears this page's flag
+    StartTriggeredOrCyclic(false); // only Stop clears this page's flag
 }
 
 // ---- current loop ----

@@ -68,6 +68,8 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     bool PreTranslateKey(const QKeyEvent& key) override;
+    // Only the trapezoid and waveform pages start the live-position timer.
+    void OnTimer(int id) override { OnLivePositionTimer(id); }
     // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
     void ReadSamplingPeriod();
     void ShowPeriodControls(bool interval, bool trackingList);
@@ -75,6 +77,10 @@ protected:
     // A request with what every run of this page shares.
     SamplingRequest BaseRequest();
     void StartWorker(const SamplingRequest& request, bool clearFlagAtEnd);
+    // Starts the worker on the run of the waveform and trapezoid pages: after a trigger (and the
+    // drive's motion where it reports one) or, with no trigger source, at once, cyclic when chosen.
+    // `clearFlagAtEnd`: the worker clears the run flag after its last frame (otherwise only Stop).
+    void StartTriggeredOrCyclic(bool clearFlagAtEnd);
 
 private:
     SampleMailbox m_Mailbox;
@@ -93,7 +99,6 @@ public:
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
-    void OnTimer(int id) override { OnLivePositionTimer(id); }
 };
 
 class CTWaveMode : public CModePage {
@@ -108,7 +113,6 @@ public:
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
-    void OnTimer(int id) override { OnLivePositionTimer(id); }
 };
 
 class CTorqueMode : public CModePage {

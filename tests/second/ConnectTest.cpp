@@ -1,7 +1,7 @@
 // End to end on the simulated ZEL drive over a pseudo-terminal: connecting from the connection page,
 // what the identity registers give, the ways a connect fails, the offline mode, and the watchdog
 // with a silent drive and with a port that vanishes and comes back.
-#include "BrellixFolder.h"
+#include "ZelSimPort.h"
 #include "link/LinkFixture.h"
 #include "link/SerialPort.h"
 #include "platform/Messages.h"
@@ -58,11 +58,7 @@ protected:
         box->setCurrentIndex(box->findText(text));
     }
     void Connect(const char* port = "COM3", const char* baud = "38400", const char* device = "1") {
-        Choose(1006, port);
-        Choose(1007, baud);
-        Choose(1008, device);
-        Page().OnConnect();
-        testutil::Pump();
+        testutil::ConnectOnPage(*dlg, port, baud, device);
     }
 
     testutil::BrellixFolder folder{LANGUAGE_ENGLISH};

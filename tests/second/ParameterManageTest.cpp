@@ -1,7 +1,7 @@
 // End to end on the simulated ZEL drive over a pseudo-terminal: the parameter page reads all
 // values, takes edits (in place and in the I/O function editor), downloads, has the drive store
 // and restore its parameters, filters by class, and saves and opens parameter files.
-#include "BrellixFolder.h"
+#include "ZelSimPort.h"
 #include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "platform/Messages.h"
@@ -39,11 +39,7 @@ void PutFile(const std::string& path, const std::string& bytes) {
 class BrellixParameters : public testing::Test {
 protected:
     void SetUp() override {
-        drive = std::make_unique<sim::DriveSim>(sim::LineFormat{38400}, 1);
-        zel = std::make_unique<sim::ZelDrive>(*drive);
-        drive->SetPacing(false);
-        ASSERT_TRUE(drive->Start());
-        testutil::MapComPort(folder.dir, 3, drive->PortPath());
+        ASSERT_NO_FATAL_FAILURE(testutil::StartZelDrive(folder.dir, 38400, drive, zel));
         zel->Parameters().SetBusyTime(std::chrono::milliseconds(100));
         dlg = folder.ShowMainDialog();
         platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {
@@ -56,15 +52,7 @@ protected:
     // Connects (or, when connected, disconnects) as the user does on the connection page.
     void Connect(std::int16_t code) {
         zel->SetIdentity({code, 300, 7, 250});
-        auto choose = [&](int id, const char* text) {
-            auto* box = dlg->m_Connect.Item<QComboBox>(id);
-            box->setCurrentIndex(box->findText(text));
-        };
-        choose(1006, "COM3");
-        choose(1007, "38400");
-        choose(1008, "1");
-        dlg->m_Connect.OnConnect();
-        Pump();
+        testutil::ConnectOnPage(*dlg);
         dlg->ShowPage(MAIN_PAGE_PARAMETER);
         Pump();
     }

@@ -1,13 +1,10 @@
 #pragma once
 // A brellix folder with g_Link open on a simulated ZEL drive over a pseudo-terminal (115200 baud,
 // station 1, not paced), the drive state a connect would leave, and the requests the drive saw.
-#include "BrellixFolder.h"
-#include "link/LinkFixture.h"
+#include "ZelSimPort.h"
 #include "platform/Messages.h"
 #include "second/ZelRegisters.h"
 #include "second/ZelSampling.h"
-#include "sim/DriveSim.h"
-#include "sim/ZelDrive.h"
 
 #include <atomic>
 #include <mutex>
@@ -18,19 +15,14 @@ namespace testutil {
 class ZelDriveRig : public testing::Test {
 protected:
     void StartDrive(int protocol, int features = 7) {
-        zel.reset(); // gives the old drive its hooks back before the drive goes
-        drive.reset();
-        drive = std::make_unique<sim::DriveSim>(sim::LineFormat{115200}, 1);
-        zel = std::make_unique<sim::ZelDrive>(*drive,
-                                              sim::ZelIdentity{0x101, static_cast<std::int16_t>(protocol),
-                                                               static_cast<std::uint16_t>(features), 250});
-        drive->SetPacing(false);
-        drive->SetRequestObserver([this](const qvcom::Bytes& request) {
-            std::lock_guard<std::mutex> lock(requestsLock);
-            requests.push_back(request);
-        });
-        ASSERT_TRUE(drive->Start());
-        MapComPort(folder.dir, 3, drive->PortPath());
+        StartZelDrive(folder.dir, 115200, drive, zel,
+                      {0x101, static_cast<std::int16_t>(protocol), static_cast<std::uint16_t>(features), 250},
+                      [this](const qvcom::Bytes& request) {
+                          std::lock_guard<std::mutex> lock(requestsLock);
+                          requests.push_back(request);
+                      });
+        if (HasFatalFailure())
+            return;
         using namespace brellix;
         g_Link.ConfigCom("COM3", "115200", "8", "NONE", "1");
         g_Link.SetReceiveTimeOut(kReceiveTimeOutMs);

@@ -1,13 +1,8 @@
 #pragma once
 // A brellix main dialog connected to a simulated ZEL drive over a pseudo-terminal (COM3, 38400
 // baud, station 1, answers without pacing), with the requests the drive took recorded.
-#include "BrellixFolder.h"
+#include "ZelSimPort.h"
 #include "common/EventLoop.h"
-#include "link/LinkFixture.h"
-#include "sim/DriveSim.h"
-#include "sim/ZelDrive.h"
-
-#include <QComboBox>
 
 #include <mutex>
 
@@ -26,28 +21,17 @@ class ZelPageTest : public testing::Test {
 protected:
     void Start(int language = LANGUAGE_ENGLISH) {
         folder = std::make_unique<BrellixFolder>(language);
-        drive = std::make_unique<sim::DriveSim>(sim::LineFormat{38400}, std::uint8_t{1});
-        zel = std::make_unique<sim::ZelDrive>(*drive);
-        drive->SetPacing(false);
-        drive->SetRequestObserver([this](const std::vector<std::uint8_t>& r) {
+        StartZelDrive(folder->dir, 38400, drive, zel, {}, [this](const qvcom::Bytes& r) {
             if (r.size() < 6)
                 return;
             std::lock_guard<std::mutex> lock(m_lock);
             m_requests.push_back({r[1], static_cast<std::uint16_t>(r[2] << 8 | r[3]),
                                   static_cast<std::uint16_t>(r[4] << 8 | r[5])});
         });
-        ASSERT_TRUE(drive->Start());
-        MapComPort(folder->dir, 3, drive->PortPath());
+        if (HasFatalFailure())
+            return;
         dlg = folder->ShowMainDialog();
-        auto choose = [this](int combo, const char* text) {
-            auto* box = dlg->m_Connect.Item<QComboBox>(combo);
-            box->setCurrentIndex(box->findText(text));
-        };
-        choose(1006, "COM3");
-        choose(1007, "38400");
-        choose(1008, "1");
-        dlg->m_Connect.OnConnect();
-        Pump();
+        ConnectOnPage(*dlg);
         ASSERT_EQ(brellix::g_Link.GetConnectStatus(), 1);
         ASSERT_TRUE(folder->boxes.empty());
         // The link watchdog's reads would mix with the page's.
