@@ -5,6 +5,7 @@
 //   file and renamed; read and parsed): target under 5 ms each, median of 21 runs.
 #include "BrellixBench.h"
 #include "common/EventLoop.h"
+#include "platform/WholeFile.h"
 #include "second/ParameterManage.h"
 #include "second/ZelParameterFile.h"
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 21; ++run) {
         auto start = Clock::now();
         const std::string bytes = FormatZelParameterFile(g_ZelDriverCode, g_DriverTypeName, fileRows);
-        if (!WriteWholeFile(path, bytes))
+        if (platform::WriteFileReplacing(path, bytes) != platform::WholeFileWrite::Written)
             return 1;
         writes.push_back(Ms(Clock::now() - start));
         size = bytes.size();

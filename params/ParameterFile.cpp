@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
+#include "platform/WholeFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -47,31 +48,6 @@ void AppendHex(std::string& out, std::uint32_t v) {
     auto r = std::to_chars(buffer, buffer + sizeof buffer, v, 16);
     for (char* p = buffer; p != r.ptr; ++p)
         out += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Opens a new file in `folder` for the replacement; -1 when none could be made.
-int CreateReplacement(const std::filesystem::path& folder, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (folder / (".qvr-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp"))
-                   .string();
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace
@@ -326,43 +302,15 @@ TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes) {
 }
 
 TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        // Through a link the file it points to is replaced; a link to nothing is left alone (the
-        // file would take the link's place).
-        fs::path resolved = fs::canonical(target, ec);
-        if (ec)
-            return TextFileWrite::NotOpened;
-        target = resolved;
+    switch (platform::WriteFileReplacing(path, bytes)) {
+    case platform::WholeFileWrite::Written:
+        return TextFileWrite::Written;
+    case platform::WholeFileWrite::NotOpened:
+        return TextFileWrite::NotOpened;
+    case platform::WholeFileWrite::Failed:
+        break;
     }
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return TextFileWrite::NotOpened;
-    // A write-protected file is not replaced: not for this user, and not when nobody may write it
-    // (the latter also for a user whom the system lets write anything).
-    if (exists && (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0))
-        return TextFileWrite::NotOpened;
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-
-    std::string temp;
-    const int fd = CreateReplacement(folder, temp);
-    if (fd < 0)
-        return TextFileWrite::NotOpened;
-    if (exists)
-        ::fchmod(fd, st.st_mode & 07777);
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return TextFileWrite::Failed;
-    }
-    return TextFileWrite::Written;
+    return TextFileWrite::Failed;
 }
 
 ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table) {

@@ -8,7 +8,6 @@
 
 #include <QCursor>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -137,46 +136,33 @@ void CListCtrlExt::OnBeginLabelEdit(int row) {
         OnEndLabelEdit(m_Edit->text().toStdString());
     if (m_nCol != kValueColumn || row < 0 || row >= rowCount())
         return;
-    scrollTo(model()->index(row, kValueColumn));
-    const QRect cell = visualRect(model()->index(row, kValueColumn));
-    m_Edit = new CItemEdit(viewport());
     m_nEditRow = row;
-    m_Edit->SetRect(cell.x(), cell.y(), cell.width(), cell.height());
-    m_Edit->setText(QString::fromStdString(CellText(row, kValueColumn)));
-    m_Edit->selectAll();
-    m_Edit->installEventFilter(this);
-    m_Edit->show();
-    m_Edit->setFocus(Qt::OtherFocusReason);
+    m_Edit =
+        CItemEdit::Open(this, row, kValueColumn, QString::fromStdString(CellText(row, kValueColumn)), this);
 }
 
 bool CListCtrlExt::eventFilter(QObject* watched, QEvent* e) {
     if (!m_Edit || watched != m_Edit)
         return QTableWidget::eventFilter(watched, e);
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OnEndLabelEdit(m_Edit->text().toStdString());
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            OnEndLabelEdit(std::nullopt);
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusOut) {
+    bool eaten = false;
+    switch (CItemEdit::EndOf(e, eaten)) {
+    case CItemEdit::End::Keep:
         OnEndLabelEdit(m_Edit->text().toStdString());
+        break;
+    case CItemEdit::End::Cancel:
+        OnEndLabelEdit(std::nullopt);
+        break;
+    case CItemEdit::End::None:
+        break;
     }
-    return QTableWidget::eventFilter(watched, e);
+    return eaten || QTableWidget::eventFilter(watched, e);
 }
 
 void CListCtrlExt::OnEndLabelEdit(std::optional<std::string> text) {
     if (m_Edit) {
         CItemEdit* edit = m_Edit;
         m_Edit = nullptr;
-        edit->removeEventFilter(this);
-        if (edit->hasFocus())
-            setFocus(Qt::OtherFocusReason);
-        edit->hide();
-        edit->deleteLater();
+        edit->Close(this, this);
         const int row = m_nEditRow;
         m_nEditRow = -1;
         // A row that is gone (the list was refilled meanwhile) takes nothing.

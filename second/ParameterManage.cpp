@@ -5,6 +5,7 @@
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
+#include "platform/WholeFile.h"
 #include "second/Globals.h"
 #include "second/ZelParameterFile.h"
 #include "second/ZelRegisters.h"
@@ -618,7 +619,8 @@ void CParameterManage::WriteSaveFile() {
             r[c] = m_List->CellText(row, c);
         rows.push_back(std::move(r));
     }
-    if (!WriteWholeFile(path, FormatZelParameterFile(g_ZelDriverCode, g_DriverTypeName, rows)))
+    if (platform::WriteFileReplacing(path, FormatZelParameterFile(g_ZelDriverCode, g_DriverTypeName, rows)) !=
+        platform::WholeFileWrite::Written)
         Warn(Format(GetLangText(40545), path), GetLangText(40546));
 }
 

@@ -47,10 +47,8 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
 std::string Utf8ToUtf16Le(std::string_view utf8);
 bool Utf16LeToUtf8(std::string_view bytes, std::string& utf8);
 
-// The whole file; false when it cannot be opened or read, or is larger than `maxBytes`.
+// The whole file; false when it cannot be opened or read, or is larger than `maxBytes`. Files are
+// written with platform::WriteFileReplacing.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
-// Replaces the file whole: the bytes go to a new file in the same folder that then takes the
-// file's name. False, with the old file as it was, when that fails.
-bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 } // namespace brellix

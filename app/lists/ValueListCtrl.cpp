@@ -108,16 +108,9 @@ void CValueListCtrl::BeginLabelEdit(int row) {
     if (m_nColumn == 0 || row < 0 || row >= rowCount())
         return;
     // The editor covers the value cell, which comes into view if it is out of it.
-    scrollTo(model()->index(row, m_valueColumn));
-    const QRect cell = visualRect(model()->index(row, m_valueColumn));
-    m_Edit = new CItemEdit(viewport());
     m_nEditRow = row;
-    m_Edit->SetRect(cell.x(), cell.y(), cell.width(), cell.height());
-    m_Edit->setText(QString::fromStdString(CellText(this, row, m_valueColumn)));
-    m_Edit->selectAll();
-    m_Edit->installEventFilter(this);
-    m_Edit->show();
-    m_Edit->setFocus(Qt::OtherFocusReason);
+    m_Edit = CItemEdit::Open(this, row, m_valueColumn,
+                             QString::fromStdString(CellText(this, row, m_valueColumn)), this);
 }
 
 bool CValueListCtrl::eventFilter(QObject* watched, QEvent* e) {
@@ -137,21 +130,19 @@ bool CValueListCtrl::eventFilter(QObject* watched, QEvent* e) {
     }
     if (!m_Edit || watched != m_Edit)
         return QTableWidget::eventFilter(watched, e);
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            EndLabelEdit(m_Edit->text().toStdString());
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            EndLabelEdit(std::nullopt);
-            return true;
-        }
-    } else if (e->type() == QEvent::FocusOut) {
-        // Like the list's label editor, losing the focus keeps what was typed.
+    // Like the list's label editor, losing the focus keeps what was typed.
+    bool eaten = false;
+    switch (CItemEdit::EndOf(e, eaten)) {
+    case CItemEdit::End::Keep:
         EndLabelEdit(m_Edit->text().toStdString());
+        break;
+    case CItemEdit::End::Cancel:
+        EndLabelEdit(std::nullopt);
+        break;
+    case CItemEdit::End::None:
+        break;
     }
-    return QTableWidget::eventFilter(watched, e);
+    return eaten || QTableWidget::eventFilter(watched, e);
 }
 
 void CValueListCtrl::EndLabelEdit(std::optional<std::string> text) {
@@ -160,14 +151,7 @@ void CValueListCtrl::EndLabelEdit(std::optional<std::string> text) {
     // The editor is detached first: the boxes below take the focus from it.
     CItemEdit* edit = m_Edit;
     m_Edit = nullptr;
-    edit->removeEventFilter(this);
-    const bool hadFocus = edit->hasFocus();
-    // Hiding a focused editor would hand the focus on as a Tab key does, which moves the list's
-    // current cell one column on (and scrolls to it); the list takes it back first.
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
-    edit->hide();
-    edit->deleteLater();
+    edit->Close(this, this);
 
     const int row = m_nEditRow;
     m_nEditRow = -1;

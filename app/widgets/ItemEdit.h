@@ -4,9 +4,26 @@
 // afterwards, it goes back onto that rectangle.
 #include <QLineEdit>
 
+class QAbstractItemView;
+class QEvent;
+
 class CItemEdit : public QLineEdit {
 public:
     explicit CItemEdit(QWidget* parent = nullptr);
+
+    // Opens an editor over the cell (row, column) of `list`, which comes into view first: the
+    // cell's text selected, the focus in it, `filter` watching its keys and its focus.
+    static CItemEdit* Open(QAbstractItemView* list, int row, int column, const QString& text,
+                           QObject* filter);
+    // What an event of the editor ends it with: Enter or Return keep the typed text, Escape
+    // cancels (both eaten: `eaten` is set), losing the focus keeps the text too. Nothing for other
+    // events.
+    enum class End { None, Keep, Cancel };
+    static End EndOf(QEvent* e, bool& eaten);
+    // Closes an editor that Open made. Hiding a focused editor would hand the focus on as a Tab
+    // key does, which moves the list's current cell on (and scrolls to it): the list takes it
+    // back first.
+    void Close(QAbstractItemView* list, QObject* filter);
 
     // Stores the rectangle and puts the editor on it.
     void SetRect(int x, int y, int cx, int cy);
