@@ -212,9 +212,6 @@ void CRunTest::SelectMode(std::uint16_t mode) {
 }
 
 void CRunTest::RefreshSettings() {
-    m_nBasePeriod = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_BASE_PERIOD);
-    if (m_nBasePeriod <= 0)
-        m_nBasePeriod = 100;
     ReadSampleLimits();
     LoadTriggerSettings();
     SelectMode(m_nMode);
@@ -405,7 +402,7 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     plot.m_FramePoints = static_cast<std::uint16_t>(n);
     long long t = page->TrackingTime();
     if (g_ProtocolVersion >= kBufferProtocol)
-        t = static_cast<long long>(page->GetSamplingInterval()) * m_nBasePeriod * n / 1000;
+        t = static_cast<long long>(page->GetSamplingInterval()) * page->m_nBasePeriod * n / 1000;
     plot.SetXRange(0, static_cast<int>(std::clamp<long long>(t, INT_MIN, INT_MAX)));
     for (int k = 0; k < 4; ++k)
         plot.m_ChannelShown[k] = IsDlgButtonChecked(kChannelBoxes[k]) == platform::gui::BST_CHECKED;

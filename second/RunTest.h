@@ -58,7 +58,6 @@ public:
     CTorqueMode m_TorqueMode;
     CScopeMode m_ScopeMode;
     std::array<std::uint16_t, 4> m_nChannelCode{};
-    std::int16_t m_nBasePeriod = 100;
     std::uint16_t m_nMode = RUN_MODE_CURRENT_LOOP;
     std::int32_t m_bRunning = 0; // 0 idle, all bits set while a test runs
     std::int16_t m_nChannelCount = 0;

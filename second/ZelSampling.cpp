@@ -1,5 +1,6 @@
 #include "second/ZelSampling.h"
 
+#include "core/Helpers.h"
 #include "platform/Messages.h"
 #include "second/ZelRegisters.h"
 
@@ -198,20 +199,7 @@ bool ParseLivePositions(const CByteVariant& answer, std::int32_t& command, std::
 }
 
 bool LeadingInt16(const std::string& text, std::int16_t& out) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > 100000)
-            return false;
-    }
-    if (negative)
-        v = -v;
+    const int v = ReadDecimalPrefix(text);
     if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
         return false;
     out = static_cast<std::int16_t>(v);
