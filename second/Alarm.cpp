@@ -235,10 +235,7 @@ void CAlarm::OnClear() {
                       GetLangId());
     else
         Sleep(kClearSettleMs); // the drive's time to clear
-    if (history)
-        m_HistoryAlarm.Refresh();
-    else
-        m_CurrentAlarm.Refresh();
+    OnRead();
 }
 
 bool CAlarm::PreTranslateKey(const QKeyEvent& key) {
