@@ -90,7 +90,7 @@ void CAlarmTabPage::ClearRows() {
     list->setRowCount(0);
 }
 
-void CAlarmTabPage::InsertAlarmRows(std::int16_t code, int row, bool reverse) {
+void CAlarmTabPage::InsertAlarmRows(std::int16_t code, bool reverse) {
     const AlarmLookup lookup = LookUpAlarm(g_Ado, code);
     if (lookup.result == AlarmLookupResult::NotOpen) {
         MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_NOT_OPEN), GetLangText(TEXT_NOT_OPEN_CAPTION),
@@ -98,7 +98,7 @@ void CAlarmTabPage::InsertAlarmRows(std::int16_t code, int row, bool reverse) {
         return;
     }
     QTableWidget* list = List();
-    int at = row;
+    int at = list->rowCount();
     for (const AlarmRow& r : lookup.rows) {
         list->insertRow(at);
         int c = 0;
@@ -138,7 +138,7 @@ void CCurrentAlarm::Refresh() {
 }
 
 void CCurrentAlarm::AddAlarmRows(std::int16_t code) {
-    InsertAlarmRows(code, List()->rowCount(), false);
+    InsertAlarmRows(code, false);
 }
 
 void CHistroryAlarm::Refresh() {
@@ -156,7 +156,7 @@ void CHistroryAlarm::Refresh() {
 }
 
 void CHistroryAlarm::AddAlarmRows(std::int16_t code) {
-    InsertAlarmRows(code, List()->rowCount(), true);
+    InsertAlarmRows(code, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -235,10 +235,7 @@ void CAlarm::OnClear() {
                       GetLangId());
     else
         Sleep(kClearSettleMs); // the drive's time to clear
-    if (history)
-        m_HistoryAlarm.Refresh();
-    else
-        m_CurrentAlarm.Refresh();
+    OnRead();
 }
 
 bool CAlarm::PreTranslateKey(const QKeyEvent& key) {

@@ -25,9 +25,9 @@ constexpr int IDC_ALARM_LIST = 1055;
 class CAlarmTabPage : public platform::gui::CDialogBase {
 public:
     QTableWidget* List() const;
-    // Adds the rows of `code` from the alarm table at `row` on, in the order given by `reverse`
-    // (false: the table's order); boxes for a database that cannot answer.
-    void InsertAlarmRows(std::int16_t code, int row, bool reverse);
+    // Adds the rows of `code` from the alarm table after those listed, in the order given by
+    // `reverse` (false: the table's order); boxes for a database that cannot answer.
+    void InsertAlarmRows(std::int16_t code, bool reverse);
     // An empty list gets one row: `textId` in column 0 and empty cells.
     void AddPlaceholderIfEmpty(int textId);
     void ClearRows();

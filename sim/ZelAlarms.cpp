@@ -42,9 +42,7 @@ bool ZelAlarms::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
     return true;
 }
 
-void ZelAlarms::Written(std::uint16_t reg, std::uint16_t value) {
-    if (reg != ZEL_REG_ALARM)
-        return;
+void ZelAlarms::Written(std::uint16_t value) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (value == 0)
         m_current = 0;

@@ -26,8 +26,8 @@ public:
 
     // The answer to a read of `count` registers from `reg` when it is an alarm read (true).
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) const;
-    // A write of `value` to `reg`: the clear requests.
-    void Written(std::uint16_t reg, std::uint16_t value);
+    // A write of `value` to ZEL_REG_ALARM: the clear requests.
+    void Written(std::uint16_t value);
 
 private:
     mutable std::mutex m_lock;
