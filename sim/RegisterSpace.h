@@ -2,6 +2,7 @@
 // The simulated drive's registers: 65536 16-bit registers, all 0 at start. Some registers are
 // wide: a one-register read of them answers the whole 32-bit value of a register pair, high word
 // first, and a single write with four data bytes sets the pair.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace sim {
+
+// Whether a request of `count` registers from `reg` touches register `target`.
+inline bool Touches(std::uint16_t reg, std::size_t count, std::uint16_t target) {
+    return reg <= target && target < reg + count;
+}
 
 class RegisterSpace {
 public:

@@ -1,4 +1,5 @@
 #include "sim/TestMode.h"
+#include "sim/RegisterSpace.h"
 
 #include "core/DriveRegisters.h"
 #include "scope/ScopeRegisters.h"
@@ -11,9 +12,6 @@ namespace sim {
 namespace {
 constexpr std::uint16_t PairOf(std::uint16_t reg) {
     return static_cast<std::uint16_t>(reg & ~1u);
-}
-bool Touches(std::uint16_t reg, std::size_t count, std::uint16_t target) {
-    return reg <= target && target < reg + count;
 }
 // A 32-bit register named by its odd register: touched when either word is.
 bool TouchesPair(std::uint16_t reg, std::size_t count, std::uint16_t named) {

@@ -63,7 +63,7 @@ void ZelDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
 }
 
 void ZelDrive::AfterWrite(std::uint16_t reg, std::size_t count) {
-    if (reg <= ZEL_REG_ALARM && ZEL_REG_ALARM < reg + count)
+    if (Touches(reg, count, ZEL_REG_ALARM))
         m_alarms.Written(m_regs.Get(ZEL_REG_ALARM));
     m_objects.AfterWrite(m_regs, reg, count);
     m_params.AfterWrite(reg, count);

@@ -1,16 +1,9 @@
 #include "sim/ZelObjects.h"
+#include "sim/RegisterSpace.h"
 
 #include "second/ZelRegisters.h"
 
 namespace sim {
-namespace {
-
-bool Touches(std::uint16_t reg, std::size_t count, std::uint16_t target) {
-    return target >= reg && target < reg + count;
-}
-
-} // namespace
-
 ZelObjects::ZelObjects() {
     // A few objects of a drive profile, with plausible values.
     m_objects = {

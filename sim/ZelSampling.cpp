@@ -1,4 +1,5 @@
 #include "sim/ZelSampling.h"
+#include "sim/RegisterSpace.h"
 
 #include "second/ZelRegisters.h"
 
@@ -10,10 +11,6 @@ namespace sim {
 namespace {
 
 constexpr int kFifoWords = 200;
-
-bool Touches(std::uint16_t reg, std::size_t count, std::uint16_t target) {
-    return target >= reg && target < reg + count;
-}
 
 } // namespace
 
