@@ -6,8 +6,8 @@
 #include "core/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Window.h"
-#include "second/App.h"
-#include "second/Globals.h"
+#include "brellix/App.h"
+#include "brellix/Globals.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 

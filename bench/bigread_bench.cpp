@@ -7,7 +7,7 @@
 #include "SimPortBench.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 

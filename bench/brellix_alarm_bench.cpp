@@ -2,8 +2,8 @@
 // codes, then one alarm-table query per code) against the simulated ZEL drive paced at 38400
 // baud. Target: within the read's wire time plus 10 ms. The queries alone are timed as well.
 #include "BrellixBench.h"
-#include "second/Alarm.h"
-#include "second/AlarmLookup.h"
+#include "brellix/Alarm.h"
+#include "brellix/AlarmLookup.h"
 
 #include <QTabWidget>
 #include <QTableWidget>

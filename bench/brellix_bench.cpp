@@ -8,8 +8,8 @@
 #include "core/Database.h"
 #include "platform/Paths.h"
 #include "platform/gui/Window.h"
-#include "second/App.h"
-#include "second/MainDlg.h"
+#include "brellix/App.h"
+#include "brellix/MainDlg.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 #include "BrellixBench.h"
 #include "common/EventLoop.h"
 #include "platform/WholeFile.h"
-#include "second/ParameterManage.h"
-#include "second/ZelParameterFile.h"
+#include "brellix/ParameterManage.h"
+#include "brellix/ZelParameterFile.h"
 
 int main(int argc, char** argv) {
     using namespace brellix;

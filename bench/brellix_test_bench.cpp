@@ -7,9 +7,9 @@
 //    on the UI thread (target: under 10 ms), and the handler alone.
 #include "BrellixBench.h"
 #include "platform/Messages.h"
-#include "second/MainDlg.h"
-#include "second/ZelChannels.h"
-#include "second/ZelRegisters.h"
+#include "brellix/MainDlg.h"
+#include "brellix/ZelChannels.h"
+#include "brellix/ZelRegisters.h"
 
 #include <QComboBox>
 

@@ -4,7 +4,7 @@
 // (newest first). A write of 0 to ZEL_REG_ALARM clears the current alarm, a write of 1 the
 // history. Other reads and writes of the registers under the history stay plain storage (the
 // series keeps its sampling and trapezoid settings there). Thread-safe.
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 
 #include <array>
 #include <cstdint>

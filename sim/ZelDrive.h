@@ -3,7 +3,7 @@
 // identity registers answer what the drive is told to be; every other register is plain storage
 // that holds what is written. One read may ask for up to ZelDrive::kMaxReadRegisters registers,
 // more than a standard block holds: the answer's byte count is then 2n modulo 256.
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
 #include "sim/ZelAlarms.h"

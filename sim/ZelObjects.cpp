@@ -1,7 +1,7 @@
 #include "sim/ZelObjects.h"
 #include "sim/RegisterSpace.h"
 
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 
 namespace sim {
 ZelObjects::ZelObjects() {

@@ -1,7 +1,7 @@
 #include "sim/ZelSampling.h"
 #include "sim/RegisterSpace.h"
 
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 // reads back from "%d" of its value as the same 32 bits. A mirror gives the other field a text
 // that agrees with the changed one (or empties the decimal field for a hex text that is no value).
 #include "FuzzCheck.h"
-#include "second/AlarmLookup.h"
-#include "second/ObjectText.h"
+#include "brellix/AlarmLookup.h"
+#include "brellix/ObjectText.h"
 
 #include <cctype>
 #include <cstdint>

@@ -10,7 +10,7 @@
 // answer leaves them as they were. A field's number that is taken fits 16 bits and is the text's
 // leading integer (or its scaled decimal).
 #include "FuzzCheck.h"
-#include "second/ZelSampling.h"
+#include "brellix/ZelSampling.h"
 
 #include <cstdint>
 #include <string>

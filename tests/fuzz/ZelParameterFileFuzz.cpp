@@ -5,7 +5,7 @@
 // and read again, come back the same (a CR inside a text comes back as a blank), with no row
 // skipped.
 #include "FuzzCheck.h"
-#include "second/ZelParameterFile.h"
+#include "brellix/ZelParameterFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Block reads of whole frames past the standard block size (the second series' sample FIFO of
 // 200 and 400 registers), and closing the port while another thread is in a transaction.
 #include "LinkFixture.h"
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 #include "sim/ZelDrive.h"
 
 #include <atomic>

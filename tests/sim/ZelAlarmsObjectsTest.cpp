@@ -1,7 +1,7 @@
 // The ZEL drive's alarms, object window and register peek, seen through the link: which reads and
 // writes they answer, and that the registers under them keep serving as plain storage otherwise.
 #include "link/LinkFixture.h"
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 #include "sim/ZelDrive.h"
 
 #include <vector>

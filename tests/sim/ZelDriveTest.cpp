@@ -2,7 +2,7 @@
 // its plain storage, a register left unanswered, and block reads past the standard limit.
 #include "sim/ZelDrive.h"
 #include "link/LinkFixture.h"
-#include "second/ZelRegisters.h"
+#include "brellix/ZelRegisters.h"
 #include "sim/MainDrive.h"
 
 #include <utility>

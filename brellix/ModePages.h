@@ -1,0 +1,134 @@
+#pragma once
+// The three mode pages of the test page, shown one at a time in its lower-left group: waveform
+// sampling (CScopeMode), the trapezoid run (CTWaveMode) and the current-loop test (CTorqueMode).
+// Each page owns its settings, the registers it writes and one sampling worker: its run flag is set
+// before the worker starts, Stop clears it and ends the worker's wait, and a new start, a mode
+// change or the end of the program joins the worker first. The worker hands each finished frame
+// over through the page's mailbox; the test page takes it on WM_SAMPLES_READY and shows only frames
+// of the page's latest run.
+#include "platform/gui/Dialog.h"
+#include "brellix/Workers.h"
+#include "brellix/ZelSampling.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace brellix {
+
+constexpr int TIMER_LIVE_POSITION = 1;
+constexpr int kLivePositionMs = 200;
+
+class CModePage : public platform::gui::CDialogBase {
+public:
+    CModePage(int dialogId, int widthDu, int heightDu) : CDialogBase(dialogId, widthDu, heightDu) {}
+    ~CModePage() override;
+
+    virtual void ReadSettings() = 0;
+    // Whether every field the next start writes fits its register; false names none of them (the
+    // test page shows one box).
+    virtual bool SettingsFit() const;
+    // Writes the settings and starts the page's worker.
+    virtual void StartSampling() = 0;
+    // The points per channel a frame of this page shows on its time axis below protocol 300.
+    int TrackingTime() const { return m_nTrackingTime; }
+
+    // Stop: no more acquisitions; the worker's wait ends and it posts nothing more.
+    void StopSampling();
+    // Waits for the worker (after StopSampling, before a start, a mode change or the end).
+    void JoinWorker() { m_Worker.Stop(); }
+    bool WorkerBusy() const { return m_Worker.IsBusy(); }
+
+    // The frame waiting for the test page, when it belongs to the latest run.
+    std::optional<SampleFrame> TakeFrame();
+    std::uint32_t Run() const { return m_nRun; }
+
+    // Edit 1054 as a 16-bit number (0 when it does not fit).
+    std::int16_t GetSamplingInterval() const;
+    bool SamplingIntervalFits() const;
+    void OnSamplingIntervalChange();
+    void FillTrackingTimeList();
+    // Live position command and feedback (trapezoid and waveform pages).
+    void OnLivePositionTimer(int id);
+
+    // Settings the test page fills before a start.
+    std::int16_t m_nTrackingTime = 1000;
+    std::uint16_t m_nTriggerMode = 0;
+    std::int16_t m_nTriggerLevel = 0;
+    std::uint16_t m_nCyclic = 0;
+    std::int16_t m_nTriggerSource = 0;
+    std::atomic<int> m_bSampling{0};
+    std::array<std::uint16_t, kSampleChannels> m_nChannelCode{};
+    std::int16_t m_nBasePeriod = 100;
+    std::int16_t m_nInterval = 1;
+
+protected:
+    void OnCommand(int id, int code) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    bool PreTranslateKey(const QKeyEvent& key) override;
+    // Only the trapezoid and waveform pages start the live-position timer.
+    void OnTimer(int id) override { OnLivePositionTimer(id); }
+    // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
+    void ReadSamplingPeriod();
+    void ShowPeriodControls(bool interval, bool trackingList);
+    void WriteTrigger(bool clearWhenNone);
+    // A request with what every run of this page shares.
+    SamplingRequest BaseRequest();
+    void StartWorker(const SamplingRequest& request, bool clearFlagAtEnd);
+    // Starts the worker on the run of the waveform and trapezoid pages: after a trigger (and the
+    // drive's motion where it reports one) or, with no trigger source, at once, cyclic when chosen.
+    // `clearFlagAtEnd`: the worker clears the run flag after its last frame (otherwise only Stop).
+    void StartTriggeredOrCyclic(bool clearFlagAtEnd);
+
+private:
+    SampleMailbox m_Mailbox;
+    std::uint32_t m_nRun = 0;
+    CLinkWorker m_Worker; // last: it goes first, before what it uses
+};
+
+class CScopeMode : public CModePage {
+public:
+    static constexpr int kDialogId = 151;
+    CScopeMode() : CModePage(kDialogId, 301, 101) {}
+    void ReadSettings() override;
+    void WriteSettings();
+    void StartSampling() override;
+
+protected:
+    std::vector<platform::gui::ControlDef> ControlTable() override;
+    BOOL OnInitDialog() override;
+};
+
+class CTWaveMode : public CModePage {
+public:
+    static constexpr int kDialogId = 149;
+    CTWaveMode() : CModePage(kDialogId, 257, 85) {}
+    void ReadSettings() override;
+    bool SettingsFit() const override;
+    void WriteSettings();
+    void StartSampling() override;
+
+protected:
+    std::vector<platform::gui::ControlDef> ControlTable() override;
+    BOOL OnInitDialog() override;
+};
+
+class CTorqueMode : public CModePage {
+public:
+    static constexpr int kDialogId = 150;
+    CTorqueMode() : CModePage(kDialogId, 302, 101) { m_nTrackingTime = 200; }
+    void ReadSettings() override;
+    bool SettingsFit() const override;
+    void WriteSettings();
+    void StartSampling() override;
+    void OnAutoTune();
+
+protected:
+    std::vector<platform::gui::ControlDef> ControlTable() override;
+    BOOL OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+};
+
+} // namespace brellix

@@ -1,0 +1,252 @@
+#include "brellix/ObjDictionary.h"
+
+#include "app/widgets/ObjectAreas.h"
+#include "core/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/Time.h"
+#include "brellix/Globals.h"
+#include "brellix/LinkResult.h"
+#include "brellix/ObjectText.h"
+#include "brellix/ZelRegisters.h"
+
+#include <QLineEdit>
+
+namespace brellix {
+
+using platform::gui::BN_CLICKED;
+using platform::gui::BST_CHECKED;
+using platform::gui::ControlDef;
+using platform::gui::ControlKind;
+using platform::gui::EN_CHANGE;
+
+namespace {
+
+constexpr int TEXT_READ = 39025, TEXT_CONTINUOUS = 39026;
+constexpr int TEXT_REG_GROUP = 43951, TEXT_ADDRESS = 43953, TEXT_VALUE_HEX = 43955,
+              TEXT_VALUE_DECIMAL = 43956;
+
+constexpr ObjectAreaLayout kLayout{1109, 8, 62}; // labels: three per column, one per area
+constexpr ObjectAreaSet kAreas = {
+    {IDC_OD_WRITE_GROUP,
+     {IDC_OD_WRITE_INDEX, IDC_OD_WRITE_SUBINDEX, IDC_OD_WRITE_LENGTH, IDC_OD_WRITE_HEX, IDC_OD_WRITE_DECIMAL,
+      IDC_OD_WRITE_ERROR},
+     IDC_OD_WRITE,
+     0},
+    {IDC_OD_READ1_GROUP,
+     {IDC_OD_READ1_INDEX, IDC_OD_READ1_SUBINDEX, IDC_OD_READ1_LENGTH, IDC_OD_READ1_HEX, IDC_OD_READ1_DECIMAL,
+      IDC_OD_READ1_ERROR},
+     IDC_OD_READ1,
+     IDC_OD_READ1_CONTINUOUS},
+    {IDC_OD_READ2_GROUP,
+     {IDC_OD_READ2_INDEX, IDC_OD_READ2_SUBINDEX, IDC_OD_READ2_LENGTH, IDC_OD_READ2_HEX, IDC_OD_READ2_DECIMAL,
+      IDC_OD_READ2_ERROR},
+     IDC_OD_READ2,
+     IDC_OD_READ2_CONTINUOUS},
+};
+
+// What a read shows when the drive did not take the object's name.
+constexpr std::int32_t kUnread = -1;
+
+// Writes one register; true when the drive took it.
+bool WriteRegister(std::uint16_t reg, std::uint32_t value) {
+    return LinkAnswered(g_Link.WriteAddressValue(g_StationAddress, reg, static_cast<short>(value & 0xFFFF)));
+}
+
+} // namespace
+
+bool CDriveAccessPage::PreTranslateKey(const QKeyEvent& key) {
+    return platform::gui::SwallowEnterKey(key);
+}
+
+void CDriveAccessPage::Refuse(int id, int textId) {
+    if (QWidget* edit = GetDlgItem(id))
+        edit->setFocus();
+    MessageBoxExW(GetSafeHwnd(), GetLangText(textId), "", MB_ICONWARNING, GetLangId());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CObjDictionary::CObjDictionary()
+    : CDriveAccessPage(kDialogId, 484, 3 * (ObjectAreaLayout::kAreaHeight + 2) + 6) {}
+
+std::vector<ControlDef> CObjDictionary::ControlTable() {
+    return ObjectAreaControlTable(kAreas, kLayout);
+}
+
+BOOL CObjDictionary::OnInitDialog() {
+    // No register gives an error code: the write area's stays empty too.
+    InitObjectAreas(*this, kAreas, kLayout);
+    return TRUE;
+}
+
+void CObjDictionary::OnCommand(int id, int code) {
+    if (code == EN_CHANGE) {
+        if (id == IDC_OD_WRITE_HEX)
+            OnHexValueChanged();
+        else if (id == IDC_OD_WRITE_DECIMAL)
+            OnDecValueChanged();
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    // The continuous boxes start nothing: they keep a running read going.
+    if (id == IDC_OD_WRITE)
+        OnWrite();
+    else if (id == IDC_OD_READ1)
+        SetTimer(kTimerRead1, kReadMs);
+    else if (id == IDC_OD_READ2)
+        SetTimer(kTimerRead2, kReadMs);
+}
+
+void CObjDictionary::OnTimer(int id) {
+    if (!isVisible()) {
+        KillTimer(id);
+        return;
+    }
+    if (id == kTimerRead1)
+        ReadArea1();
+    else if (id == kTimerRead2)
+        ReadArea2();
+}
+
+void CObjDictionary::OnWrite() {
+    const auto index = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_INDEX), kRegisterDigits);
+    if (!index)
+        return Refuse(IDC_OD_WRITE_INDEX, TEXT_BAD_INDEX);
+    const auto subIndex = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_SUBINDEX), kRegisterDigits);
+    if (!subIndex)
+        return Refuse(IDC_OD_WRITE_SUBINDEX, TEXT_BAD_SUBINDEX);
+    const auto value = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_HEX), kValueDigits);
+    if (!value)
+        return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
+    // The decimal field is followed only while it holds a number: a decimal text that is none (too
+    // large, a point) leaves the value of its last good prefix in the hexadecimal field, which is
+    // not the value the user sees.
+    if (const std::string decimal = GetDlgItemText(IDC_OD_WRITE_DECIMAL);
+        !decimal.empty() && !DecimalFieldValue(decimal))
+        return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
+    const std::uint16_t window = ZEL_REG_OD_WINDOW;
+    // The value goes only to the object the drive was told, never to the one named before.
+    if (!WriteRegister(window, *index) || !WriteRegister(window + 1, *subIndex))
+        return;
+    Sleep(kSettleMs);
+    if (!WriteRegister(window + 2, *value >> 16))
+        return; // the low word makes the write take effect: without the high word it is not sent
+    WriteRegister(window + 3, *value);
+}
+
+void CObjDictionary::ReadArea1() {
+    ReadObject({kTimerRead1, IDC_OD_READ1_CONTINUOUS, IDC_OD_READ1_INDEX, IDC_OD_READ1_SUBINDEX,
+                IDC_OD_READ1_HEX, IDC_OD_READ1_DECIMAL, static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 4)});
+}
+
+void CObjDictionary::ReadArea2() {
+    ReadObject({kTimerRead2, IDC_OD_READ2_CONTINUOUS, IDC_OD_READ2_INDEX, IDC_OD_READ2_SUBINDEX,
+                IDC_OD_READ2_HEX, IDC_OD_READ2_DECIMAL, static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 8)});
+}
+
+void CObjDictionary::ReadObject(const ReadArea& area) {
+    // Without the continuous box a press reads once.
+    if (IsDlgButtonChecked(area.continuous) != BST_CHECKED)
+        KillTimer(area.timer);
+    const auto index = HexFieldValue(GetDlgItemText(area.index), kRegisterDigits);
+    if (!index) {
+        KillTimer(area.timer);
+        return Refuse(area.index, TEXT_BAD_INDEX);
+    }
+    const auto subIndex = HexFieldValue(GetDlgItemText(area.subIndex), kRegisterDigits);
+    if (!subIndex) {
+        KillTimer(area.timer);
+        return Refuse(area.subIndex, TEXT_BAD_SUBINDEX);
+    }
+    std::int32_t value = kUnread;
+    if (!WriteRegister(area.keyRegister, *index) || !WriteRegister(area.keyRegister + 1, *subIndex)) {
+        // The drive did not take the name: what its value registers hold is another object's, and a
+        // silent drive would hold the page in time-outs every 300 ms.
+        KillTimer(area.timer);
+    } else {
+        Sleep(kSettleMs);
+        const auto high =
+            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, area.keyRegister + 2));
+        const auto low =
+            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, area.keyRegister + 3));
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 16 | low);
+    }
+    SetDlgItemText(area.hex, HexValueText(value));
+    SetDlgItemText(area.decimal, DecimalValueText(value));
+}
+
+void CObjDictionary::OnHexValueChanged() {
+    if (auto text = DecimalMirrorOf(GetDlgItemText(IDC_OD_WRITE_HEX), GetDlgItemText(IDC_OD_WRITE_DECIMAL)))
+        SetDlgItemText(IDC_OD_WRITE_DECIMAL, *text);
+}
+
+void CObjDictionary::OnDecValueChanged() {
+    if (auto text = HexMirrorOf(GetDlgItemText(IDC_OD_WRITE_DECIMAL), GetDlgItemText(IDC_OD_WRITE_HEX)))
+        SetDlgItemText(IDC_OD_WRITE_HEX, *text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CRegisterMonitor::CRegisterMonitor() : CDriveAccessPage(kDialogId, 300, 64) {}
+
+std::vector<ControlDef> CRegisterMonitor::ControlTable() {
+    return {
+        {IDC_REG_GROUP, ControlKind::GroupBox, "", 4, 4, 292, 50},
+        {1128, ControlKind::Static, "", 12, 16, 64, 10},
+        {IDC_REG_ADDRESS, ControlKind::Edit, "", 12, 30, 64, 12},
+        {1129, ControlKind::Static, "", 84, 16, 64, 10},
+        {IDC_REG_HEX, ControlKind::Edit, "", 84, 30, 64, 12},
+        {1130, ControlKind::Static, "", 156, 16, 64, 10},
+        {IDC_REG_DECIMAL, ControlKind::Edit, "", 156, 30, 64, 12},
+        {IDC_REG_READ, ControlKind::PushButton, "", 228, 14, 62, 14},
+        {IDC_REG_CONTINUOUS, ControlKind::CheckBox, "", 228, 32, 62, 10},
+    };
+}
+
+BOOL CRegisterMonitor::OnInitDialog() {
+    SetDlgItemText(IDC_REG_GROUP, GetLangText(TEXT_REG_GROUP));
+    SetDlgItemText(1128, GetLangText(TEXT_ADDRESS));
+    SetDlgItemText(1129, GetLangText(TEXT_VALUE_HEX));
+    SetDlgItemText(1130, GetLangText(TEXT_VALUE_DECIMAL));
+    SetDlgItemText(IDC_REG_READ, GetLangText(TEXT_READ));
+    SetDlgItemText(IDC_REG_CONTINUOUS, GetLangText(TEXT_CONTINUOUS));
+    Item<QLineEdit>(IDC_REG_HEX)->setReadOnly(true);
+    Item<QLineEdit>(IDC_REG_DECIMAL)->setReadOnly(true);
+    return TRUE;
+}
+
+void CRegisterMonitor::OnCommand(int id, int code) {
+    if (code == BN_CLICKED && id == IDC_REG_READ)
+        SetTimer(kTimerRead, kReadMs);
+}
+
+void CRegisterMonitor::OnTimer(int id) {
+    if (!isVisible()) {
+        KillTimer(id);
+        return;
+    }
+    if (id == kTimerRead)
+        ReadRegister();
+}
+
+void CRegisterMonitor::ReadRegister() {
+    if (IsDlgButtonChecked(IDC_REG_CONTINUOUS) != BST_CHECKED)
+        KillTimer(kTimerRead);
+    const auto address = HexFieldValue(GetDlgItemText(IDC_REG_ADDRESS), kRegisterDigits);
+    if (!address) {
+        KillTimer(kTimerRead);
+        return Refuse(IDC_REG_ADDRESS, TEXT_BAD_ADDRESS);
+    }
+    std::int32_t value = kUnread;
+    if (!WriteRegister(ZEL_REG_PEEK_ADDRESS, *address)) {
+        KillTimer(kTimerRead); // the value register would show another register's content
+    } else {
+        Sleep(kSettleMs);
+        value = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_PEEK_VALUE); // widened with its sign
+    }
+    SetDlgItemText(IDC_REG_HEX, HexValueText(value));
+    SetDlgItemText(IDC_REG_DECIMAL, DecimalValueText(value));
+}
+
+} // namespace brellix

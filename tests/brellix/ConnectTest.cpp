@@ -1,0 +1,261 @@
+// End to end on the simulated ZEL drive over a pseudo-terminal: connecting from the connection page,
+// what the identity registers give, the ways a connect fails, the offline mode, and the watchdog
+// with a silent drive and with a port that vanishes and comes back.
+#include "ZelSimPort.h"
+#include "link/LinkFixture.h"
+#include "link/SerialPort.h"
+#include "platform/Messages.h"
+#include "brellix/ZelRegisters.h"
+#include "sim/DriveSim.h"
+#include "sim/ZelDrive.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace brellix;
+using testutil::WaitFor;
+
+// The rate the terminal is set to, read through a second descriptor of it.
+int LineRate(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int rate = qvcom::ReadBaudRate(fd);
+    close(fd);
+    return rate;
+}
+
+class BrellixLinkIntegration : public testing::Test {
+protected:
+    void StartDrive(int baud, std::uint8_t station) {
+        drive = std::make_unique<sim::DriveSim>(sim::LineFormat{baud}, station);
+        zel = std::make_unique<sim::ZelDrive>(*drive);
+        drive->SetPacing(false);
+        drive->SetStablePath(folder.dir / "ttyUSB-zel");
+        ASSERT_TRUE(drive->Start());
+        testutil::MapComPort(folder.dir, 3, drive->PortPath());
+        SetIdentity(0x101, 300, 7, 250);
+        dlg = folder.ShowMainDialog();
+    }
+    void SetIdentity(int code, int protocol, int features, int firmware) {
+        zel->SetIdentity({static_cast<std::int16_t>(code), static_cast<std::int16_t>(protocol),
+                          static_cast<std::uint16_t>(features), static_cast<std::int16_t>(firmware)});
+    }
+    // The drive stops answering the reads of a connect and of the watchdog (or answers again).
+    void Silence(bool silent) {
+        for (std::uint16_t reg : {ZEL_REG_DRIVER_CODE, ZEL_REG_FEATURE_MASK, ZEL_REG_PROTOCOL_VERSION})
+            if (silent)
+                zel->FailRegister(reg);
+            else
+                zel->MendRegister(reg);
+    }
+    CConnect& Page() { return dlg->m_Connect; }
+    void Choose(int combo, const char* text) {
+        auto* box = Page().Item<QComboBox>(combo);
+        box->setCurrentIndex(box->findText(text));
+    }
+    void Connect(const char* port = "COM3", const char* baud = "38400", const char* device = "1") {
+        testutil::ConnectOnPage(*dlg, port, baud, device);
+    }
+
+    testutil::BrellixFolder folder{LANGUAGE_ENGLISH};
+    std::unique_ptr<sim::DriveSim> drive;
+    std::unique_ptr<sim::ZelDrive> zel;
+    std::unique_ptr<CMainDlg> dlg;
+};
+
+TEST_F(BrellixLinkIntegration, ConnectsAsStation17At115200AndIdentifiesTheDrive) {
+    StartDrive(115200, 17);
+    int ready = 0;
+    platform::MessageSink previous = platform::SetMessageSink(nullptr);
+    platform::SetMessageSink([&](platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_LINK_READY && wParam == kLinkReadyTag)
+            ++ready;
+        return previous(how, wnd, msg, wParam, lParam);
+    });
+    Connect("COM3", "115200", "17");
+    platform::SetMessageSink(previous);
+
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(g_StationAddress, 17);
+    EXPECT_EQ(g_Link.GetConnectStatus(), 1);
+    EXPECT_EQ(g_Link.GetReceiveTimeOut(), 500);
+    EXPECT_EQ(LineRate(drive->PortPath()), 115200);
+    EXPECT_EQ(g_ZelDriverCode, 0x101);
+    EXPECT_EQ(g_FeatureMask, 7);
+    EXPECT_EQ(g_ProtocolVersion, 300);
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39046));
+    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
+    EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1031), "ZEL3-0101");
+    EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1036), "Ver 2.50");
+    EXPECT_EQ(g_ParaTableName, "ParameterTable101_EN");
+    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+
+    // Connect again: the port closes, the drive state stays.
+    Connect("COM3", "115200", "17");
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39045));
+    EXPECT_EQ(g_ZelDriverCode, 0x101);
+    EXPECT_EQ(g_FeatureMask, 7);
+    EXPECT_TRUE(WaitFor([&] { return !dlg->HasTimer(TIMER_LINK_WATCHDOG); }, kWatchdogMs + 1500));
+}
+
+TEST_F(BrellixLinkIntegration, IdentityRegistersAndTheirReplacements) {
+    StartDrive(38400, 1);
+    struct Case {
+        const char* what;
+        int code, protocol, features, firmware, unanswered;
+        bool connects;
+        std::int32_t mask;
+        std::int16_t version;
+        const char* firmwareText;
+    } cases[] = {
+        {"feature register unanswered", 0x101, 300, 7, 250, ZEL_REG_FEATURE_MASK, true, 0, 300, "Ver 2.50"},
+        {"protocol 250", 0x102, 250, 3, 99, -1, true, 3, 200, "Ver 1.00"},
+        {"protocol unanswered", 0x100, 300, 1, 100, ZEL_REG_PROTOCOL_VERSION, true, 1, 200, "Ver 1.00"},
+        {"drive code 0", 0, 300, 7, 250, -1, false, 7, 300, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetIdentity(c.code, c.protocol, c.features, c.firmware);
+        zel->MendAllRegisters();
+        if (c.unanswered >= 0)
+            zel->FailRegister(static_cast<std::uint16_t>(c.unanswered), sim::ZelDrive::Access::Read);
+        folder.boxes.clear();
+        Connect();
+        EXPECT_EQ(g_Link.GetConnectStatus(), c.connects ? 1 : 0);
+        EXPECT_EQ(g_FeatureMask, c.mask);
+        EXPECT_EQ(g_ProtocolVersion, c.version);
+        if (!c.connects) {
+            ASSERT_EQ(folder.boxes.size(), 1u);
+            EXPECT_EQ(folder.boxes[0].text, GetLangText(40206));
+            EXPECT_EQ(folder.boxes[0].caption, GetLangText(40207));
+            EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39045));
+            continue;
+        }
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1036), c.firmwareText);
+        Connect(); // disconnect
+        ASSERT_EQ(g_Link.GetConnectStatus(), 0);
+    }
+}
+
+TEST_F(BrellixLinkIntegration, SilentOrGarbledDriveLeavesNoOpenPort) {
+    StartDrive(38400, 1);
+    for (bool silent : {true, false}) {
+        Silence(silent);
+        if (!silent)
+            drive->InjectFault(sim::Fault::BadCrc, 1000);
+        folder.boxes.clear();
+        Connect();
+        EXPECT_EQ(g_Link.GetConnectStatus(), 0) << silent;
+        ASSERT_EQ(folder.boxes.size(), 1u) << silent;
+        EXPECT_EQ(folder.boxes[0].text, GetLangText(40206));
+        EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_CONNECT);
+        EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    }
+}
+
+TEST_F(BrellixLinkIntegration, EveryPortNumberListAndAPortThatCannotOpen) {
+    StartDrive(38400, 1);
+    auto* ports = Page().Item<QComboBox>(1006);
+    EXPECT_GE(ports->findText("COM3"), 0);
+    Page().Item<QCheckBox>(1066)->click();
+    ASSERT_EQ(ports->count(), 19);
+    EXPECT_EQ(ports->itemText(0), "COM1");
+    EXPECT_EQ(ports->itemText(18), "COM19");
+    folder.boxes.clear();
+    Connect("COM19");
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39045));
+    EXPECT_TRUE(folder.boxes.empty());
+    Page().Item<QCheckBox>(1066)->click();
+    EXPECT_NE(ports->count(), 19);
+    EXPECT_GE(ports->findText("COM3"), 0);
+
+    // A typed port that is none of the items: nothing is tried, and the page says why.
+    ports->setEditText("COM77");
+    Page().OnConnect();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(40209));
+    EXPECT_EQ(drive->RequestCount(), 0u);
+}
+
+TEST_F(BrellixLinkIntegration, OfflineWhileConnectedKeepsThePortOpen) {
+    StartDrive(38400, 1);
+    Connect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    Page().OnOffline();
+    testutil::Pump();
+    EXPECT_EQ(g_Link.GetConnectStatus(), 1);
+    EXPECT_EQ(g_Link.GetCurrentUseMode(), USE_MODE_OFFLINE);
+    EXPECT_EQ(g_ZelDriverCode, 0);
+    EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1036), "Ver 1.00");
+    EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1031), GetLangText(40506));
+}
+
+TEST_F(BrellixLinkIntegration, WatchdogWaitsOnASilentDriveAndReconnectsAVanishedPortAtItsRate) {
+    StartDrive(115200, 5);
+    Connect("COM3", "115200", "5");
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+
+    // The drive falls silent while its adapter stays: the link is left alone.
+    Silence(true);
+    testutil::WaitFor([] { return false; }, kWatchdogMs * 2 + 500);
+    EXPECT_EQ(g_Link.GetConnectStatus(), 1);
+    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+
+    // The adapter is unplugged: the port closes and the reconnection waits for it.
+    Silence(false);
+    drive->Vanish();
+    ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+
+    // Plugged back in: the link is made again at the rate of the connection, and watched.
+    ASSERT_TRUE(drive->Start());
+    ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_WATCHDOG); }, 4000));
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+    EXPECT_EQ(g_Link.GetConnectStatus(), 1);
+    EXPECT_EQ(LineRate(drive->PortPath()), 115200);
+    EXPECT_EQ(g_Link.GetPortName(), "COM3");
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(BrellixLinkIntegration, ALinkMadeByHandWhileTheLostOneIsAwaitedStaysAsMade) {
+    StartDrive(38400, 1);
+    Connect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    drive->Vanish();
+    ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
+
+    // Another drive on COM4 is connected by hand, and the lost adapter comes back before the
+    // main dialog has heard of the new link: a reconnection tick meanwhile leaves it alone.
+    sim::DriveSim other(sim::LineFormat{38400}, 1);
+    sim::ZelDrive otherZel(other);
+    other.SetPacing(false);
+    ASSERT_TRUE(other.Start());
+    testutil::MapComPort(folder.dir, 4, other.PortPath());
+    ASSERT_TRUE(drive->Start());
+    Page().CheckDlgButton(1066, platform::gui::BST_CHECKED);
+    Page().OnEnumerateAll();
+    Choose(1006, "COM4");
+    Page().OnConnect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    dlg->ReconnectLink();
+    EXPECT_EQ(g_Link.GetPortName(), "COM4");
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+
+    testutil::Pump();
+    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    EXPECT_EQ(g_Link.GetPortName(), "COM4");
+    EXPECT_EQ(g_Link.ReadAddressValue(1, ZEL_REG_DRIVER_CODE), 0x101);
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+} // namespace

@@ -1,0 +1,483 @@
+// The test page end to end on the simulated drive: each mode at protocols 200 and 300 untriggered,
+// cyclic and triggered after a motion, with the frame plotted where it belongs; Stop during a wait
+// and Start at once; cyclic frames each from one recording; refused values; live positions; a
+// drive that fails mid-run; the refusals while a test runs; settings read back as the pages show
+// them.
+#include "ZelDriveRig.h"
+#include "core/TextFormat.h"
+#include "brellix/ZelChannels.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <set>
+#include <thread>
+
+namespace {
+
+using namespace brellix;
+using testutil::WaitFor;
+using Codes = std::array<std::uint16_t, 4>;
+
+class TestPageIntegration : public testutil::ZelDriveRig {
+protected:
+    void Open(int protocol, int features = 7) {
+        dlg = folder.ShowMainDialog(); // offline until the drive is there
+        StartDrive(protocol, features);
+        dlg->ShowPage(MAIN_PAGE_RUN_TEST);
+        ASSERT_EQ(dlg->ShownPage(), MAIN_PAGE_RUN_TEST);
+    }
+    CRunTest& Page() { return dlg->m_RunTest; }
+    void ChooseChannels(const Codes& codes) {
+        for (int k = 0; k < 4; ++k) {
+            auto* list = Page().Item<QComboBox>(CRunTest::kChannelLists[k]);
+            list->setCurrentIndex(
+                list->findText(QString::fromStdString(GetLangText(ChannelCodeTextId(codes[k])))));
+        }
+    }
+    void ChooseTrigger(std::uint16_t source, bool cyclic) {
+        Page().CheckRadioButton(1064, 1065, cyclic ? 1065 : 1064);
+        auto* list = Page().Item<QComboBox>(1028);
+        list->setCurrentIndex(list->findText(QString::fromStdString(GetLangText(ChannelCodeTextId(source)))));
+    }
+    void StartStop() {
+        Page().OnStartStop();
+        testutil::Pump();
+    }
+    bool WaitFrames(int n, int ms = 8000) {
+        return WaitFor([&] { return Page().m_nFramesShown >= n; }, ms);
+    }
+    // The plotted frame: every drawn channel's points are the drive's values of one recording
+    // (the last point repeats the one before it); returns that recording.
+    int CheckPlot(const Codes& codes, int n) {
+        brellix::Cscope& plot = Page().Scope();
+        int recording = -1;
+        for (int k = 0; k < 4; ++k) {
+            if (codes[k] == 0) {
+                EXPECT_TRUE(plot.m_Curves[k].empty()) << k;
+                continue;
+            }
+            EXPECT_EQ(plot.m_ChannelNumber[k], codes[k]);
+            const CScopePointList& curve = plot.m_Curves[k];
+            EXPECT_EQ(static_cast<int>(curve.size()), n) << k;
+            if (static_cast<int>(curve.size()) != n)
+                return -1;
+            if (recording < 0)
+                recording = static_cast<int>(curve[0].y - sim::ZelSampleValue(codes[k], 0, 0)) / 10;
+            for (int i = 0; i < n - 1; ++i)
+                if (curve[i].y != sim::ZelSampleValue(codes[k], i, recording)) {
+                    ADD_FAILURE() << "channel " << k + 1 << " point " << i << ": " << curve[i].y;
+                    return -1;
+                }
+            EXPECT_EQ(curve[n - 1].y, curve[n - 2].y);
+            EXPECT_EQ(curve[n - 1].x, n - 1);
+        }
+        return recording;
+    }
+
+    std::unique_ptr<CMainDlg> dlg;
+};
+
+TEST_F(TestPageIntegration, EachModeSamplesAndPlotsAtProtocols200And300) {
+    struct Case {
+        const char* what;
+        int protocol;
+        std::uint16_t mode;
+        Codes codes;
+        std::uint16_t trigger;
+        bool cyclic;
+        int points;   // per channel in the frame
+        int timeAxis; // ms
+    } cases[] = {
+        {"waveform FIFO", 200, RUN_MODE_WAVEFORM, {0x0001, 0x0002, 0, 0}, 0, false, 200, 1000},
+        {"waveform FIFO cyclic", 200, RUN_MODE_WAVEFORM, {0, 0x0008, 0, 0}, 0, true, 200, 1000},
+        {"trapezoid FIFO triggered",
+         200,
+         RUN_MODE_TRAPEZOID,
+         {0x0010, 0x0004, 0, 0},
+         0x0010,
+         false,
+         200,
+         1000},
+        {"waveform buffer", 300, RUN_MODE_WAVEFORM, {0x0001, 0x0002, 0x0004, 0x0008}, 0, false, 512, 51},
+        {"waveform triggered after a motion",
+         300,
+         RUN_MODE_WAVEFORM,
+         {0x0010, 0, 0x0001, 0},
+         0x0010,
+         false,
+         512,
+         51},
+        {"trapezoid FIFO", 200, RUN_MODE_TRAPEZOID, {0, 0x0004, 0, 0}, 0, false, 200, 1000},
+        {"trapezoid FIFO, channel 3 not recorded",
+         200,
+         RUN_MODE_TRAPEZOID,
+         {0x0001, 0, 0x0004, 0},
+         0,
+         false,
+         200,
+         1000},
+        {"trapezoid buffer cyclic", 300, RUN_MODE_TRAPEZOID, {0x0020, 0x0040, 0, 0}, 0, true, 512, 51},
+        {"trapezoid triggered after its motion",
+         300,
+         RUN_MODE_TRAPEZOID,
+         {0x0001, 0, 0, 0x0400},
+         0x0001,
+         false,
+         512,
+         51},
+        {"current loop FIFO", 200, RUN_MODE_CURRENT_LOOP, {0x0400, 0, 0, 0}, 0, false, 200, 200},
+        {"current loop buffer", 300, RUN_MODE_CURRENT_LOOP, {0x0400, 0, 0, 0}, 0, false, 512, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.protocol);
+        Page().SelectMode(c.mode);
+        if (c.mode != RUN_MODE_CURRENT_LOOP)
+            ChooseChannels(c.codes);
+        ChooseTrigger(c.trigger, c.cyclic);
+        ClearRequests();
+        StartStop();
+        EXPECT_NE(Page().m_bRunning, 0);
+        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40706));
+        ASSERT_TRUE(WaitFrames(c.cyclic ? 2 : 1));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(WritesTo(static_cast<std::uint16_t>(ZEL_REG_SCOPE_CHANNEL + k)),
+                      std::vector<int>{c.codes[k]});
+        EXPECT_EQ(WritesTo(ZEL_REG_TRIGGER_SOURCE).empty(), c.mode == RUN_MODE_CURRENT_LOOP);
+        // Below protocol 300 the drive records channels 1 and 2 only.
+        Codes drawn = c.codes;
+        if (c.protocol < 300)
+            drawn[2] = drawn[3] = 0;
+        CheckPlot(drawn, c.points);
+        brellix::Cscope& plot = Page().Scope();
+        EXPECT_EQ(plot.m_FramePoints, c.points);
+        EXPECT_DOUBLE_EQ(plot.m_XLabelMax[0], c.timeAxis);
+        if (c.mode == RUN_MODE_CURRENT_LOOP) {
+            EXPECT_EQ(WritesTo(ZEL_REG_CURRENT_RUN), std::vector<int>{1});
+        }
+        if (c.mode == RUN_MODE_TRAPEZOID) {
+            EXPECT_EQ(WritesTo(ZEL_REG_TRAPEZOID_RUN), std::vector<int>{1});
+        }
+        // Channels 3 and 4 with a code are shown whatever their boxes, unless not recorded;
+        // channel 1 without one is not.
+        for (int k = 2; k < 4; ++k)
+            EXPECT_EQ(plot.m_ChannelShown[k],
+                      drawn[k] != 0 ||
+                          (c.codes[k] == 0 && Page().IsDlgButtonChecked(CRunTest::kChannelBoxes[k])));
+        if (c.codes[0] == 0) {
+            EXPECT_FALSE(plot.m_ChannelShown[0]);
+        }
+        const int shown = Page().m_nFramesShown;
+        StartStop();
+        EXPECT_EQ(Page().m_bRunning, 0);
+        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+        const std::uint16_t stopRegister = c.mode == RUN_MODE_WAVEFORM    ? ZEL_REG_SAMPLING
+                                           : c.mode == RUN_MODE_TRAPEZOID ? ZEL_REG_TRAPEZOID_RUN
+                                                                          : ZEL_REG_CURRENT_RUN;
+        EXPECT_EQ(WritesTo(stopRegister).back(), 0);
+        EXPECT_TRUE(WaitFor([&] { return !Page().ModePage(c.mode)->WorkerBusy(); }, 2000));
+        testutil::Pump();
+        if (!c.cyclic) {
+            EXPECT_EQ(Page().m_nFramesShown, shown);
+        }
+        dlg.reset();
+        g_Link.CloseCom();
+    }
+}
+
+TEST_F(TestPageIntegration, StopDuringAWaitThenStartAtOnceShowsOnlyTheNewRun) {
+    Open(300);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseChannels({0x0001, 0x0002, 0, 0});
+    ChooseTrigger(0, false);
+    zel->Sampling().SetRecordingNeverEnds(true);
+    StartStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    StartStop(); // Stop: ends the worker's wait
+    EXPECT_TRUE(WaitFor([&] { return !Page().m_ScopeMode.WorkerBusy(); }, 300));
+    EXPECT_EQ(Page().m_ScopeMode.m_bSampling, 0);
+    zel->Sampling().SetRecordingNeverEnds(false);
+    const std::uint32_t before = Page().m_ScopeMode.Run();
+    StartStop();
+    EXPECT_EQ(Page().m_ScopeMode.Run(), before + 1);
+    ASSERT_TRUE(WaitFrames(1));
+    CheckPlot({0x0001, 0x0002, 0, 0}, 512);
+    StartStop();
+    testutil::Pump();
+    EXPECT_EQ(Page().m_nFramesShown, 1);
+    EXPECT_TRUE(Posts().size() == 1u);
+}
+
+TEST_F(TestPageIntegration, CyclicFramesAreEachFromOneRecording) {
+    Open(300);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    const Codes codes{0x0001, 0x0008, 0x0002, 0x0080};
+    ChooseChannels(codes);
+    ChooseTrigger(0, true);
+    StartStop();
+    std::set<int> recordings;
+    int seen = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (Page().m_nFramesShown != seen) {
+                seen = Page().m_nFramesShown;
+                recordings.insert(CheckPlot(codes, 512));
+            }
+            return seen >= 4;
+        },
+        15000));
+    StartStop();
+    EXPECT_FALSE(recordings.count(-1));
+    EXPECT_GE(recordings.size(), 3u);
+    // Related channels share their range: 0x0002 and 0x0008 (speeds) alike.
+    brellix::Cscope& plot = Page().Scope();
+    EXPECT_DOUBLE_EQ(plot.m_YMax[1][0], plot.m_YMax[2][0]);
+    EXPECT_GE(plot.m_YMax[1][0], 4800 * 1.2);        // speed command peaks above 4800
+    EXPECT_LT(plot.m_YMax[0][0], plot.m_YMax[1][0]); // position error is another group
+}
+
+TEST_F(TestPageIntegration, ValuesBeyondTheirRegisterAreRefusedAndNothingIsWritten) {
+    Open(300);
+    struct Case {
+        std::uint16_t mode;
+        int id;
+        const char* text;
+    } cases[] = {
+        {RUN_MODE_TRAPEZOID, 1037, "40000"},    {RUN_MODE_TRAPEZOID, 1038, "400"},
+        {RUN_MODE_TRAPEZOID, 1039, "33000"},    {RUN_MODE_TRAPEZOID, 1040, "-40000"},
+        {RUN_MODE_TRAPEZOID, 1041, "99999"},    {RUN_MODE_TRAPEZOID, 1054, "70000"},
+        {RUN_MODE_CURRENT_LOOP, 1050, "40000"}, {RUN_MODE_CURRENT_LOOP, 1051, "-33000"},
+        {RUN_MODE_CURRENT_LOOP, 1052, "33"},    {RUN_MODE_WAVEFORM, 1054, "40000"},
+        {RUN_MODE_WAVEFORM, 0, "40000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.id << " " << c.text);
+        Page().SelectMode(c.mode);
+        CModePage* page = Page().ModePage(c.mode);
+        const std::string before = c.id ? page->GetDlgItemText(c.id) : Page().GetDlgItemText(1058);
+        if (c.id) {
+            page->SetDlgItemText(c.id, c.text);
+        } else {
+            ChooseTrigger(0x0001, false);
+            Page().SetDlgItemText(1058, c.text); // trigger level
+        }
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text, GetLangText(39131));
+        EXPECT_EQ(folder.boxes[0].caption, GetLangText(39130));
+        EXPECT_EQ(Writes(), 0);
+        EXPECT_EQ(Page().m_bRunning, 0);
+        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+        EXPECT_FALSE(page->WorkerBusy());
+        if (c.id)
+            page->SetDlgItemText(c.id, before);
+        else
+            Page().SetDlgItemText(1058, "0");
+    }
+    // Cyclic sampling writes no trigger level: one that does not fit, left in its disabled field,
+    // does not stop the start.
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseTrigger(0x0001, false);
+    Page().SetDlgItemText(1058, "99999");
+    Page().OnCyclicSampling();
+    folder.boxes.clear();
+    StartStop();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_NE(Page().m_bRunning, 0);
+    StartStop();
+    Page().SetDlgItemText(1058, "0");
+    // The limits themselves go through.
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    Page().m_TWaveMode.SetDlgItemText(1037, "32767");
+    Page().m_TWaveMode.SetDlgItemText(1038, "-327.68");
+    ClearRequests();
+    folder.boxes.clear();
+    StartStop();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(WritesTo(ZEL_REG_TRAP_SPEED), std::vector<int>{32767});
+    EXPECT_EQ(WritesTo(ZEL_REG_TRAP_ACCEL), std::vector<int>{-32768});
+    StartStop();
+}
+
+TEST_F(TestPageIntegration, LivePositionsFollowTheDriveWhileTheirPageIsShown) {
+    Open(300);
+    EXPECT_EQ(Page().m_nMode, RUN_MODE_TRAPEZOID);
+    EXPECT_TRUE(Page().m_TWaveMode.HasTimer(TIMER_LIVE_POSITION));
+    drive->Registers().SetPair(ZEL_REG_LIVE_POSITIONS, 100000);
+    drive->Registers().SetPair(ZEL_REG_LIVE_POSITIONS + 2, 0xFFFFFFFFu);
+    Page().m_TWaveMode.OnLivePositionTimer(TIMER_LIVE_POSITION);
+    EXPECT_EQ(Page().m_TWaveMode.GetDlgItemText(1102), "100000");
+    EXPECT_EQ(Page().m_TWaveMode.GetDlgItemText(1103), "-1");
+
+    // A short answer leaves them as they are.
+    drive->InjectFault(sim::Fault::ShortAnswer, 3);
+    drive->Registers().SetPair(ZEL_REG_LIVE_POSITIONS, 5);
+    Page().m_TWaveMode.OnLivePositionTimer(TIMER_LIVE_POSITION);
+    EXPECT_EQ(Page().m_TWaveMode.GetDlgItemText(1102), "100000");
+    drive->ClearFaults();
+
+    // A run moves them; the timer shows it.
+    Page().m_TWaveMode.SetDlgItemText(1039, "2");
+    StartStop();
+    EXPECT_TRUE(WaitFor([&] { return Page().m_TWaveMode.GetDlgItemText(1102) == "20005"; }, 3000));
+    StartStop();
+
+    // Another mode hides the page: its timer stops at its next tick.
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    EXPECT_TRUE(Page().m_ScopeMode.HasTimer(TIMER_LIVE_POSITION));
+    EXPECT_TRUE(WaitFor([&] { return !Page().m_TWaveMode.HasTimer(TIMER_LIVE_POSITION); }, 1000));
+    dlg->ShowPage(MAIN_PAGE_INFO);
+    EXPECT_TRUE(WaitFor([&] { return !Page().m_ScopeMode.HasTimer(TIMER_LIVE_POSITION); }, 1000));
+}
+
+TEST_F(TestPageIntegration, WhileATestRunsModeAndPageStayAndAFailedReadIsReported) {
+    Open(300);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseChannels({0x0001, 0, 0, 0});
+    ChooseTrigger(0, false);
+    zel->FailRegister(0x1000, sim::ZelDrive::Access::Read);
+    folder.boxes.clear();
+    StartStop();
+    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(39160));
+    EXPECT_EQ(folder.boxes[0].caption, "");
+    EXPECT_NE(Page().m_bRunning, 0); // running until Stop
+
+    folder.boxes.clear();
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(39155), GetLangText(40402)));
+    EXPECT_EQ(Page().m_nMode, RUN_MODE_WAVEFORM);
+    folder.boxes.clear();
+    dlg->ShowPage(MAIN_PAGE_CONNECT);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_RUN_TEST);
+
+    StartStop();
+    zel->MendAllRegisters();
+    // The page is usable again: the next run shows its frame.
+    StartStop();
+    ASSERT_TRUE(WaitFrames(1));
+    CheckPlot({0x0001, 0, 0, 0}, 512);
+    StartStop();
+
+    // A port that vanishes mid-run ends the worker; the page stays and stops.
+    ChooseTrigger(0, true);
+    StartStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    drive->Vanish();
+    EXPECT_TRUE(WaitFor([&] { return !Page().m_ScopeMode.WorkerBusy(); }, 10000));
+    StartStop();
+    EXPECT_EQ(Page().m_bRunning, 0);
+    dlg->ShowPage(MAIN_PAGE_INFO);
+    EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) {
+    Open(300);
+    auto set = [&](std::uint16_t reg, int value) {
+        drive->Registers().Set(reg, static_cast<std::uint16_t>(value));
+    };
+    // Trapezoid: acceleration in hundredths, direction and mode by zero or not.
+    set(ZEL_REG_TRAP_SPEED, -5);
+    set(ZEL_REG_TRAP_ACCEL, 1234);
+    set(ZEL_REG_TRAP_DIRECTION, 1);
+    set(ZEL_REG_TRAP_MODE, 0);
+    set(ZEL_REG_SAMPLE_PERIOD, 3);
+    set(ZEL_REG_SAMPLE_BASE_PERIOD, 250);
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    CTWaveMode& trapezoid = Page().m_TWaveMode;
+    EXPECT_EQ(trapezoid.GetDlgItemText(1037), "-5");
+    EXPECT_EQ(trapezoid.GetDlgItemText(1038), "12.3");
+    EXPECT_EQ(trapezoid.IsDlgButtonChecked(1044), platform::gui::BST_CHECKED);
+    EXPECT_EQ(trapezoid.IsDlgButtonChecked(1045), platform::gui::BST_CHECKED);
+    EXPECT_EQ(trapezoid.GetDlgItemText(1054), "3");
+    EXPECT_EQ(trapezoid.GetDlgItemText(1056), GetLangText(41124) + "（0.2ms）");
+    EXPECT_TRUE(trapezoid.GetDlgItem(1054)->isVisibleTo(&trapezoid));
+    EXPECT_FALSE(trapezoid.GetDlgItem(1042)->isVisibleTo(&trapezoid));
+
+    // Current loop: the test current in amperes with two places; auto-tuning locks the gains.
+    set(ZEL_REG_CURRENT_KP, 1200);
+    set(ZEL_REG_TEST_CURRENT, 1234);
+    Page().SelectMode(RUN_MODE_CURRENT_LOOP);
+    CTorqueMode& current = Page().m_TorqueMode;
+    EXPECT_EQ(current.GetDlgItemText(1050), "1200");
+    EXPECT_EQ(current.GetDlgItemText(1052), "1.23");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Page().GetDlgItem(CRunTest::kChannelLists[k])->isEnabled());
+    EXPECT_EQ(Page().Item<QComboBox>(1020)->currentText().toStdString(), GetLangText(40012));
+    ClearRequests();
+    current.CheckDlgButton(1053, platform::gui::BST_CHECKED);
+    current.OnAutoTune();
+    EXPECT_EQ(WritesTo(ZEL_REG_CURRENT_AUTOTUNE), std::vector<int>{1});
+    EXPECT_FALSE(current.GetDlgItem(1050)->isEnabled());
+    current.CheckDlgButton(1053, platform::gui::BST_UNCHECKED);
+    current.OnAutoTune();
+    EXPECT_EQ(WritesTo(ZEL_REG_CURRENT_AUTOTUNE), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(current.GetDlgItem(1052)->isEnabled());
+
+    // A sampling interval of 0 or less, or none, goes back to 1 with a warning.
+    for (const char* typed : {"0", "-3", "", "x"}) {
+        folder.boxes.clear();
+        current.SetDlgItemText(1054, typed); // as typed: the change handler follows
+        current.OnSamplingIntervalChange();
+        EXPECT_EQ(current.GetDlgItemText(1054), "1") << typed;
+        ASSERT_FALSE(folder.boxes.empty()) << typed;
+        EXPECT_EQ(folder.boxes.back().caption, GetLangText(39130));
+    }
+
+    // Leaving the current loop gives the lists back by the drive's channel count.
+    set(ZEL_REG_CHANNEL_COUNT, 1);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    EXPECT_TRUE(Page().GetDlgItem(1020)->isEnabled());
+    EXPECT_FALSE(Page().GetDlgItem(1021)->isEnabled());
+    EXPECT_EQ(Page().IsDlgButtonChecked(1061), platform::gui::BST_CHECKED); // one list, two boxes
+    EXPECT_EQ(Page().IsDlgButtonChecked(1062), platform::gui::BST_UNCHECKED);
+    // Sample points outside 201..2048 count as 200.
+    for (auto [points, expected] : {std::pair{200, 200}, {2049, 200}, {201, 201}, {2048, 2048}, {-1, 200}}) {
+        set(ZEL_REG_SAMPLE_POINTS, points);
+        Page().ReadSampleLimits();
+        EXPECT_EQ(g_SamplePoints, expected) << points;
+    }
+}
+
+TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
+    // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
+    Open(300);
+    drive->Registers().Set(ZEL_REG_SAMPLE_POINTS, 2048);
+    drive->Registers().Set(ZEL_REG_SAMPLE_BASE_PERIOD, 1000);
+    drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 4);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ASSERT_EQ(g_SamplePoints, 2048);
+    const Codes codes = {0x0001, 0x0002, 0x0004, 0x0008};
+    ChooseChannels(codes);
+    ChooseTrigger(0, false);
+    StartStop();
+    ASSERT_TRUE(WaitFrames(1, 15000));
+    CheckPlot(codes, 512);
+    StartStop();
+}
+
+TEST_F(TestPageIntegration, ATriggeredFifoRecordingIsWaitedForTenSecondsWhateverTheTrackingTime) {
+    Open(200);
+    Page().SelectMode(RUN_MODE_TRAPEZOID);
+    Page().m_TWaveMode.Item<QComboBox>(1042)->setCurrentIndex(0); // 100 ms
+    ChooseChannels({0x0010, 0, 0, 0});
+    ChooseTrigger(0x0010, false);
+    zel->Sampling().SetRecordingNeverEnds(true); // the trigger comes late
+    StartStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    zel->Sampling().SetRecordingNeverEnds(false);
+    ASSERT_TRUE(WaitFrames(1, 3000));
+    CheckPlot({0x0010, 0, 0, 0}, 200);
+    StartStop();
+}
+
+} // namespace
