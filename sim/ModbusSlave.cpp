@@ -112,6 +112,10 @@ bool ModbusSlave::Read(std::uint16_t reg, std::size_t count, std::vector<std::ui
     return m_regs.GetBlock(reg, count, out);
 }
 
+bool ModbusSlave::Accepts(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
+    return !m_hooks || m_hooks->AcceptsWrite(reg, words);
+}
+
 void ModbusSlave::Written(std::uint16_t reg, std::size_t count) {
     if (m_hooks)
         m_hooks->AfterWrite(reg, count);
@@ -148,11 +152,14 @@ Bytes ModbusSlave::ReadRegisters(const Bytes& req) {
 Bytes ModbusSlave::WriteRegister(const Bytes& req) {
     const std::uint16_t reg = GetBE16(&req[2]);
     if (req.size() == 8) {
-        m_regs.Set(reg, GetBE16(&req[4]));
+        const std::uint16_t value = GetBE16(&req[4]);
+        if (!Accepts(reg, {value}))
+            return Exception(req[1], EXC_ILLEGAL_VALUE);
+        m_regs.Set(reg, value);
         Written(reg, 1);
     } else {
         auto pair = m_regs.WidePair(reg);
-        if (!pair)
+        if (!pair || !Accepts(*pair, {GetBE16(&req[4]), GetBE16(&req[6])}))
             return Exception(req[1], EXC_ILLEGAL_VALUE);
         m_regs.SetPair(*pair, qvcom::GetBE32(&req[4]));
         Written(*pair, 2);
@@ -166,7 +173,12 @@ Bytes ModbusSlave::WriteRegisters(const Bytes& req) {
     const std::size_t dataBytes = req.size() - 9;
     if (count == 0 || count > 123 || req[6] != 2 * count || dataBytes != 2 * count)
         return Exception(req[1], EXC_ILLEGAL_VALUE);
-    if (!m_regs.SetBlock(reg, Words(&req[7], count)))
+    const std::vector<std::uint16_t> words = Words(&req[7], count);
+    if (static_cast<std::size_t>(reg) + count > 0x10000)
+        return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    if (!Accepts(reg, words))
+        return Exception(req[1], EXC_ILLEGAL_VALUE);
+    if (!m_regs.SetBlock(reg, words))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
     Written(reg, count);
     Bytes f(req.begin(), req.begin() + 6);
@@ -194,7 +206,12 @@ Bytes ModbusSlave::CommandBuffer(const Bytes& req) {
     const std::size_t count = GetBE16(&req[4]);
     if (req.size() != 8 + 2 * count)
         return Exception(req[1], EXC_ILLEGAL_VALUE);
-    if (!m_regs.SetBlock(reg, Words(&req[6], count)))
+    const std::vector<std::uint16_t> words = Words(&req[6], count);
+    if (static_cast<std::size_t>(reg) + count > 0x10000)
+        return Exception(req[1], EXC_ILLEGAL_ADDRESS);
+    if (!Accepts(reg, words))
+        return Exception(req[1], EXC_ILLEGAL_VALUE);
+    if (!m_regs.SetBlock(reg, words))
         return Exception(req[1], EXC_ILLEGAL_ADDRESS);
     Written(reg, count);
     Bytes f(req.begin(), req.begin() + 6);

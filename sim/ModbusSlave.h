@@ -29,6 +29,14 @@ public:
     }
     // Runs before the registers answer a read, so that computed registers are up to date.
     virtual void BeforeRead(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
+    // Whether the drive takes a write that would put `words` into the registers from `reg` on
+    // (a wide single write: the pair, high word first). A write it does not take is answered with
+    // exception 03 (illegal data value) and changes nothing, as a drive refuses a value beyond a
+    // parameter's limits.
+    virtual bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
+        (void)reg, (void)words;
+        return true;
+    }
     // Runs after a write changed `count` registers from `reg` on.
     virtual void AfterWrite(std::uint16_t reg, std::size_t count) { (void)reg, (void)count; }
     // True while the drive answers nothing (for example while it resets).
@@ -71,6 +79,7 @@ private:
     Bytes CommandBuffer(const Bytes& req);
 
     bool Read(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out);
+    bool Accepts(std::uint16_t reg, const std::vector<std::uint16_t>& words);
     void Written(std::uint16_t reg, std::size_t count);
 
     RegisterSpace& m_regs;
