@@ -251,8 +251,8 @@ void CPrModeSetting::OnReadFile() {
     if (path.empty())
         return; // cancelled: the pages keep what they show
     const PrFileReadResult result = ReadPrFile(path, m_PrParameter);
-    // The lines before a bad line stay applied.
-    if (result.linesTaken > 0)
+    // The lines before a bad line stay applied; a file of another kind changed nothing.
+    if (result.applied)
         RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
     ReportDriveFileRead(GetSafeHwnd(), path, result);
 }
