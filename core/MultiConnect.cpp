@@ -7,6 +7,25 @@ std::atomic<unsigned char> g_StationAddress{1};
 
 CMultiConnect g_MultiConnect;
 
+namespace {
+thread_local unsigned t_unanswered = 0;
+} // namespace
+
+unsigned CMultiConnect::UnansweredOnThisThread() {
+    return t_unanswered;
+}
+
+void CMultiConnect::NoteUnanswered() {
+    ++t_unanswered;
+}
+
+void CMultiConnect::NoteAnswer(CQVCOM& link) {
+    // The error of the call just made: the turn still holds the link for this thread.
+    const unsigned short error = link.GetLastErrors();
+    if (error == COM_ERR_NO_ANSWER || error == COM_ERR_CRC)
+        ++t_unanswered;
+}
+
 CMultiConnect::CMultiConnect() : m_pLink(new CQVCOM) {}
 
 CMultiConnect::~CMultiConnect() {
@@ -97,6 +116,13 @@ bool WentThrough(CQVCOM& link, int result) {
 bool CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value) {
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
         value = link.ReadAddressValue32Bit(st, address);
+        return WentThrough(link, value);
+    });
+}
+
+bool CMultiConnect::ReadAddressValue(unsigned char priority, unsigned short address, short& value) {
+    return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
+        value = link.ReadAddressValue(st, address);
         return WentThrough(link, value);
     });
 }

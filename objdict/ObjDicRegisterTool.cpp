@@ -139,15 +139,15 @@ void CObjDicRegisterTool::OnCommand(int id, int code) {
         return;
     switch (id) {
     case IDC_REGT_READ:
-        SetTimer(kTimerRegister, kReadMs);
+        StartReading(kTimerRegister);
         break;
     case IDC_REGT_RAM_READ:
-        SetTimer(kTimerRam, kReadMs);
+        StartReading(kTimerRam);
         break;
     case IDC_REGT_CONTINUOUS:
     case IDC_REGT_RAM_CONTINUOUS:
         if (IsDlgButtonChecked(id) == platform::gui::BST_CHECKED)
-            SetTimer(id == IDC_REGT_CONTINUOUS ? kTimerRegister : kTimerRam, kReadMs);
+            StartReading(id == IDC_REGT_CONTINUOUS ? kTimerRegister : kTimerRam);
         break;
     default:
         break;
@@ -176,9 +176,14 @@ void CObjDicRegisterTool::OnTimer(int id) {
         return;
     }
     if (id == kTimerRegister)
-        ReadRegister();
+        m_poll.Poll([this] { ReadRegister(); });
     else if (id == kTimerRam)
-        ReadRam();
+        m_poll.Poll([this] { ReadRam(); });
+}
+
+void CObjDicRegisterTool::StartReading(int timer) {
+    m_poll.Resume();
+    SetTimer(timer, kReadMs);
 }
 
 void CObjDicRegisterTool::Refuse(int timer, int id, int textId) {

@@ -8,6 +8,7 @@
 // text that is neither is refused with its message before anything is sent. The error-code field
 // of an area shows the link's error code when one of its transfers failed, and is empty when they
 // went through.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 
 #include <cstdint>
@@ -86,4 +87,9 @@ private:
     void ReadObject(const ReadArea& area);
     // Refuses a field: the focus goes to it and its message shows.
     void Refuse(int id, int textId);
+    // Starts a read area's timer: its reads come at full pace again.
+    void StartReading(int timer);
+
+    // The reads of both areas, slower while the drive leaves them unanswered.
+    CDrivePoll m_poll;
 };

@@ -770,7 +770,7 @@ void CObjectDictionary::OnTimer(int id) {
     const long long signature = GetCheckSignature();
     if (signature == m_CheckSignature) {
         if (isVisible() && LinkOpen())
-            ReadWatchValues();
+            m_watchPoll.Poll([this] { ReadWatchValues(); });
         return;
     }
     m_CheckSignature = signature;
