@@ -4,11 +4,12 @@
 #include "app/Connect.h"
 #include "ProgramFolder.h"
 #include "app/App.h"
-#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
+#include "common/EventLoop.h"
+#include "common/HoldMeter.h"
+#include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
-#include "common/EventLoop.h"
 #include "link/LinkFixture.h"
 #include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
@@ -275,7 +276,8 @@ TEST_F(Connecting, DisconnectShowsNoDriveAndNoLoss) {
 }
 
 // A drive that stops answering: the servo and alarm fields show nothing rather than the failure
-// value as an alarm, and the port, still there and held, is not closed.
+// value as an alarm, and the port, still there and held, is not closed. Once the loss is shown, the
+// poll rests at the page kit's slower pace, so that the window is not held by its time-outs.
 TEST_F(Connecting, FailedReadsShowNoValue) {
     main.SetAlarmCode(0x10A1);
     CConnect* page = OpenConnectWindow();
@@ -291,9 +293,14 @@ TEST_F(Connecting, FailedReadsShowNoValue) {
     EXPECT_EQ(g_StatusWord, 0xFFFF);
     EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
     EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    testutil::HoldMeter meter;
+    WaitFor([] { return false; }, 12000);
+    EXPECT_LT(meter.HeldPerSecond(), 200) << "longest hold " << meter.LongestMs() << " ms";
 
+    // Answering again, the drive is seen once the poll that met the silence has rested ten times as
+    // long as it took.
     drive.ClearFaults();
-    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 4000));
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 20000));
     EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
     EXPECT_EQ(window->m_AlarmItem.state, 1);
 }

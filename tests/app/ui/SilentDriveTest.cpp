@@ -3,12 +3,10 @@
 // unplugged behind its adapter; or only the monitor block). A probe timer on the window's thread
 // measures how long the thread is held: after the page has met the silence once, it is held no more
 // than about a tenth of the time, and once the drive answers again the page reads again.
-//
-// A read that goes unanswered holds the thread for at least its three attempts of 100 ms, so holds
-// of 200 ms or more are the page's; shorter gaps are counted apart, as what a loaded machine adds.
 // The figures (held milliseconds per second, the longest hold) are printed for each page.
 #include "app/DrivePoll.h"
 #include "common/EventLoop.h"
+#include "common/HoldMeter.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
@@ -20,9 +18,6 @@
 #include "params/ui/DrivePageFixture.h"
 #include "testrun/InertiaTest.h"
 #include "testrun/RunTest.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,52 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testutil::WaitFor;
-
-// Holds of the window's thread, seen by a timer that should fire every kProbeMs.
-class HoldMeter {
-public:
-    static constexpr int kProbeMs = 5;
-    static constexpr int kGapMs = 30;   // a longer gap between two probes is a hold
-    static constexpr int kReadMs = 200; // a hold at least this long is a read's
-
-    HoldMeter() {
-        m_probe.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_probe, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            const qint64 gap = now - m_last;
-            m_last = now;
-            if (gap >= kReadMs)
-                m_heldMs += gap - kProbeMs;
-            else if (gap > kGapMs)
-                m_otherMs += gap - kProbeMs;
-            m_longestMs = std::max(m_longestMs, gap);
-        });
-        m_clock.start();
-        m_probe.start(kProbeMs);
-    }
-    void Reset() {
-        m_heldMs = 0;
-        m_otherMs = 0;
-        m_longestMs = 0;
-        m_last = m_clock.elapsed();
-        m_start = m_last;
-    }
-    qint64 LongestMs() const { return m_longestMs; }
-    // Milliseconds per second held by reads, and by shorter gaps.
-    double HeldPerSecond() const { return PerSecond(m_heldMs); }
-    double OtherPerSecond() const { return PerSecond(m_otherMs); }
-
-private:
-    double PerSecond(qint64 ms) const {
-        const qint64 span = m_clock.elapsed() - m_start;
-        return span > 0 ? 1000.0 * static_cast<double>(ms) / static_cast<double>(span) : 0;
-    }
-
-    QTimer m_probe;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0, m_start = 0;
-    qint64 m_heldMs = 0, m_otherMs = 0, m_longestMs = 0;
-};
 
 struct PollingPage {
     const char* name;
@@ -157,9 +106,9 @@ TEST_P(SilentDrive, HoldsTheWindowNoMoreThanATenthOfTheTime) {
     } else {
         env.drive.InjectFault(sim::Fault::NoAnswer, 1000000);
     }
-    HoldMeter meter;
+    testutil::HoldMeter meter;
     // The first ticks meet the silence in full.
-    ASSERT_TRUE(WaitFor([&] { return meter.LongestMs() >= HoldMeter::kReadMs; }, 10000))
+    ASSERT_TRUE(WaitFor([&] { return meter.LongestMs() >= testutil::HoldMeter::kReadMs; }, 10000))
         << "the page made no read";
     meter.Reset();
     WaitFor([] { return false; }, 15000);
