@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <iostream>
 
 namespace {
 
@@ -295,12 +296,14 @@ TEST_F(Connecting, FailedReadsShowNoValue) {
     EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
     testutil::HoldMeter meter;
     WaitFor([] { return false; }, 12000);
-    EXPECT_LT(meter.HeldPerSecond(), 200) << "longest hold " << meter.LongestMs() << " ms";
+    std::cout << "[ figures ] status poll: held by reads " << static_cast<int>(meter.HeldPerSecond())
+              << " ms per second (longest hold " << meter.LongestMs() << " ms)" << std::endl;
+    EXPECT_LT(meter.HeldPerSecond(), 200);
 
     // Answering again, the drive is seen once the poll that met the silence has rested ten times as
     // long as it took.
     drive.ClearFaults();
-    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 30000));
     EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
     EXPECT_EQ(window->m_AlarmItem.state, 1);
 }

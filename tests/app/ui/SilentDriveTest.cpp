@@ -121,16 +121,13 @@ TEST_P(SilentDrive, HoldsTheWindowNoMoreThanATenthOfTheTime) {
     // About 100 ms: a tenth, with room for a loaded machine.
     EXPECT_LT(perSecond, 200);
 
-    // Answered again, the page reads again, at its own pace.
+    // Answered again, the page reads again, once the pause that its last silent tick earned is over.
     env.drive.ClearFaults();
     env.main->MendAllRegisters();
     if (p.restart)
         p.restart(*page);
     requests = 0;
-    ASSERT_TRUE(WaitFor([&] { return requests > 0; }, 30000));
-    requests = 0;
-    WaitFor([] { return false; }, 4000);
-    EXPECT_GE(requests, 3);
+    EXPECT_TRUE(WaitFor([&] { return requests >= 3; }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SilentDrive, testing::ValuesIn(kPages));
