@@ -346,4 +346,41 @@ TEST_F(Connecting, ReconnectFindsTheDrivesAdapterByItsIdentity) {
     EXPECT_EQ(stranger.RequestCount() + other.RequestCount(), 0u);
 }
 
+// The adapter's device node outlives the silence for a while (as it does while the system removes
+// it): the loss is told with the adapter still there, and the poll goes on at its slower pace until
+// the adapter is gone. Once the drive is back, the poll that the reconnection starts reads at once.
+TEST_F(Connecting, AReconnectionPollsAtOnceWhateverTheSilenceBeforeIt) {
+    const std::string dev = folder.dir / "dev", byId = dev + "/serial/by-id";
+    std::filesystem::create_directories(byId);
+    platform::detail::SetSerialScanRoots(dev, folder.dir / "sys");
+    auto plug = [&](sim::DriveSim& sim, const std::string& node) {
+        sim.SetStablePath(dev + "/" + node);
+        ASSERT_TRUE(sim.Start());
+        std::filesystem::create_symlink("../../" + node, byId + "/usb-Ours");
+    };
+    sim::DriveSim ours;
+    sim::MainDrive oursMain{ours};
+    plug(ours, "ttyUSB0");
+    CConnect* page = OpenConnectWindow();
+    Connect(page, "COM1");
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+
+    ours.InjectFault(sim::Fault::NoAnswer, 1000000);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39502); }, 8000));
+    // A poll after the loss was told meets the silence too: the poll rests.
+    const std::size_t told = ours.RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return ours.RequestCount() > told; }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+
+    ours.Vanish();
+    std::filesystem::remove(byId + "/usb-Ours");
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 40000));
+    sim::DriveSim back;
+    sim::MainDrive backMain{back};
+    plug(back, "ttyUSB1");
+    ASSERT_TRUE(WaitFor([&] { return !window->HasTimer(TIMER_RECONNECT); }, 8000));
+    // The reconnection's probe was answered: the status bar follows within a few polls.
+    EXPECT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+}
+
 } // namespace
