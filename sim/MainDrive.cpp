@@ -303,6 +303,14 @@ RegisterHooks::Refusal MainDrive::Refuses(std::uint16_t reg, std::size_t count, 
     return Refusal::None;
 }
 
+bool MainDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
+    const bool taken = (!m_pr || m_pr->AcceptsWrite(reg, words)) && m_od.AcceptsWrite(reg, words) &&
+                       m_odTools.AcceptsWrite(reg, words);
+    if (!taken)
+        m_failed.CountRefusal();
+    return taken;
+}
+
 void MainDrive::SetStatusWord(std::uint16_t status) {
     m_regs.Set(REG_STATUS_WORD, status);
 }

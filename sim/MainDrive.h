@@ -6,8 +6,8 @@
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
 #include "sim/OdObjects.h"
-#include "sim/PrArea.h"
 #include "sim/OdTools.h"
+#include "sim/PrArea.h"
 #include "sim/TestMode.h"
 
 #include <array>
@@ -117,6 +117,9 @@ public:
     // Requests refused so far.
     int RefusedRequests() const;
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+    // A write that would put a value beyond its limits is not taken (answered with exception 03,
+    // counted among the refused requests): PR values, window objects and the object tool's value.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
 
     void SetStatusWord(std::uint16_t status);
     void SetAlarmCode(std::uint32_t code);

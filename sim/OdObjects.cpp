@@ -416,6 +416,20 @@ void OdObjects::BeforeRead(std::uint16_t reg, std::size_t count) {
         m_regs.Set(REG_ESM_STATE, static_cast<std::uint16_t>(EsmState()));
 }
 
+bool OdObjects::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    const unsigned end = reg + static_cast<unsigned>(words.size());
+    if (end <= OD_WINDOW_A || reg >= OD_WINDOW_B + 2 * OD_WINDOW_B_OBJECTS)
+        return true;
+    for (const OdObject& o : WindowObjects()) {
+        const std::uint16_t high = o.Register();
+        if (high + 2u <= reg || high >= end)
+            continue;
+        if (!WithinLimits(o, static_cast<std::int32_t>(m_regs.PairAfterWrite(high, reg, words))))
+            return false;
+    }
+    return true;
+}
+
 void OdObjects::AfterWrite(std::uint16_t reg, std::size_t count) {
     const auto control = static_cast<std::uint16_t>(OD_WINDOW_A + 2 * 64);
     if (control + 1 < reg || control >= reg + count)

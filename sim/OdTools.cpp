@@ -35,6 +35,15 @@ bool OdTools::Refuses(std::uint16_t reg, std::size_t count, bool write) const {
     return false;
 }
 
+bool OdTools::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    constexpr std::uint16_t kValueHigh = REG_OD_WRITE_VALUE - 1;
+    if (!m_enabled || !Covers(reg, words.size(), kValueHigh, REG_OD_WRITE_VALUE))
+        return true;
+    const auto object = KeyedObject(REG_OD_WRITE_VALUE);
+    return !object || OdObjects::WithinLimits(
+                          *object, static_cast<std::int32_t>(m_regs.PairAfterWrite(kValueHigh, reg, words)));
+}
+
 void OdTools::AfterWrite(std::uint16_t reg, std::size_t count) {
     if (!m_enabled || !Covers(reg, count, REG_OD_WRITE_VALUE - 1, REG_OD_WRITE_VALUE))
         return;

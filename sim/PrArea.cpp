@@ -61,10 +61,10 @@ PrArea::Planes PrArea::PlanesOf(std::uint16_t reg) {
             return {kMax, -kMax, d.position, kVisible};
         case PR_PATH_SPEED:
             return {6000, -6000, d.speed, kVisible};
-        case PR_PATH_ACC:
-            return {10000, 1, d.acc, kVisible};
+        case PR_PATH_ACC: // 0: an empty path, as a new path table sends it
+            return {10000, 0, d.acc, kVisible};
         case PR_PATH_DEC:
-            return {10000, 1, d.dec, kVisible};
+            return {10000, 0, d.dec, kVisible};
         case PR_PATH_DELAY:
             return {10000, 0, d.delay, kVisible};
         default:
@@ -166,6 +166,23 @@ RegisterHooks::Refusal PrArea::Refuses(std::uint16_t reg, std::size_t count, boo
                     return RegisterHooks::Refusal::NoAnswer;
     }
     return RegisterHooks::Refusal::None;
+}
+
+bool PrArea::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    const unsigned end = reg + static_cast<unsigned>(words.size());
+    const unsigned first = std::max<unsigned>(reg & ~1u, REG_PR_AREA);
+    const unsigned last = std::min<unsigned>(end, REG_PR_AREA_LAST + 1);
+    for (unsigned high = first; high < last; high += 2) {
+        const auto pair = static_cast<std::uint16_t>(high);
+        const auto value = static_cast<std::int32_t>(m_regs.PairAfterWrite(pair, reg, words));
+        const auto planeOf = [&](int plane) {
+            return static_cast<std::int32_t>(
+                m_regs.GetPair(static_cast<std::uint16_t>(pair + PR_PLANE_OFFSETS[plane])));
+        };
+        if (value < planeOf(PR_PLANE_MIN) || value > planeOf(PR_PLANE_MAX))
+            return false;
+    }
+    return true;
 }
 
 void PrArea::AfterWrite(std::uint16_t reg, std::size_t count) {

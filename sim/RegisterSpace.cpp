@@ -41,6 +41,15 @@ void RegisterSpace::SetPair(std::uint16_t high, std::uint32_t value) {
     m_regs[static_cast<std::uint16_t>(high + 1)] = static_cast<std::uint16_t>(value);
 }
 
+std::uint32_t RegisterSpace::PairAfterWrite(std::uint16_t high, std::uint16_t reg,
+                                            const std::vector<std::uint16_t>& words) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto word = [&](std::uint16_t r) {
+        return Touches(reg, words.size(), r) ? words[static_cast<std::size_t>(r - reg)] : m_regs[r];
+    };
+    return (std::uint32_t{word(high)} << 16) | word(static_cast<std::uint16_t>(high + 1));
+}
+
 void RegisterSpace::DefineWide(std::uint16_t reg, std::uint16_t pairHigh) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_wide[reg] = pairHigh;

@@ -29,6 +29,10 @@ public:
     // The pair whose high word is at `high` (low word at high + 1).
     std::uint32_t GetPair(std::uint16_t high) const;
     void SetPair(std::uint16_t high, std::uint32_t value);
+    // What the pair at `high` would hold once `words` were written from `reg` on: the words the
+    // write covers, the present ones elsewhere.
+    std::uint32_t PairAfterWrite(std::uint16_t high, std::uint16_t reg,
+                                 const std::vector<std::uint16_t>& words) const;
 
     // Makes `reg` wide: its one-register reads and four-byte writes use the pair at `pairHigh`
     // (reg itself for a pair named by its even register, reg - 1 for one named by its odd one).

@@ -317,15 +317,17 @@ TEST_F(ObjDicTools, ObjectToolStartsOnItsObjectsAndWritesTheKeyThenTheValue) {
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_HEX), "FFFFFFFF");
     Edit(page, IDC_ODT_WRITE_HEX, "1F");
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_DECIMAL), "31");
+    Edit(page, IDC_ODT_WRITE_HEX, "A"); // a mode the drive has (6060h takes -128..10)
+    EXPECT_EQ(Text(page, IDC_ODT_WRITE_DECIMAL), "10");
 
     // The length field changes nothing.
     Edit(page, IDC_ODT_WRITE_LENGTH, "whatever");
     Click(page, IDC_ODT_WRITE);
     EXPECT_EQ(main->Object(REG_OD_WRITE_KEY), 0x60600000);
-    EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), 31);
+    EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), 10);
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), "");
 
-    EXPECT_EQ(ObjectValue(0x6060, 0), 31);
+    EXPECT_EQ(ObjectValue(0x6060, 0), 10);
 
     Edit(page, IDC_ODT_WRITE_INDEX, "607a");
     Edit(page, IDC_ODT_WRITE_SUBINDEX, "0");

@@ -354,11 +354,14 @@ TEST_F(MainDriveIntegration, ControlModeMaskAndFieldbusObjects) {
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_NUMERATOR), 1);
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_DENOMINATOR), 1);
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY), 0);
-    for (std::uint16_t reg :
-         {REG_OBJ_GEAR_PULSES, REG_OBJ_GEAR_NUMERATOR, REG_OBJ_GEAR_DENOMINATOR, REG_OBJ_MOTION_POLARITY}) {
-        ASSERT_EQ(link.WriteAddressValue32Bit(kStation, reg, 0x12345678), 0x12345678) << reg;
-        EXPECT_EQ(main.Object(reg), 0x12345678) << reg;
-        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg), 0x12345678) << reg;
+    // Whole 32-bit values within each object's limits (the polarity is one byte).
+    for (auto [reg, value] : {std::pair<std::uint16_t, std::int32_t>{REG_OBJ_GEAR_PULSES, 0x12345678},
+                              {REG_OBJ_GEAR_NUMERATOR, 0x12345678},
+                              {REG_OBJ_GEAR_DENOMINATOR, 0x12345678},
+                              {REG_OBJ_MOTION_POLARITY, 0xE0}}) {
+        ASSERT_EQ(link.WriteAddressValue32Bit(kStation, reg, value), value) << reg;
+        EXPECT_EQ(main.Object(reg), value) << reg;
+        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg), value) << reg;
     }
     // Pr0.01 position control, Pr0.08 10000 pulses, Pr0.25 500K: values inside their ranges.
     for (auto [index, value] : {std::pair{1, 0}, {8, 10000}, {11, 2500}, {24, 0}, {25, 2}}) {
