@@ -27,7 +27,11 @@ namespace {
 
 constexpr int COLUMN_ADDRESS = 0;
 constexpr int COLUMN_VALUE = CPrParameterEditListCtrl::kValueColumn;
-constexpr int TEXT_WRITE_REFUSED = 44180;
+constexpr int COLUMN_PAGE_NUMBER = 1;
+constexpr int COLUMN_NAME = 2;
+constexpr int TEXT_WRITE_REFUSED = 44180; // names the value
+constexpr int TEXT_NOT_A_NUMBER = 39141;
+constexpr int TEXT_NOT_A_NUMBER_CAPTION = 39128;
 constexpr int TEXT_WRITE_CAPTION = 39158;
 // Room a cell needs beside its text (the view's margins and the grid line).
 constexpr int kCellPadding = 12;
@@ -145,7 +149,8 @@ void CPrParameterManage::OnListCellEdited(int row) {
     if (!ReadAddress(CellText(m_ParameterList, row, COLUMN_ADDRESS), &address))
         return;
     CPrParameter& image = m_pOwner->PrParameter();
-    const std::optional<int> value = ReadPrListValue(CellText(m_ParameterList, row, COLUMN_VALUE));
+    const std::string typed = CellText(m_ParameterList, row, COLUMN_VALUE);
+    const std::optional<int> value = ReadPrListValue(typed);
     int echoed = 0;
     if (value && g_MultiConnect.WriteAddressValue32Bit(
                      REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(address), *value, echoed)) {
@@ -154,9 +159,16 @@ void CPrParameterManage::OnListCellEdited(int row) {
         m_pOwner->PostPrRefresh();
         return;
     }
-    // The drive holds what it held: so do the image and the list.
+    // Nothing reached the drive, or it did not take the value: it holds what it held, and so do
+    // the image and the list.
     SetCellText(m_ParameterList, row, COLUMN_VALUE,
                 FormatPrListValue(image.Get32(address), image.IsHex(address)));
-    MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_WRITE_REFUSED), GetLangText(TEXT_WRITE_CAPTION),
-                  MB_ICONWARNING, GetLangId());
+    if (!value) {
+        ListWarning(m_ParameterList, TEXT_NOT_A_NUMBER, TEXT_NOT_A_NUMBER_CAPTION);
+        return;
+    }
+    const std::string name = CellText(m_ParameterList, row, COLUMN_PAGE_NUMBER) + " " +
+                             CellText(m_ParameterList, row, COLUMN_NAME);
+    MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_WRITE_REFUSED), name, typed),
+                  GetLangText(TEXT_WRITE_CAPTION), MB_ICONWARNING, GetLangId());
 }

@@ -7,8 +7,11 @@
 #include "app/lists/PrParameterEditListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "common/EventLoop.h"
+#include "core/AppMessages.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveState.h"
+#include "core/TextFormat.h"
+#include "platform/Messages.h"
 #include "pr/PrHandOperation.h"
 #include "pr/PrModeSetting.h"
 #include "pr/PrParameterManage.h"
@@ -260,10 +263,25 @@ TEST(PrParameterListIntegration, AnEditGoesToTheDriveAndRefreshesThePaths) {
     w.main->FailRegister(static_cast<std::uint16_t>(speed1), sim::MainDrive::Access::Write);
     edit("700");
     ASSERT_EQ(w.folder.boxes.size(), 1u);
-    EXPECT_EQ(w.folder.boxes[0].text, GetLangText(44180));
+    EXPECT_EQ(w.folder.boxes[0].text,
+              Format(GetLangText(44180), CellText(&list, row, 1) + " " + CellText(&list, row, 2), "700"));
+    EXPECT_NE(w.folder.boxes[0].text.find("Pr9.11"), std::string::npos);
     EXPECT_EQ(CellText(&list, row, 3), "-1500");
     EXPECT_EQ(image.Get32(speed1), -1500);
     EXPECT_EQ(w.main->Object(static_cast<std::uint16_t>(speed1)), -1500);
+
+    // An entry that is no number is said to be none; nothing goes to the drive.
+    w.main->MendAllRegisters();
+    w.folder.boxes.clear();
+    w.ClearFrames();
+    SetCellText(&list, row, 3, "12ab");
+    PostMessage(params.GetSafeHwnd(), WM_LIST_CELL_EDITED, static_cast<WPARAM>(row), 0);
+    testutil::Pump();
+    ASSERT_EQ(w.folder.boxes.size(), 1u);
+    EXPECT_EQ(w.folder.boxes[0].text, GetLangText(39141));
+    EXPECT_EQ(w.folder.boxes[0].caption, GetLangText(39128));
+    EXPECT_TRUE(w.Frames(0x06).empty());
+    EXPECT_EQ(CellText(&list, row, 3), "-1500");
 }
 
 TEST(PrPathIntegration, ADownloadWithABadRowSendsNothing) {
