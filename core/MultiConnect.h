@@ -48,6 +48,9 @@ public:
     // drive echoed.
     bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
     bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
+    // The 16-bit write likewise: a value of -1 (0xFFFF) echoed by the drive is told apart from a
+    // failure by the link's error.
+    bool WriteAddressValue(unsigned short address, short value, short& echoed);
 
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
