@@ -171,6 +171,27 @@ TEST(PrHandIntegration, Path0ThatTheDriveRefusesTriggersNothing) {
     EXPECT_TRUE(image == before);
 }
 
+TEST(PrHandIntegration, AFieldThatIsNoNumberStartsNothing) {
+    PrWindow w;
+    ASSERT_NE(w.page, nullptr);
+    w.Select(PR_TAB_HAND);
+    auto& hand = w.Tab<CPrHandOperation>(PR_TAB_HAND);
+    const std::size_t triggersBefore = w.Triggers().size();
+    for (const char* bad : {"12ab", "1.5", ""}) {
+        w.folder.boxes.clear();
+        w.ClearFrames();
+        hand.Item<QLineEdit>(CPrHandOperation::IDC_SPEED)->setText(bad);
+        hand.Item<QPushButton>(CPrHandOperation::IDC_START)->click();
+        ASSERT_EQ(w.folder.boxes.size(), 1u) << bad;
+        EXPECT_EQ(w.folder.boxes[0].text, GetLangText(44068) + "(rpm)\r\n" + GetLangText(39141)) << bad;
+        EXPECT_EQ(w.folder.boxes[0].caption, GetLangText(39128));
+        EXPECT_TRUE(w.Frames().empty()) << bad; // neither path 0 nor its trigger
+        EXPECT_EQ(hand.focusWidget(), hand.GetDlgItem(CPrHandOperation::IDC_SPEED));
+    }
+    EXPECT_EQ(w.Triggers().size(), triggersBefore);
+    EXPECT_EQ(w.main->Object(PrPathRegister(0, PR_PATH_SPEED)), 300);
+}
+
 TEST(PrHandIntegration, TriggersGoOutWithTheirWidthAndRefusalsAreReported) {
     PrWindow w;
     ASSERT_NE(w.page, nullptr);
