@@ -117,9 +117,6 @@ public:
     // Requests refused so far.
     int RefusedRequests() const;
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
-    // A write that would put a value beyond its limits is not taken (answered with exception 03,
-    // counted among the refused requests): PR values, window objects and the object tool's value.
-    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
 
     void SetStatusWord(std::uint16_t status);
     void SetAlarmCode(std::uint32_t code);
@@ -179,6 +176,12 @@ public:
     bool ScopeArmed() const;
 
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
+    // A write that would put a parameter outside its minimum and maximum planes, a window object
+    // outside its limits, a PR value outside its planes or the object tool's value outside its
+    // object's limits is refused whole (exception 03, counted among the refused requests) and
+    // changes nothing: a single 32-bit write, a 16-bit write of either half (judged on the 32-bit
+    // value it leaves) and a block write alike. The planes themselves take what is written.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
 
@@ -240,6 +243,9 @@ public:
     // Off until enabled (drive-sim enables it): TEST_ENTER, jog, runs between the test positions,
     // the live inertia ratio, the enable mask and the log of those writes.
     void EnableTestMode(bool on = true) { m_test.SetEnabled(on); }
+    // The jog and run parameters of the test pages take plausible values and limits of a drive as
+    // shipped (jog speed at most 6000 rpm); until then they keep their plain start values.
+    void SetTestRunValues();
     TestMode& Test() { return m_test; }
 
     // The register of parameter `index` in a plane.

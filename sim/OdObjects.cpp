@@ -280,6 +280,27 @@ void OdObjects::ResetValues() {
     m_regs.SetPair(FindObject(0x6041, 0)->Register(), StatuswordOf(m_pds));
 }
 
+bool OdObjects::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    // Window A has no limit planes: its objects keep the limits the drive describes them with.
+    const bool windowA =
+        m_regs.AcceptsPairs(OD_WINDOW_A, OD_WINDOW_A_OBJECTS, reg, words, [&](int n, std::uint32_t value) {
+            const auto object = ObjectAtRegister(static_cast<std::uint16_t>(OD_WINDOW_A + 2 * n));
+            return !object || WithinLimits(value, static_cast<std::uint32_t>(object->minimum),
+                                           static_cast<std::uint32_t>(object->maximum));
+        });
+    return windowA &&
+           m_regs.AcceptsPairs(OD_WINDOW_B, OD_WINDOW_B_OBJECTS, reg, words, [&](int n, std::uint32_t value) {
+               // A slot without an object has no limits to keep.
+               const auto high = static_cast<std::uint16_t>(OD_WINDOW_B + 2 * n);
+               if (!ObjectAtRegister(high))
+                   return true;
+               const auto plane = [&](std::uint16_t base) {
+                   return m_regs.GetPair(static_cast<std::uint16_t>(base + 2 * n));
+               };
+               return WithinLimits(value, plane(OD_WINDOW_B_MIN), plane(OD_WINDOW_B_MAX));
+           });
+}
+
 std::optional<OdObject> OdObjects::FindObject(std::uint16_t index, std::uint16_t sub) const {
     for (const OdObject& o : WindowObjects())
         if (o.index == index && o.sub == sub)
@@ -414,20 +435,6 @@ std::uint16_t OdObjects::StatuswordOf(std::int16_t pds) {
 void OdObjects::BeforeRead(std::uint16_t reg, std::size_t count) {
     if (reg <= REG_ESM_STATE && REG_ESM_STATE < reg + count)
         m_regs.Set(REG_ESM_STATE, static_cast<std::uint16_t>(EsmState()));
-}
-
-bool OdObjects::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
-    const unsigned end = reg + static_cast<unsigned>(words.size());
-    if (end <= OD_WINDOW_A || reg >= OD_WINDOW_B + 2 * OD_WINDOW_B_OBJECTS)
-        return true;
-    for (const OdObject& o : WindowObjects()) {
-        const std::uint16_t high = o.Register();
-        if (high + 2u <= reg || high >= end)
-            continue;
-        if (!WithinLimits(o, static_cast<std::int32_t>(m_regs.PairAfterWrite(high, reg, words))))
-            return false;
-    }
-    return true;
 }
 
 void OdObjects::AfterWrite(std::uint16_t reg, std::size_t count) {

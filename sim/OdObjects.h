@@ -80,17 +80,13 @@ public:
     std::int16_t EsmState() const;
     std::int16_t PdsState() const;
 
-    // Whether `value` lies within the object's minimum and maximum.
-    static bool WithinLimits(const OdObject& object, std::int32_t value) {
-        return value >= object.minimum && value <= object.maximum;
-    }
+    // Whether the drive takes a write of `words` from `reg` on: a value of a window object outside
+    // the object's minimum and maximum is refused (window B's are its limit planes). The first
+    // block's objects are the parameters, judged on the parameter planes by the drive.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
 
     // Hooks of the drive: state registers before a read, the controlword after a write.
     void BeforeRead(std::uint16_t reg, std::size_t count);
-    // A write is taken only when every window object it changes stays within its minimum and
-    // maximum (the pair judged as a whole). The first block's objects are the parameters, whose
-    // limits the drive's parameter planes keep.
-    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
     void AfterWrite(std::uint16_t reg, std::size_t count);
 
 private:

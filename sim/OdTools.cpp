@@ -37,11 +37,13 @@ bool OdTools::Refuses(std::uint16_t reg, std::size_t count, bool write) const {
 
 bool OdTools::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
     constexpr std::uint16_t kValueHigh = REG_OD_WRITE_VALUE - 1;
-    if (!m_enabled || !Covers(reg, words.size(), kValueHigh, REG_OD_WRITE_VALUE))
+    if (!m_enabled)
         return true;
-    const auto object = KeyedObject(REG_OD_WRITE_VALUE);
-    return !object || OdObjects::WithinLimits(
-                          *object, static_cast<std::int32_t>(m_regs.PairAfterWrite(kValueHigh, reg, words)));
+    return m_regs.AcceptsPairs(kValueHigh, 1, reg, words, [&](int, std::uint32_t value) {
+        const auto object = KeyedObject(REG_OD_WRITE_VALUE);
+        return !object || WithinLimits(value, static_cast<std::uint32_t>(object->minimum),
+                                       static_cast<std::uint32_t>(object->maximum));
+    });
 }
 
 void OdTools::AfterWrite(std::uint16_t reg, std::size_t count) {

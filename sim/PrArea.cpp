@@ -169,20 +169,13 @@ RegisterHooks::Refusal PrArea::Refuses(std::uint16_t reg, std::size_t count, boo
 }
 
 bool PrArea::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
-    const unsigned end = reg + static_cast<unsigned>(words.size());
-    const unsigned first = std::max<unsigned>(reg & ~1u, REG_PR_AREA);
-    const unsigned last = std::min<unsigned>(end, REG_PR_AREA_LAST + 1);
-    for (unsigned high = first; high < last; high += 2) {
-        const auto pair = static_cast<std::uint16_t>(high);
-        const auto value = static_cast<std::int32_t>(m_regs.PairAfterWrite(pair, reg, words));
-        const auto planeOf = [&](int plane) {
-            return static_cast<std::int32_t>(
-                m_regs.GetPair(static_cast<std::uint16_t>(pair + PR_PLANE_OFFSETS[plane])));
-        };
-        if (value < planeOf(PR_PLANE_MIN) || value > planeOf(PR_PLANE_MAX))
-            return false;
-    }
-    return true;
+    return m_regs.AcceptsPairs(
+        REG_PR_AREA, PR_AREA_REGISTERS / 2, reg, words, [&](int k, std::uint32_t value) {
+            const auto plane = [&](int p) {
+                return m_regs.GetPair(static_cast<std::uint16_t>(REG_PR_AREA + 2 * k + PR_PLANE_OFFSETS[p]));
+            };
+            return WithinLimits(value, plane(PR_PLANE_MIN), plane(PR_PLANE_MAX));
+        });
 }
 
 void PrArea::AfterWrite(std::uint16_t reg, std::size_t count) {
