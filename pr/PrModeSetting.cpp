@@ -14,11 +14,14 @@
 #include "pr/PrTransfer.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
 
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
@@ -34,19 +37,40 @@ std::string BlockLabel(int block) {
            PrValueName(first + static_cast<unsigned>(PrBlockRegisters(block)) - 1);
 }
 
-// The values of a block that lie outside the limits the drive reported, a line each: why the drive
-// did not take the block.
-std::string BeyondLimitsLines(const CPrParameter& image, int block, const std::string& indent) {
+// The values of a block that lie outside the limits the drive reported, a line each, by the name
+// `nameOf` gives them: why the drive did not take the block.
+std::string BeyondLimitsLines(const CPrParameter& image, int block, const std::string& indent,
+                              const std::function<std::string(unsigned)>& nameOf) {
     std::string lines;
     const unsigned first = PrBlockFirst(block);
     for (unsigned reg = first + 1; reg < first + static_cast<unsigned>(PrBlockRegisters(block)); reg += 2) {
         const int value = image.Get32(reg);
         if (image.BeyondLimits(reg, value))
-            lines += indent + PrLimitFaultText(GetLangText(TEXT_BEYOND_LIMITS), PrValueName(reg), value,
+            lines += indent + PrLimitFaultText(GetLangText(TEXT_BEYOND_LIMITS), nameOf(reg), value,
                                                image.GetMin32(reg), image.GetMax32(reg), image.IsHex(reg));
     }
     return lines;
 }
+
+// Keeps a click on another tab from selecting it while the shown page holds an entry it refuses:
+// the page says why, and the user stays on it.
+class TabLeaveGuard : public QObject {
+public:
+    TabLeaveGuard(QTabBar* bar, std::function<bool()> mayLeave)
+        : QObject(bar), m_bar(bar), m_mayLeave(std::move(mayLeave)) {
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != m_bar || e->type() != QEvent::MouseButtonPress)
+            return false;
+        const int tab = m_bar->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return tab >= 0 && tab != m_bar->currentIndex() && !m_mayLeave();
+    }
+
+private:
+    QTabBar* m_bar;
+    std::function<bool()> m_mayLeave;
+};
 
 } // namespace
 
@@ -110,6 +134,10 @@ void CPrModeSetting::InitTabs() {
     }
     m_Tab->setCurrentIndex(m_pages.empty() ? -1 : 0);
     m_shownTab = SelectedTab();
+    new TabLeaveGuard(m_Tab->tabBar(), [this] {
+        CPrTabPage* shown = SelectedTab() >= 0 ? Page(static_cast<PrTab>(SelectedTab())) : nullptr;
+        return !shown || shown->CanLeave();
+    });
     connect(m_Tab, &QTabWidget::currentChanged, this, [this](int) { OnTabChanged(); });
     m_bInitTabs = false;
 }
@@ -427,7 +455,12 @@ void CPrModeSetting::ReportFailedBlocks(PrWork work, const WorkOutcome& outcome)
         ++valueBlocks;
         values += "\n  " + BlockLabel(step);
         if (work == PrWork::Download)
-            values += BeyondLimitsLines(m_downloaded, step, "\n    ");
+            values += BeyondLimitsLines(m_downloaded, step, "\n    ", [this](unsigned reg) {
+                // As the parameter list names it, else by its number.
+                const CPrTabPage* list = Page(PR_TAB_PARAMETER);
+                const std::string listed = list ? list->ListedName(reg) : std::string();
+                return listed.empty() ? PrValueName(reg) : listed;
+            });
     }
     const bool upload = work == PrWork::Upload;
     std::string text;

@@ -1,5 +1,6 @@
 #include "pr/PrParameterManage.h"
 
+#include "app/PageBase.h"
 #include "app/lists/ListSupport.h"
 #include "app/lists/PrParameterEditListCtrl.h"
 #include "core/AppMessages.h"
@@ -134,6 +135,22 @@ void CPrParameterManage::Refresh() {
         ShowDbWarning(GetSafeHwnd(), FormatConnectError(e.Description()),
                       Format(GetLangText(39005), Format(tableFormat, GetLangTableSuffix())));
     }
+}
+
+bool CPrParameterManage::PreTranslateKey(const QKeyEvent& key) {
+    if (!SwallowEnterKey(key))
+        return false;
+    m_ParameterList->EndEdit();
+    return true;
+}
+
+std::string CPrParameterManage::ListedName(unsigned reg) const {
+    const std::string address = std::to_string(reg | 1u);
+    for (int row = 0; row < m_ParameterList->rowCount(); ++row)
+        if (CellText(m_ParameterList, row, COLUMN_ADDRESS) == address)
+            return CellText(m_ParameterList, row, COLUMN_PAGE_NUMBER) + " " +
+                   CellText(m_ParameterList, row, COLUMN_NAME);
+    return {};
 }
 
 LRESULT CPrParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

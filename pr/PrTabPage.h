@@ -76,6 +76,11 @@ public:
     virtual void OnTabSelected() { Refresh(); }
     // Another tab is about to be selected: false keeps this one (the page has said why).
     virtual bool CanLeave() { return true; }
+    // The name under which the page lists the value whose pair holds `reg`; empty when none.
+    virtual std::string ListedName(unsigned reg) const {
+        (void)reg;
+        return {};
+    }
     virtual void NewPaths() {}
 
 protected:

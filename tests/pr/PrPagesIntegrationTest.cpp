@@ -268,8 +268,9 @@ TEST(PrParameterListIntegration, AnEditGoesToTheDriveAndRefreshesThePaths) {
                            list.visualRect(list.model()->index(row, 3)).center());
         ASSERT_TRUE(list.m_bEditing);
         list.m_Edit->setText(QString::fromStdString(text));
-        list.EndEdit();
+        QTest::keyClick(list.m_Edit, Qt::Key_Return); // Enter ends the edit
         testutil::Pump();
+        ASSERT_FALSE(list.m_bEditing);
     };
     edit("-1500");
     EXPECT_EQ(w.main->Object(static_cast<std::uint16_t>(speed1)), -1500);

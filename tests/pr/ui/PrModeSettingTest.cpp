@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -338,6 +340,12 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
     const std::string beyond = GetLangText(97203);
     auto limits = [&](const std::string& name, const std::string& value, const std::string& low,
                       const std::string& high) { return Format(beyond, name, value, low, high); };
+    // A value the drive did not take is named as the parameter list names it.
+    auto listed = [&](unsigned reg, const std::string& number) {
+        const std::string name = list->ListedName(reg);
+        EXPECT_EQ(name.substr(0, number.size() + 1), number + " ");
+        return name;
+    };
     struct Case {
         const char* what;
         PrTab tab;
@@ -355,7 +363,8 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
              control->SetDlgItemText(CPrControlSetting::IDC_HIGH_SPEED, "5000");
              download();
          },
-         {GetLangText(40540), "Pr8.00 .. Pr8.24", limits("Pr8.15", "5000", "1", "3000")},
+         {GetLangText(40540), "Pr8.00 .. Pr8.24",
+          limits(listed(REG_PR_HOMING_HIGH_SPEED, "Pr8.15"), "5000", "1", "3000")},
          REG_PR_HOMING_HIGH_SPEED,
          100,
          [&] { return control->GetDlgItemText(CPrControlSetting::IDC_HIGH_SPEED); },
@@ -366,7 +375,7 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
              control->SetDlgItemText(CPrControlSetting::IDC_STOP_TIME, "0");
              download();
          },
-         {limits("Pr8.23", "0", "1", "10000")},
+         {limits(listed(REG_PR_STOP_TIME, "Pr8.23"), "0", "1", "10000")},
          REG_PR_STOP_TIME,
          50,
          [&] { return control->GetDlgItemText(CPrControlSetting::IDC_STOP_TIME); },
@@ -377,7 +386,7 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
              typeInTable(2, 4, "20000");
              download();
          },
-         {limits("Pr9.20", "20000", "0", "10000")},
+         {limits(listed(acc2, "Pr9.20"), "20000", "0", "10000")},
          acc2,
          50,
          [&] { return CellText(paths->m_PathList, 2, 4); },
@@ -388,7 +397,7 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
              typeInTable(1, 7, "0x1FF");
              download();
          },
-         {limits("Pr8.49", "0x1FF", "0x0", "0xFF")},
+         {limits(listed(byte1, "Pr8.49"), "0x1FF", "0x0", "0xFF")},
          byte1,
          0,
          [&] { return CellText(paths->m_PathList, 1, 7); },
@@ -483,6 +492,15 @@ TEST_F(PrWindow, APathEditThatIsNoNumberIsRefusedWhereItIsTypedAndKeptAsTyped) {
         EXPECT_TRUE(list->m_bEditing);
         EXPECT_EQ(CellText(list, 2, 3), "200"); // the cell keeps the number it had
     }
+    // A click on another tab is refused the same way, before the tab changes.
+    folder.boxes.clear();
+    QTabBar* bar = tabs->tabBar();
+    QSignalSpy changes(tabs, &QTabWidget::currentChanged);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PR_TAB_HAND).center());
+    Pump();
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(tabs->currentIndex(), PR_TAB_PATH);
+    EXPECT_EQ(changes.count(), 0); // the hand page was never shown under the box
     // Another cell is not edited while this one holds a refused text.
     folder.boxes.clear();
     list->EditCell(3, 4);
