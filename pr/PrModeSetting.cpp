@@ -360,15 +360,7 @@ void CPrModeSetting::OnDownload() {
 void CPrModeSetting::OnSave() {
     if (IsBusy())
         return BusyBox();
-    const HWND window = GetSafeHwnd();
-    const int settle = m_nSaveSettleMs;
-    ResetProgress();
-    StartPrWork(
-        PrWork::Save,
-        [window, settle](const std::atomic<bool>& stop) {
-            return SavePrParameterThread(window, settle, stop);
-        },
-        true);
+    StartCommand(PrWork::Save, SavePrParameterThread, m_nSaveSettleMs);
 }
 
 void CPrModeSetting::OnRestore() {
@@ -376,14 +368,16 @@ void CPrModeSetting::OnRestore() {
         return;
     if (IsBusy())
         return BusyBox();
+    StartCommand(PrWork::Restore, RestorePrParameterThread, m_nRestoreSettleMs);
+}
+
+void CPrModeSetting::StartCommand(PrWork work, PrCommandThread thread, int settle) {
     const HWND window = GetSafeHwnd();
-    const int settle = m_nRestoreSettleMs;
     ResetProgress();
+    // The status poll rests while the drive stores or restores its area.
     StartPrWork(
-        PrWork::Restore,
-        [window, settle](const std::atomic<bool>& stop) {
-            return RestorePrParameterThread(window, settle, stop);
-        },
+        work,
+        [thread, window, settle](const std::atomic<bool>& stop) { return thread(window, settle, stop); },
         true);
 }
 

@@ -101,6 +101,10 @@ private:
     // Starts a piece of work on the page worker; the window is busy from here until its end has
     // been handled.
     void StartPrWork(PrWork work, CPageWorker::Body body, bool pauseStatusPoll = false);
+    // A save or restore: `thread` sends its command, lets the drive settle `settle` ms and follows
+    // its progress.
+    using PrCommandThread = WorkOutcome (*)(HWND, int, const std::atomic<bool>&);
+    void StartCommand(PrWork work, PrCommandThread thread, int settle);
     void ReportFailedBlocks(PrWork work, const WorkOutcome& outcome);
 
     PrTabPageMaker m_makePages;

@@ -87,6 +87,16 @@ protected:
         main->Objects().SetValue(*main->Objects().FindObject(index, sub), value);
     }
 
+    // A continuous reading whose key or address the drive does not take stops: a silent drive
+    // would hold the window in the link's time-outs every tick.
+    void ExpectReadingStopsOnRefusedWrite(CMyDialogEx& page, std::uint16_t refused, int box, int timer) {
+        main->FailRegister(refused, MainDrive::Access::Write);
+        Click(page, box);
+        ASSERT_TRUE(page.HasTimer(timer));
+        EXPECT_TRUE(testutil::WaitFor([&] { return !page.HasTimer(timer); }, 10000)) << refused;
+        main->MendAllRegisters();
+    }
+
     CObjDicRegisterTool* regTool = nullptr;
     CObjDicTool* objTool = nullptr;
 };
@@ -315,13 +325,8 @@ TEST_F(ObjDicTools, ContinuousReadsStopWhenTheDriveDoesNotTakeTheAddress) {
         {REG_RAM_ADDRESS, IDC_REGT_RAM_CONTINUOUS, CObjDicRegisterTool::kTimerRam, IDC_REGT_RAM_HEX},
     };
     for (const auto& a : areas) {
-        // A silent drive: every tick would hold the window in the link's time-outs.
-        main->FailRegister(a.refused, MainDrive::Access::Write);
-        Click(page, a.box);
-        ASSERT_TRUE(page.HasTimer(a.timer));
-        EXPECT_TRUE(testutil::WaitFor([&] { return !page.HasTimer(a.timer); }, 10000)) << a.refused;
+        ExpectReadingStopsOnRefusedWrite(page, a.refused, a.box, a.timer);
         EXPECT_EQ(Text(page, a.hex), "FFFFFFFF");
-        main->MendAllRegisters();
     }
     EXPECT_TRUE(folder.boxes.empty());
 }
@@ -512,12 +517,8 @@ TEST_F(ObjDicTools, ObjectToolReadsStopWhenTheDriveDoesNotTakeTheKey) {
         {REG_OD_READ2_KEY, IDC_ODT_READ2_CONTINUOUS, CObjDicTool::kTimerRead2, IDC_ODT_READ2_ERROR},
     };
     for (const auto& a : areas) {
-        main->FailRegister(a.key, MainDrive::Access::Write);
-        Click(page, a.box);
-        ASSERT_TRUE(page.HasTimer(a.timer));
-        EXPECT_TRUE(testutil::WaitFor([&] { return !page.HasTimer(a.timer); }, 10000)) << a.key;
+        ExpectReadingStopsOnRefusedWrite(page, a.key, a.box, a.timer);
         EXPECT_EQ(Text(page, a.error), std::to_string(COM_ERR_NO_ANSWER));
-        main->MendAllRegisters();
     }
     // A value beyond its object's limits is not taken either: the error shows, the object keeps its value.
     Edit(page, IDC_ODT_WRITE_DECIMAL, "11"); // 6060h takes -128..10

@@ -425,6 +425,8 @@ TEST_F(ObjectDictionaryIntegration, ProgramExitEndsTheWaitForASaveAtOnce) {
 }
 
 TEST_F(ObjectDictionaryIntegration, ADownloadTheDriveRefusesNamesTheValuesBeyondTheirLimits) {
+    // Only the drive's refusals are to fail here, not an answer a loaded machine delays.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     CObjectDictionary* page = Open();
     ASSERT_NE(page, nullptr);
     const sim::OdObject polarity = Object(0x607E, 0), modes = Object(0x6060, 0);

@@ -311,6 +311,8 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
 }
 
 TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsItsOwn) {
+    // Only the drive's refusals are to fail here, not an answer a loaded machine delays.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(folder.boxes.empty());
@@ -463,6 +465,7 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
 }
 
 TEST_F(PrWindow, APathEditThatIsNoNumberIsRefusedWhereItIsTypedAndKeptAsTyped) {
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000); // the upload at the opening comes whole
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     auto* tabs = page->Item<QTabWidget>(CPrModeSetting::ID_TAB);
