@@ -155,6 +155,8 @@ private:
 };
 
 TEST_F(PrWindow, OpeningUploadsValuesAndPlanesOnceAndASecondUploadOnlyTheValues) {
+    // Requests are counted: none may be repeated because a loaded machine delayed its answer.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle().toStdString(), GetLangText(44104));
