@@ -118,10 +118,12 @@ TEST_F(ObjectDictionaryIntegration, OpensWithTheDrivesLimitsAttributesAndValues)
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
     // Every label shows its text whole.
-    for (const QLabel* label : page->findChildren<QLabel*>())
-        if (!label->text().isEmpty() && !label->wordWrap())
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && !label->wordWrap()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->text().toStdString();
+        }
+    }
     EXPECT_EQ(page->windowTitle().toStdString(), GetLangText(43980) + " Ver 1.02");
     EXPECT_EQ(g_ExclusivePages & EXCLUSIVE_PARAMETER_PAGE, EXCLUSIVE_PARAMETER_PAGE);
 

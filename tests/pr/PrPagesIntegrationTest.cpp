@@ -349,11 +349,13 @@ TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
             const QRect area = page->parentWidget()->rect();
             EXPECT_LE(page->childrenRect().right(), area.right()) << language << " tab " << tab;
             EXPECT_LE(page->childrenRect().bottom(), area.bottom()) << language << " tab " << tab;
-            for (const QLabel* label : page->findChildren<QLabel*>())
-                if (!label->wordWrap() && !label->text().isEmpty())
+            for (const QLabel* label : page->findChildren<QLabel*>()) {
+                if (!label->wordWrap() && !label->text().isEmpty()) {
                     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                               label->contentsRect().width())
                         << language << " " << label->text().toStdString();
+                }
+            }
             for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
                 if (button->text().isEmpty() || !button->isVisibleTo(page))
                     continue;
@@ -363,11 +365,14 @@ TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
                                      : button->sizeHint().width();
                 EXPECT_LE(need, button->width()) << language << " " << button->text().toStdString();
             }
-            for (const QTableWidget* list : page->findChildren<QTableWidget*>())
-                for (int c = 0; c < list->columnCount(); ++c)
-                    if (!list->isColumnHidden(c))
+            for (const QTableWidget* list : page->findChildren<QTableWidget*>()) {
+                for (int c = 0; c < list->columnCount(); ++c) {
+                    if (!list->isColumnHidden(c)) {
                         EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c))
                             << language << " column " << c;
+                    }
+                }
+            }
         }
         // The numbers of the parameter list show whole: value, range and default.
         w.Select(PR_TAB_PARAMETER);
