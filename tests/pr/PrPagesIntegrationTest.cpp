@@ -52,6 +52,8 @@ public:
         window = testutil::ShowMainWindow();
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
+        // Nothing here is timed: an answer a loaded machine delays is still an answer.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(500);
         window->OpenPage(CPrModeSetting::kPageId);
         page = dynamic_cast<CPrModeSetting*>(window->FindPage(CPrModeSetting::kPageId));
         if (page)
