@@ -63,6 +63,9 @@ protected:
         RegisterTarnwellPages();
         window = testutil::ShowMainWindow(1400, 900);
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
+        // Requests are counted and blocks reported: an answer a loaded machine delays must not
+        // pass for one the drive never gave. Tests of a silent drive shorten it.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
         platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {
             fileDialogs.push_back(r);
@@ -155,8 +158,6 @@ private:
 };
 
 TEST_F(PrWindow, OpeningUploadsValuesAndPlanesOnceAndASecondUploadOnlyTheValues) {
-    // Requests are counted: none may be repeated because a loaded machine delayed its answer.
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle().toStdString(), GetLangText(44104));
@@ -313,8 +314,6 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
 }
 
 TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsItsOwn) {
-    // Only the drive's refusals are to fail here, not an answer a loaded machine delays.
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(folder.boxes.empty());
@@ -467,7 +466,6 @@ TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsIts
 }
 
 TEST_F(PrWindow, APathEditThatIsNoNumberIsRefusedWhereItIsTypedAndKeptAsTyped) {
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000); // the upload at the opening comes whole
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     auto* tabs = page->Item<QTabWidget>(CPrModeSetting::ID_TAB);
@@ -750,6 +748,7 @@ TEST_F(PrWindow, ADriveSilentMidTransferIsReportedAndNothingPassesAsDone) {
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     page->PrParameter().Set32(PrPathRegister(9, PR_PATH_SPEED), 3333);
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(200);
     Click(page, CPrModeSetting::ID_DOWNLOAD);
     // The drive falls silent after the first blocks: every attempt of the next blocks goes unanswered.
     ASSERT_TRUE(
