@@ -31,7 +31,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -416,13 +418,22 @@ TEST_F(ObjectDictionaryIntegration, ProgramExitEndsTheWaitForASaveAtOnce) {
         dialog->Item<QCheckBox>(CObjDictionaryCommandDialog::ID_COMM)->click();
         dialog->Item<QPushButton>(CObjDictionaryCommandDialog::ID_OK)->click();
     });
+    // The drive's progress reads, seen on the wire: the page is in its wait for the command.
+    auto progressReads = std::make_shared<std::atomic<int>>(0);
+    drive.SetRequestObserver([progressReads](const sim::Bytes& request) {
+        if (request.size() >= 4 && request[1] == 0x03 &&
+            ((request[2] << 8) | request[3]) == REG_COMMAND_PROGRESS)
+            ++*progressReads;
+    });
     page->OnSave();
     // The drive took the command; the page follows its progress, which never reaches 100.
-    ASSERT_TRUE(WaitFor([&] { return !main.Commands().empty(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return *progressReads >= 2; }, 10000));
+    ASSERT_FALSE(main.Commands().empty());
     ASSERT_TRUE(page->IsWorking());
     QElapsedTimer t;
     t.start();
     window.reset();
+    drive.SetRequestObserver(nullptr);
     EXPECT_LT(t.elapsed(), 5000); // not the rest of the wait's 10 s
 }
 
