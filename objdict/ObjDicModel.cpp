@@ -153,13 +153,12 @@ int OdDisplayCode(const std::string& comboText, std::uint32_t attribute) {
 }
 
 namespace {
-// Four characters, the low byte first; a 0 byte ends them as it ends a C text.
 // What a text object shows for a byte that is no character.
 constexpr char kNoCharacter = '.';
 
-// The four characters of a text object, low byte first, up to the first 0: printable ASCII and the
-// double-byte characters of the files' code page as they are, the placeholder for every other byte
-// (a range such as 0..0x7FFFFFFF holds bytes that no text has).
+// The four characters of a text object, low byte first, up to the first 0 (as a C text ends): printable ASCII
+// and the double-byte characters of the files' code page as they are, the placeholder for every other byte (a
+// range such as 0..0x7FFFFFFF holds bytes that no text has).
 std::string Text4Of(std::int32_t value) {
     std::string bytes;
     const auto v = static_cast<std::uint32_t>(value);
