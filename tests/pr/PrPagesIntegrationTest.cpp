@@ -306,6 +306,36 @@ TEST(PrParameterListIntegration, AnEditGoesToTheDriveAndRefreshesThePaths) {
     EXPECT_EQ(w.folder.boxes[0].caption, GetLangText(39128));
     EXPECT_TRUE(w.Frames(0x06).empty());
     EXPECT_EQ(CellText(&list, row, 3), "-1500");
+
+    // A text the list refuses stays in its box over the cell; what the user types there next is
+    // taken as an edit, not lost.
+    const struct {
+        const char *refused, *then;                  // a text the list refuses, then the one typed over it
+    } retyped[] = {{"abc", "900"}, {"7000", "901"}}; // no number; beyond the range
+    for (const auto& t : retyped) {
+        SCOPED_TRACE(t.refused);
+        w.folder.boxes.clear();
+        const std::string before = CellText(&list, row, 3);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                           list.visualRect(list.model()->index(row, 3)).center());
+        ASSERT_TRUE(list.m_bEditing);
+        list.m_Edit->setText(t.refused);
+        QTest::keyClick(list.m_Edit, Qt::Key_Return);
+        testutil::Pump();
+        ASSERT_EQ(w.folder.boxes.size(), 1u);
+        EXPECT_TRUE(list.m_Edit->isVisible());
+        EXPECT_EQ(list.m_Edit->text().toStdString(), t.refused);
+        EXPECT_EQ(CellText(&list, row, 3), before);
+        QTest::keyClick(list.m_Edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(list.m_Edit, t.then);
+        QTest::keyClick(list.m_Edit, Qt::Key_Return);
+        testutil::Pump();
+        EXPECT_FALSE(list.m_Edit->isVisible());
+        EXPECT_EQ(CellText(&list, row, 3), t.then);
+        EXPECT_TRUE(testutil::WaitFor(
+            [&] { return w.main->Object(static_cast<std::uint16_t>(speed1)) == std::stoi(t.then); }, 10000));
+        EXPECT_EQ(w.folder.boxes.size(), 1u);
+    }
 }
 
 TEST(PrPathIntegration, ADownloadWithABadRowSendsNothing) {

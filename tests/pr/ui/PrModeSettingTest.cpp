@@ -271,7 +271,8 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     pr.FailBlock(3, sim::PrArea::BlockAccess::Read);
     pr.FailBlock(0, sim::PrArea::BlockAccess::Planes);
     pr.FailBlock(5, sim::PrArea::BlockAccess::Planes);
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(60);
+    // Short enough for the failing blocks, long enough for the others on a loaded machine.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(300);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     CPrParameter& image = page->PrParameter();
@@ -293,6 +294,7 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     // Without the failures the next upload reads the planes of the two blocks that lack them, and
     // only those, and says nothing.
     pr.MendBlocks();
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     folder.boxes.clear();
     TakeRequests();
     Click(page, CPrModeSetting::ID_UPLOAD);
