@@ -135,6 +135,13 @@ bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned shor
     });
 }
 
+bool CMultiConnect::WriteAddressValue(unsigned short address, short value, short& echoed) {
+    return CallInTurn<bool>(REQUEST_PRIORITY_NORMAL, false, [&](CQVCOM& link, unsigned char st) {
+        echoed = link.WriteAddressValue(st, address, value);
+        return WentThrough(link, echoed);
+    });
+}
+
 short CMultiConnect::WriteAddressValue(unsigned short address, short value) {
     return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
         return link.WriteAddressValue(st, address, value);

@@ -50,6 +50,9 @@ public:
     // The 16-bit read likewise: a register that holds 0xFFFF reads -1 as a failure does.
     bool ReadAddressValue(unsigned char priority, unsigned short address, short& value);
     bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
+    // The 16-bit write likewise: a value of -1 (0xFFFF) echoed by the drive is told apart from a
+    // failure by the link's error.
+    bool WriteAddressValue(unsigned short address, short value, short& echoed);
 
     // Transactions of the calling thread that found no answer (the link's time-out passed, or what
     // came was no answer to them) or whose turn never came. Each thread counts its own, so that a

@@ -6,7 +6,8 @@
 //
 // Addresses are taken as hexadecimal digits only (a register address up to FFFF, a memory address
 // up to FFFFFFFF) and the length as a decimal number 1 to 4; a text that is neither is refused with
-// its message before anything is sent, and stops the area's reading.
+// its message before anything is sent, and stops the area's reading. So does an address the drive
+// did not take (its value would be another register's): the area shows -1.
 #include "app/DrivePoll.h"
 #include "app/PageBase.h"
 

@@ -187,6 +187,9 @@ void CObjDicTool::ReadObject(const ReadArea& area) {
     if (keyWrite.ok) {
         Sleep(kKeySettleMs);
         valueRead = ToolRead32(area.valueRegister);
+    } else {
+        // A drive that does not take the key would hold every later tick in its time-outs.
+        KillTimer(area.timer);
     }
     // A failed read shows -1, as the link reports it; the error code tells it apart.
     SetDlgItemText(area.hex, HexValueText(valueRead.value));

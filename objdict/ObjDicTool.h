@@ -5,7 +5,8 @@
 // the key is written, then the value written or read 20 ms later.
 //
 // Index and subindex are taken as hexadecimal digits only and the value as a decimal number; a
-// text that is neither is refused with its message before anything is sent. The error-code field
+// text that is neither is refused with its message before anything is sent. A read area whose key
+// the drive did not take stops its continuous reading. The error-code field
 // of an area shows the link's error code when one of its transfers failed, and is empty when they
 // went through.
 #include "app/DrivePoll.h"

@@ -139,5 +139,7 @@ private:
     QProgressBar* m_Progress = nullptr;
     std::shared_ptr<OdReadQueue> m_queue;
     std::vector<int> m_lastFailed, m_lastSkipped;
+    // The writes of the last download: the blocks the drive did not take are named from them.
+    std::shared_ptr<const std::vector<OdWrite>> m_lastWrites;
     std::size_t m_lastPlanSize = 0;
 };
