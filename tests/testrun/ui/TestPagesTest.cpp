@@ -372,7 +372,7 @@ TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
         t.Click(IDC_TEST_DOWNLOAD);
         EXPECT_EQ(t.env.Pr(6, 25), 150); // refused, not written as 0
         ASSERT_FALSE(t.env.folder.boxes.empty());
-        EXPECT_EQ(t.env.folder.boxes[0].text, GetLangText(39141));
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(39141, {PARAM_ADDRESS_RULE(6, 25)}));
     }
 }
 
