@@ -44,8 +44,8 @@ public:
 
     // The 32-bit read and write with their success told apart from the value, which may be -1 like
     // the failure result: true when the transaction went through with the drive (its turn came,
-    // the link is online and reported no error); `value` is then the value read, or the value the
-    // drive echoed.
+    // the link is online and reported no error, and a write's echo holds the value written);
+    // `value` is then the value read, or the value the drive echoed.
     bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
     bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
 
