@@ -90,7 +90,6 @@ bool CMyDialogEx::ConfirmWritten(const ConfirmWarning& warning, int captionTextI
 namespace {
 // Headings of the names under a confirm's warning.
 constexpr int TEXT_NOT_NUMBERS = 97300, TEXT_NOT_TAKEN = 97301;
-constexpr int TEXT_ENTRY_NOT_A_NUMBER = 39141;
 
 // The registers the pages write besides parameters, with the texts that label them on the pages.
 struct RegisterLabel {
@@ -119,11 +118,14 @@ std::string SettingName(unsigned short address) {
 
 std::string ConfirmWarningText(const ConfirmWarning& warning) {
     std::string text = GetLangText(warning.text);
-    if (warning.fields.empty())
-        return text;
-    text += "\n\n" + GetLangText(warning.text == TEXT_ENTRY_NOT_A_NUMBER ? TEXT_NOT_NUMBERS : TEXT_NOT_TAKEN);
-    for (unsigned short address : warning.fields)
-        text += "\n" + SettingName(address);
+    for (const auto& [heading, fields] :
+         {std::pair{TEXT_NOT_NUMBERS, &warning.notNumbers}, std::pair{TEXT_NOT_TAKEN, &warning.notTaken}}) {
+        if (fields->empty())
+            continue;
+        text += "\n\n" + GetLangText(heading);
+        for (unsigned short address : *fields)
+            text += "\n" + SettingName(address);
+    }
     return text;
 }
 

@@ -52,9 +52,9 @@ EditNumber ParseEditNumber(std::string_view text) {
 
 ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result) {
     if (result.invalid > 0)
-        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT, result.invalidAt};
+        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT, result.invalidAt, result.failedAt};
     if (result.failed > 0 || (result.written == 0 && result.unread > 0))
-        return {TEXT_VALUES_NOT_WRITTEN, 0, result.failedAt};
+        return {TEXT_VALUES_NOT_WRITTEN, 0, {}, result.failedAt};
     return {};
 }
 

@@ -90,9 +90,10 @@ private:
 struct ConfirmWarning {
     int text = 0;    // 0: no warning
     int caption = 0; // 0: the page's title
-    // The registers of the values the warning is about (the entries that are no number, or the
-    // values the drive did not take), for the message to name them.
-    std::vector<unsigned short> fields;
+    // The registers of the entries that are no number and of the values the drive did not take,
+    // for the message to name them all, whichever comes first.
+    std::vector<unsigned short> notNumbers;
+    std::vector<unsigned short> notTaken;
 };
 // An entry that is no number ("The text entered is not a valid number.", "Invalid input") comes
 // first; then writes the drive did not take, or nothing written at all because no value could be

@@ -207,6 +207,22 @@ TEST_F(DriveRefusals, EachPageNamesTheValueTheDriveDidNotTakeAndShowsTheDrivesVa
     }
 }
 
+// An entry that is no number and a value beyond the limits in one confirm: the warning names both,
+// the entry under its own heading first.
+TEST_F(DriveRefusals, ANumberRefusedBesideAnEntryThatIsNoNumberIsNamedToo) {
+    ASSERT_TRUE(Open<CLimitSetting>(CLimitSetting::kPageId, {}, [&] { ShipDrive(); }));
+    auto* page = dynamic_cast<CLimitSetting*>(Page(CLimitSetting::kPageId));
+    ASSERT_NE(page, nullptr);
+    Type(page->m_CommonPage, 1132, "600");  // Pr0.13, 0 .. 500
+    Type(page->m_CommonPage, 1134, "12ab"); // Pr5.22
+    folder.boxes.clear();
+    Click(*page, 1125);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, ConfirmWarningText({39141, 0, {P(5, 22)}, {P(0, 13)}}));
+    EXPECT_EQ(main->Object(P(0, 13)), 300);
+    EXPECT_EQ(main->Object(P(5, 22)), 250);
+}
+
 int RowOf(CParaListCtrl* list, unsigned address) {
     for (int row = 0; row < list->rowCount(); ++row)
         if (CellText(list, row, CParaListCtrl::kAddressColumn) == std::to_string(address))
