@@ -42,10 +42,15 @@ constexpr unsigned short P(int group, int number) {
     return PARAM_ADDRESS_RULE(group, number);
 }
 
+// The link's receive window in these tests (the program's is 100 ms).
+constexpr int kBusyMachineWindowMs = 500;
+
 class DriveRefusals : public testing::Test, public testutil::DrivePage {
 protected:
-    // The drive with the values and limits of a drive as shipped, as drive-sim has them.
+    // The drive with the values and limits of a drive as shipped, as drive-sim has them, behind a
+    // link whose receive window is wide enough for a busy machine: only the drive's refusals fail.
     void ShipDrive() {
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(kBusyMachineWindowMs);
         main->SetCommandInputValues();
         main->SetLimitAndBrakeValues();
         main->SetGainValues();
@@ -82,31 +87,37 @@ Act ClickOn(int id) {
     return [id](DriveRefusals&, CMyDialogEx& page) { testutil::DrivePage::Click(page, id); };
 }
 
-TEST_F(DriveRefusals, EachPageNamesTheValueTheDriveDidNotTakeAndShowsTheDrivesValueAgain) {
-    struct Case {
-        const char* what;
-        int pageId;
-        std::function<void(sim::MainDrive&)> arrange; // the drive further, before the page opens
-        Reach reach;
-        int editId;
-        const char* typed;
-        unsigned short address; // the value the field stands for
-        int caption;
-        Act confirm;
-        // The box the page shows, when it refuses before writing (it knows the field's limits);
-        // otherwise its warning naming the value the drive did not take.
-        std::function<std::string()> refusedBeforeWriting = nullptr;
-    };
-    const Case cases[] = {
-        {"control command: pulse frequency", CControlCommand::kPageId, nullptr,
+// One page, one field, a value beyond its limit.
+struct RefusalCase {
+    const char* name; // page and field
+    int pageId;
+    std::function<void(sim::MainDrive&)> arrange; // the drive further, before the page opens
+    Reach reach;
+    int editId;
+    const char* typed;
+    unsigned short address; // the value the field stands for
+    int caption;
+    Act confirm;
+    // The box the page shows, when it refuses before writing (it knows the field's limits);
+    // otherwise its warning naming the value the drive did not take.
+    std::function<std::string()> refusedBeforeWriting = nullptr;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<RefusalCase> RefusalCases() {
+    return {
+        {"ControlCommandPulseFrequency", CControlCommand::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CControlCommand>(p).m_PositionPage; },
          CGuideCmdInputPosSetting::IDC_MAX_FREQUENCY, "99999999", P(1, 35), 39039,
          ClickOn(CControlCommand::IDC_CONFIRM)},
-        {"electronic gear: denominator", CElectGearSetting::kPageId, nullptr,
+        {"ElectronicGearDenominator", CElectGearSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CElectGearSetting>(p).m_GearPage; },
          CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "0", P(0, 10), 45020,
          ClickOn(CElectGearSetting::IDC_CONFIRM)},
-        {"electronic gear in EtherCAT control: denominator object", CElectGearSetting::kPageId,
+        {"ElectronicGearDenominatorObject", CElectGearSetting::kPageId,
          [](sim::MainDrive& m) {
              sim::ParameterPlanes mode = m.Parameter(1);
              mode.value = CONTROL_MODE_ETHERCAT;
@@ -115,10 +126,10 @@ TEST_F(DriveRefusals, EachPageNamesTheValueTheDriveDidNotTakeAndShowsTheDrivesVa
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CElectGearSetting>(p).m_GearPage; },
          CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "0", REG_OBJ_GEAR_DENOMINATOR, 45020,
          ClickOn(CElectGearSetting::IDC_CONFIRM)},
-        {"limits: torque limit", CLimitSetting::kPageId, nullptr,
+        {"LimitsTorqueLimit", CLimitSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CLimitSetting>(p).m_CommonPage; }, 1132, "600",
          P(0, 13), 44500, ClickOn(1125)},
-        {"limits in EtherCAT control: maximum motor speed object", CLimitSetting::kPageId,
+        {"LimitsMaximumMotorSpeedObject", CLimitSetting::kPageId,
          [](sim::MainDrive& m) {
              sim::ParameterPlanes mode = m.Parameter(1);
              mode.value = CONTROL_MODE_ETHERCAT;
@@ -126,26 +137,26 @@ TEST_F(DriveRefusals, EachPageNamesTheValueTheDriveDidNotTakeAndShowsTheDrivesVa
          },
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CLimitSetting>(p).m_EtherCATPage; }, 1133, "9000",
          REG_OBJ_MAX_MOTOR_SPEED, 44500, ClickOn(1125)},
-        {"current loop: torque addition", CCurrentLoop::kPageId, nullptr, Itself(), 1134, "150", P(6, 7),
-         45040, ClickOn(1)},
-        {"position loop: command filter", CPositionLoop::kPageId, nullptr, Itself(), 1140, "20000", P(2, 22),
+        {"CurrentLoopTorqueAddition", CCurrentLoop::kPageId, nullptr, Itself(), 1134, "150", P(6, 7), 45040,
+         ClickOn(1)},
+        {"PositionLoopCommandFilter", CPositionLoop::kPageId, nullptr, Itself(), 1140, "20000", P(2, 22),
          45041, ClickOn(1125)},
-        {"gain adjustment: notch frequency", CGainAdjust::kPageId, nullptr,
+        {"GainAdjustmentNotchFrequency", CGainAdjust::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CGainAdjust>(p).m_TrapPage; }, 1163, "30", P(2, 1),
          44300, ClickOn(CGainAdjust::IDC_CONFIRM)},
-        {"brake: release speed", CBreakeSetting::kPageId, nullptr, Itself(), 1130, "10", P(4, 39), 45000,
+        {"BrakeReleaseSpeed", CBreakeSetting::kPageId, nullptr, Itself(), 1130, "10", P(4, 39), 45000,
          ClickOn(1125)},
-        {"motor settings: rated power", CMotorSetting::kPageId, nullptr,
+        {"MotorRatedPower", CMotorSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) -> CDialogBase* {
              SvMotorSetting& motor = As<CMotorSetting>(p).m_MotorPage;
-             Pick(motor, SvMotorSetting::IDC_MOTOR_LIST, 0); // typed by hand
+             testutil::DrivePage::Pick(motor, SvMotorSetting::IDC_MOTOR_LIST, 0); // typed by hand
              return &motor;
          },
          SvMotorSetting::IDC_RATED_POWER, "99999", P(7, 14), 44200, ClickOn(CMotorSetting::IDC_OK_BUTTON)},
-        {"encoder: absolute encoder setting", CCoderSetting::kPageId, nullptr,
+        {"EncoderAbsoluteSetting", CCoderSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CCoderSetting>(p).m_AbsPage; },
          CCoderAbsVal::IDC_ABSOLUTE_SETTING, "9", P(0, 15), 44400, ClickOn(CCoderSetting::IDC_OK_BUTTON)},
-        {"alarm thresholds: drive over-temperature", CAlarmThresholdSetting::kPageId, nullptr,
+        {"AlarmThresholdOverTemperature", CAlarmThresholdSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) -> CDialogBase* {
              for (int i = 0; i < 5; ++i) // the clicks that unlock the edits
                  As<CAlarmThresholdSetting>(p).OnNoteClicked();
@@ -153,59 +164,68 @@ TEST_F(DriveRefusals, EachPageNamesTheValueTheDriveDidNotTakeAndShowsTheDrivesVa
          },
          1130, "200", P(7, 27), 39128, ClickOn(platform::gui::IDC_OK),
          [] { return Format(GetLangText(97163), GetLangText(60727), 0, 120); }},
-        {"test run: jog speed", CRunTest::kPageId, nullptr,
+        {"TestRunJogSpeed", CRunTest::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CRunTest>(p).Page(); }, IDC_TEST_JOG_SPEED, "99999",
          P(6, 4), 40402,
-         [](DriveRefusals&, CMyDialogEx& p) { Click(As<CRunTest>(p).Page(), IDC_TEST_DOWNLOAD); }},
-        {"inertia identification: jog speed", CInertiaTest::kPageId, nullptr, Itself(), IDC_TEST_JOG_SPEED,
-         "99999", P(6, 4), 39601, ClickOn(IDC_TEST_DOWNLOAD)},
-        {"wizard: output pulses", CParaGuide::kPageId, nullptr,
+         [](DriveRefusals&, CMyDialogEx& p) {
+             testutil::DrivePage::Click(As<CRunTest>(p).Page(), IDC_TEST_DOWNLOAD);
+         }},
+        {"InertiaJogSpeed", CInertiaTest::kPageId, nullptr, Itself(), IDC_TEST_JOG_SPEED, "99999", P(6, 4),
+         39601, ClickOn(IDC_TEST_DOWNLOAD)},
+        {"WizardOutputPulses", CParaGuide::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) -> CDialogBase* {
              auto& wizard = As<CParaGuide>(p);
              for (int i = 0; i < 5; ++i)
-                 Click(wizard, CParaGuide::IDC_NEXT);
+                 testutil::DrivePage::Click(wizard, CParaGuide::IDC_NEXT);
              EXPECT_EQ(wizard.ShownPage(), &wizard.m_FreqDivPage);
              return &wizard.m_FreqDivPage;
          },
          CGuideFreqDivOutput::IDC_PULSES_EDIT, "999999", P(0, 11), 43736, ClickOn(CParaGuide::IDC_NEXT)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Close();
-        ASSERT_TRUE(Open<CMyDialogEx>(c.pageId, {}, [&] {
-            ShipDrive();
-            if (c.arrange)
-                c.arrange(*main);
-        }));
-        CMyDialogEx* page = Page(c.pageId);
-        ASSERT_NE(page, nullptr);
-        const int before = main->Object(c.address);
-        CDialogBase* field = c.reach(*this, *page);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->GetDlgItemText(c.editId), std::to_string(before)) << "not the drive's value";
-        folder.boxes.clear();
-        Type(*field, c.editId, c.typed);
-        c.confirm(*this, *page);
-        ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty() && !page->IsWorking(); }, 20000));
-
-        ASSERT_EQ(folder.boxes.size(), 1u) << folder.boxes[0].text;
-        EXPECT_EQ(folder.boxes[0].text,
-                  c.refusedBeforeWriting ? c.refusedBeforeWriting() : Warning(97106, {c.address}));
-        EXPECT_EQ(folder.boxes[0].caption, GetLangText(c.caption));
-        EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
-        EXPECT_EQ(main->Object(c.address), before);
-        EXPECT_EQ(field->GetDlgItemText(c.editId), c.typed);
-
-        // Opened again, the page shows what the drive holds.
-        ClosePage(c.pageId);
-        window->OpenPage(c.pageId);
-        page = Page(c.pageId);
-        ASSERT_NE(page, nullptr);
-        field = c.reach(*this, *page);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->GetDlgItemText(c.editId), std::to_string(before));
-    }
 }
+
+class PageRefusals : public DriveRefusals, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PageRefusals, NameTheValueTheDriveDidNotTakeAndShowTheDrivesValueAgain) {
+    const RefusalCase& c = GetParam();
+    ASSERT_TRUE(Open<CMyDialogEx>(c.pageId, {}, [&] {
+        ShipDrive();
+        if (c.arrange)
+            c.arrange(*main);
+    }));
+    CMyDialogEx* page = Page(c.pageId);
+    ASSERT_NE(page, nullptr);
+    const int before = main->Object(c.address);
+    CDialogBase* field = c.reach(*this, *page);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetDlgItemText(c.editId), std::to_string(before)) << "not the drive's value";
+    folder.boxes.clear();
+    Type(*field, c.editId, c.typed);
+    c.confirm(*this, *page);
+    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty() && !page->IsWorking(); }, 20000));
+
+    ASSERT_EQ(folder.boxes.size(), 1u) << folder.boxes[0].text;
+    EXPECT_EQ(folder.boxes[0].text,
+              c.refusedBeforeWriting ? c.refusedBeforeWriting() : Warning(97106, {c.address}));
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(c.caption));
+    EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
+    EXPECT_EQ(main->Object(c.address), before);
+    EXPECT_EQ(field->GetDlgItemText(c.editId), c.typed);
+
+    // Opened again, the page shows what the drive holds.
+    ClosePage(c.pageId);
+    window->OpenPage(c.pageId);
+    page = Page(c.pageId);
+    ASSERT_NE(page, nullptr);
+    field = c.reach(*this, *page);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetDlgItemText(c.editId), std::to_string(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageRefusals, testing::ValuesIn(RefusalCases()),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // An entry that is no number and a value beyond the limits in one confirm: the warning names both,
 // the entry under its own heading first.
