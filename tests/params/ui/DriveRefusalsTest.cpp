@@ -61,8 +61,9 @@ protected:
     // The page whose id is `pageId`, open, with no work of its own under way.
     CMyDialogEx* Page(int pageId) {
         auto* page = window->FindPage(pageId);
-        if (page)
+        if (page) {
             EXPECT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 20000));
+        }
         return page;
     }
     void ClosePage(int pageId) {
@@ -113,6 +114,15 @@ std::vector<RefusalCase> RefusalCases() {
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CControlCommand>(p).m_PositionPage; },
          CGuideCmdInputPosSetting::IDC_MAX_FREQUENCY, "99999999", P(1, 35), 39039,
          ClickOn(CControlCommand::IDC_CONFIRM)},
+        {"ControlCommandTorqueSpeedLimit", CControlCommand::kPageId,
+         [](sim::MainDrive& m) {
+             sim::ParameterPlanes mode = m.Parameter(1);
+             mode.value = CONTROL_MODE_TORQUE;
+             m.SetParameter(1, mode);
+         },
+         [](DriveRefusals&, CMyDialogEx& p) { return &As<CControlCommand>(p).m_TorquePage; },
+         CGuideCmdInputTorqueSetting::IDC_TORQUE_SPEED_LIMIT, "30000", P(3, 21), 39039,
+         ClickOn(CControlCommand::IDC_CONFIRM)},
         {"ElectronicGearDenominator", CElectGearSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CElectGearSetting>(p).m_GearPage; },
          CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "0", P(0, 10), 45020,
@@ -141,6 +151,8 @@ std::vector<RefusalCase> RefusalCases() {
          ClickOn(1)},
         {"PositionLoopCommandFilter", CPositionLoop::kPageId, nullptr, Itself(), 1140, "20000", P(2, 22),
          45041, ClickOn(1125)},
+        {"SpeedLoopInertiaRatio", CSpeedLoop::kPageId, nullptr, Itself(), 1132, "20000", P(0, 4), 45042,
+         ClickOn(1125)},
         {"GainAdjustmentNotchFrequency", CGainAdjust::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CGainAdjust>(p).m_TrapPage; }, 1163, "30", P(2, 1),
          44300, ClickOn(CGainAdjust::IDC_CONFIRM)},
