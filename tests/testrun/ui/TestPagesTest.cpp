@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/ScopeRegisters.h"
+#include "testrun/TestModeCore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -347,6 +348,28 @@ TEST(TestPagesIntegration, PositionTextsAreStoredExactlyOrRefused) {
                 EXPECT_EQ(t.env.folder.boxes[0].text, GetLangText(39141));
             }
         }
+}
+
+// A test position the drive does not take is not shown as set: the page names it and shows what the
+// drive holds.
+TEST(TestPagesIntegration, APositionTheDriveDoesNotTakeIsNamedAndNotShownAsSet) {
+    for (TestPageKind kind : kBoth) {
+        SCOPED_TRACE(Name(kind));
+        TestPage t(kind);
+        ASSERT_TRUE(t.Open({}, [&] {
+            t.env.SetAt(REG_TEST_POSITION1, 777);
+            t.env.main->FailRegister(REG_TEST_POSITION1, sim::MainDrive::Access::Write);
+        }));
+        ASSERT_TRUE(t.ServoOn());
+        t.env.folder.boxes.clear();
+        t.Type(IDC_TEST_POSITION, "1.5");
+        t.Click(IDC_TEST_SET_POSITION1);
+        EXPECT_EQ(t.env.At(REG_TEST_POSITION1), 777);
+        EXPECT_EQ(t.Text(IDC_TEST_POSITION1), PositionText(777));
+        ASSERT_EQ(t.env.folder.boxes.size(), 1u);
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(97106, {REG_TEST_POSITION1}));
+        EXPECT_EQ(t.env.folder.boxes[0].type, MB_ICONWARNING);
+    }
 }
 
 TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
