@@ -88,6 +88,15 @@ Act ClickOn(int id) {
     return [id](DriveRefusals&, CMyDialogEx& page) { testutil::DrivePage::Click(page, id); };
 }
 
+// The drive in a control mode (Pr0.01) other than the one it ships with.
+std::function<void(sim::MainDrive&)> InControlMode(int mode) {
+    return [mode](sim::MainDrive& m) {
+        sim::ParameterPlanes planes = m.Parameter(1);
+        planes.value = mode;
+        m.SetParameter(1, planes);
+    };
+}
+
 // One page, one field, a value beyond its limit.
 struct RefusalCase {
     const char* name; // page and field
@@ -114,12 +123,7 @@ std::vector<RefusalCase> RefusalCases() {
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CControlCommand>(p).m_PositionPage; },
          CGuideCmdInputPosSetting::IDC_MAX_FREQUENCY, "99999999", P(1, 35), 39039,
          ClickOn(CControlCommand::IDC_CONFIRM)},
-        {"ControlCommandTorqueSpeedLimit", CControlCommand::kPageId,
-         [](sim::MainDrive& m) {
-             sim::ParameterPlanes mode = m.Parameter(1);
-             mode.value = CONTROL_MODE_TORQUE;
-             m.SetParameter(1, mode);
-         },
+        {"ControlCommandTorqueSpeedLimit", CControlCommand::kPageId, InControlMode(CONTROL_MODE_TORQUE),
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CControlCommand>(p).m_TorquePage; },
          CGuideCmdInputTorqueSetting::IDC_TORQUE_SPEED_LIMIT, "30000", P(3, 21), 39039,
          ClickOn(CControlCommand::IDC_CONFIRM)},
@@ -127,24 +131,14 @@ std::vector<RefusalCase> RefusalCases() {
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CElectGearSetting>(p).m_GearPage; },
          CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "0", P(0, 10), 45020,
          ClickOn(CElectGearSetting::IDC_CONFIRM)},
-        {"ElectronicGearDenominatorObject", CElectGearSetting::kPageId,
-         [](sim::MainDrive& m) {
-             sim::ParameterPlanes mode = m.Parameter(1);
-             mode.value = CONTROL_MODE_ETHERCAT;
-             m.SetParameter(1, mode);
-         },
+        {"ElectronicGearDenominatorObject", CElectGearSetting::kPageId, InControlMode(CONTROL_MODE_ETHERCAT),
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CElectGearSetting>(p).m_GearPage; },
          CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "0", REG_OBJ_GEAR_DENOMINATOR, 45020,
          ClickOn(CElectGearSetting::IDC_CONFIRM)},
         {"LimitsTorqueLimit", CLimitSetting::kPageId, nullptr,
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CLimitSetting>(p).m_CommonPage; }, 1132, "600",
          P(0, 13), 44500, ClickOn(1125)},
-        {"LimitsMaximumMotorSpeedObject", CLimitSetting::kPageId,
-         [](sim::MainDrive& m) {
-             sim::ParameterPlanes mode = m.Parameter(1);
-             mode.value = CONTROL_MODE_ETHERCAT;
-             m.SetParameter(1, mode);
-         },
+        {"LimitsMaximumMotorSpeedObject", CLimitSetting::kPageId, InControlMode(CONTROL_MODE_ETHERCAT),
          [](DriveRefusals&, CMyDialogEx& p) { return &As<CLimitSetting>(p).m_EtherCATPage; }, 1133, "9000",
          REG_OBJ_MAX_MOTOR_SPEED, 44500, ClickOn(1125)},
         {"CurrentLoopTorqueAddition", CCurrentLoop::kPageId, nullptr, Itself(), 1134, "150", P(6, 7), 45040,
