@@ -131,7 +131,9 @@ bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned shor
                                            int& echoed) {
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
         echoed = link.WriteAddressValue32Bit(st, address, value);
-        return WentThrough(link, echoed);
+        // A drive echoes the value it took; another value is the late answer to an earlier
+        // request (the link tells answers apart only by length and CRC), not this write's.
+        return WentThrough(link, echoed) && echoed == value;
     });
 }
 

@@ -42,10 +42,10 @@ public:
     short ReadBigData(unsigned short address, unsigned short count, unsigned char* buffer);
     short WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count);
 
-    // The 32-bit read and write (and the 16-bit read) with their success told apart from the value,
-    // which may be -1 like the failure result: true when the transaction went through with the
-    // drive (its turn came, the link is online and reported no error); `value` is then the value
-    // read, or the value the drive echoed.
+    // The 32-bit read and write with their success told apart from the value, which may be -1 like
+    // the failure result: true when the transaction went through with the drive (its turn came,
+    // the link is online and reported no error, and a write's echo holds the value written);
+    // `value` is then the value read, or the value the drive echoed.
     bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
     // The 16-bit read likewise: a register that holds 0xFFFF reads -1 as a failure does.
     bool ReadAddressValue(unsigned char priority, unsigned short address, short& value);

@@ -153,11 +153,11 @@ void CStateMonitor::OnConfirm() {
     FieldWriteResult result;
     int echoed = 0;
     if (!number.IsWhole())
-        ++result.invalid;
+        result.Invalid(REG_MONITOR_ADDRESS);
     else if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_MONITOR_ADDRESS, number.value,
                                                    echoed))
         ++result.written;
     else
-        ++result.failed;
+        result.Failed(REG_MONITOR_ADDRESS);
     ConfirmWritten(result, TEXT_CAPTION);
 }

@@ -1,5 +1,6 @@
 #include "testrun/TestControls.h"
 
+#include "app/PageBase.h"
 #include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
 #include "core/Helpers.h"
@@ -168,7 +169,14 @@ void CTestControls::SetPosition(int editId, unsigned short reg) {
     }
     m_dialog->SetDlgItemText(editId, text);
     int echoed = 0;
-    g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed);
+    if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed))
+        return;
+    // Not taken: the edit shows what the drive holds, not the position that did not arrive.
+    ShowPosition(editId, reg);
+    FieldWriteResult result;
+    result.Failed(reg);
+    MessageBoxExW(m_dialog->GetSafeHwnd(), ConfirmWarningText(ConfirmWarningFor(result)),
+                  m_dialog->window()->windowTitle().toStdString(), MB_ICONWARNING, GetLangId());
 }
 
 void CTestControls::OnPaint(QPainter& painter) {
@@ -205,7 +213,7 @@ bool ReportWrite(platform::gui::CDialogBase& dialog, const FieldWriteResult& res
     const ConfirmWarning warning = ConfirmWarningFor(result);
     if (!warning.text)
         return true;
-    MessageBoxExW(dialog.GetSafeHwnd(), GetLangText(warning.text),
+    MessageBoxExW(dialog.GetSafeHwnd(), ConfirmWarningText(warning),
                   GetLangText(warning.caption ? warning.caption : captionTextId), MB_ICONWARNING,
                   GetLangId());
     return false;

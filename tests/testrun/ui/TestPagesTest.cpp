@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/ScopeRegisters.h"
+#include "testrun/TestModeCore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -365,6 +366,28 @@ TEST(TestPagesIntegration, PositionTextsAreStoredExactlyOrRefused) {
         }
 }
 
+// A test position the drive does not take is not shown as set: the page names it and shows what the
+// drive holds.
+TEST(TestPagesIntegration, APositionTheDriveDoesNotTakeIsNamedAndNotShownAsSet) {
+    for (TestPageKind kind : kBoth) {
+        SCOPED_TRACE(Name(kind));
+        TestPage t(kind);
+        ASSERT_TRUE(t.Open({}, [&] {
+            t.env.SetAt(REG_TEST_POSITION1, 777);
+            t.env.main->FailRegister(REG_TEST_POSITION1, sim::MainDrive::Access::Write);
+        }));
+        ASSERT_TRUE(t.ServoOn());
+        t.env.folder.boxes.clear();
+        t.Type(IDC_TEST_POSITION, "1.5");
+        t.Click(IDC_TEST_SET_POSITION1);
+        EXPECT_EQ(t.env.At(REG_TEST_POSITION1), 777);
+        EXPECT_EQ(t.Text(IDC_TEST_POSITION1), PositionText(777));
+        ASSERT_EQ(t.env.folder.boxes.size(), 1u);
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(97106, {REG_TEST_POSITION1}));
+        EXPECT_EQ(t.env.folder.boxes[0].type, MB_ICONWARNING);
+    }
+}
+
 TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
     for (TestPageKind kind : kBoth) {
         SCOPED_TRACE(Name(kind));
@@ -388,7 +411,7 @@ TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
         t.Click(IDC_TEST_DOWNLOAD);
         EXPECT_EQ(t.env.Pr(6, 25), 150); // refused, not written as 0
         ASSERT_FALSE(t.env.folder.boxes.empty());
-        EXPECT_EQ(t.env.folder.boxes[0].text, GetLangText(39141));
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(39141, {PARAM_ADDRESS_RULE(6, 25)}));
     }
 }
 
