@@ -86,7 +86,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39156, '功能不支
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39157, '当前驱动器不支持%s功能。', 'The connected drive does not support the %s function.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43980, '对象字典', 'Object dictionary');
 
--- main window commands: save prompt, software reset, save, platform information
+-- main window commands: save prompt, software reset, save, platform information, parameter document
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39113, '软件复位', 'Software reset');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39114, '确定要复位驱动器吗？复位期间通信将暂时断开。', 'Reset the drive now? The link is closed during the reset.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39160, '保存参数', 'Save parameters');
@@ -97,6 +97,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40404, '平台信息
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40524, '参数已保存到 EEPROM。', 'Parameters saved to EEPROM.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40525, '参数保存失败或超时。', 'Saving the parameters failed or timed out.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40526, '保存参数', 'Save parameters');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97600, '找不到 %s。', '%s is not there.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97601, '无法打开 %s：本机没有可显示它的程序。', '%s cannot be opened: no program on this computer shows it.');
 
 -- editable lists
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39128, '输入无效', 'Invalid input');
