@@ -43,6 +43,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43745, '刷新', 'Re
 -- drive identification
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39100, '驱动器识别', 'Drive identification');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39102, '无法读取驱动器识别信息，请检查站号和通信线缆。', 'Cannot read the drive identification. Check the station number and the cable.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97602, '端口 %s 重新连接后应答的是另一台驱动器（%s），而不是原先连接的 %s。连接已断开，以免使用原驱动器的参数表。请重新连接。', 'After the reconnect another drive answers on %s: %s, in place of %s. The connection has been ended so that the first drive''s tables are not used for it: connect again.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44600, 'PQV 系列', 'PQV series');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44601, 'PQW 系列', 'PQW series');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44602, 'NRT 系列', 'NRT series');
