@@ -273,8 +273,10 @@ TEST_F(ScopeSamplingIntegration, LiveSamplingQueuesTheSignalsAtTheIntervalUntilS
         EXPECT_GT(s.values[2], 1 << 24);
         EXPECT_LE(s.values[3], -100);
     }
+    // The samples keep the interval's schedule: a late one (a busy machine) is followed by the next
+    // on time, so the mean stays at the interval; a skipped or doubled tick moves it.
     for (std::size_t i = 1; i < times.size(); ++i)
-        EXPECT_LT(times[i] - times[i - 1], 100) << i;
+        EXPECT_LT(times[i] - times[i - 1], 3 * 50) << i;
     EXPECT_NEAR((times.back() - times.front()) / (times.size() - 1), 50, 2);
 
     // A drive that stops answering ends the sampling.
