@@ -295,7 +295,7 @@ TEST_F(Connecting, ResetReopensOnlyThePortItClosed) {
     folder.answer = IDYES;
     CConnect* page = OpenConnectWindow();
     window->OnSoftwareReset(); // not connected: nothing to reopen
-    WaitFor([] { return false; }, 600);
+    ASSERT_TRUE(WaitFor([&] { return !window->HasTimer(TIMER_RESET_REOPEN); }, 5000));
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
     EXPECT_EQ(drive.RequestCount(), 0u);
 
