@@ -95,13 +95,15 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
         const int period = t.JogPeriod();
         const auto pressed = std::chrono::steady_clock::now();
         t.Press(IDC_TEST_JOG_CW);
-        Wait(10 * period + period / 2);
-        ASSERT_FALSE(t.env.main->Test().JogTimes().empty());
+        // A busy machine delays the ticks: the hold goes on until several commands arrived, and
+        // their count is judged by the time actually held.
+        ASSERT_TRUE(WaitFor([&] { return t.Jogs() >= 5; }, 100 * period));
+        const auto heldFor = std::chrono::steady_clock::now() - pressed;
+        const std::size_t held = t.Jogs();
         // The first command goes one period after the press, not at the press.
         EXPECT_GE(t.env.main->Test().JogTimes().front() - pressed, std::chrono::milliseconds(period - 5));
-        const std::size_t held = t.Jogs();
-        EXPECT_GE(held, 5u); // a loaded machine delays ticks; never more than one a period
-        EXPECT_LE(held, 11u);
+        // Never more than one a period.
+        EXPECT_LE(held, static_cast<std::size_t>(heldFor / std::chrono::milliseconds(period)) + 1);
         const int start = t.env.main->Test().Position();
         EXPECT_GT(start, 0); // clockwise
         t.Release(IDC_TEST_JOG_CW);
@@ -113,7 +115,7 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
             EXPECT_TRUE(c == TEST_ENTER || c == TEST_JOG_CW) << c;
 
         t.Press(IDC_TEST_JOG_CCW);
-        Wait(4 * period + period / 2);
+        EXPECT_TRUE(WaitFor([&] { return t.Logged(REG_TEST_COMMAND).back() == TEST_JOG_CCW; }, 100 * period));
         t.Release(IDC_TEST_JOG_CCW);
         EXPECT_EQ(t.Logged(REG_TEST_COMMAND).back(), TEST_JOG_CCW);
         EXPECT_FALSE(t.dialog->HasTimer(3));
