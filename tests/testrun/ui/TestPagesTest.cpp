@@ -272,6 +272,24 @@ TEST(TestPagesIntegration, AlarmSwitchesTestModeOffAndEndsARun) {
         }
 }
 
+TEST(TestPagesIntegration, TheRunPagesAlarmWatchRepeatsAlsoWhileThePageIsHidden) {
+    TestPage t(TestPageKind::RunTest);
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.ServoOn());
+    t.page->hide();
+    const std::size_t from = t.LogSize();
+    t.env.main->RaiseAlarm(0x0101);
+    g_AlarmCode = 0x0101;
+    // Test mode is left at once, and again at every tick of the 200 ms refresh while the alarm stays
+    // (a busy machine delays the ticks, so the repeats are awaited).
+    const auto leaves = [&] {
+        const Writes log = t.Log(from);
+        return std::count(log.begin(), log.end(), std::make_pair(REG_TEST_COMMAND, std::int32_t{TEST_LEAVE}));
+    };
+    EXPECT_TRUE(WaitFor([&] { return leaves() >= 4; }, 15000)) << leaves();
+    EXPECT_FALSE(t.env.main->Test().Active());
+}
+
 TEST(TestPagesIntegration, CloseAndEscapeLeaveTestModeAndClearTheMask) {
     for (TestPageKind kind : kBoth)
         for (bool escape : {false, true}) {
