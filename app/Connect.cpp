@@ -302,13 +302,15 @@ int COnlineMode::Connect() {
 }
 
 int COnlineMode::IdentifyDrive() {
-    unsigned char text[2 * REG_ID_TEXT_REGISTERS] = {};
-    if (g_MultiConnect.ReadBigData(REG_ID_TEXT, REG_ID_TEXT_REGISTERS, text) != 2 * REG_ID_TEXT_REGISTERS) {
+    const std::optional<DriveIdentityKey> key = ReadDriveIdentityKey();
+    if (!key) {
         MessageBoxExW(GetSafeHwnd(), GetLangText(39102), GetLangText(39100), MB_ICONWARNING, GetLangId());
         return 0;
     }
-    const DriveIdText id = ParseDriveIdText(text, sizeof text);
-    g_DriveType = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DRIVE_TYPE);
+    // Kept, so that a reconnect can tell whether the same drive answers again.
+    g_ConnectedDrive = *key;
+    const DriveIdText id = key->IdText();
+    g_DriveType = key->driveType;
     SetDlgItemText(1030, GetSeriesText());
     g_DriveModel = id.model;
     SetDlgItemText(1031, id.Shown());
@@ -322,10 +324,8 @@ int COnlineMode::IdentifyDrive() {
     SetDlgItemText(1029, Format("IN:%d,OUT:%d", io & 0xFF, io >> 8));
     const short version = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
     SetDlgItemText(1033, Format("%.2f", version / 100.0));
-    const auto code =
-        static_cast<std::int16_t>(g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DB_EXT_CODE));
-    g_ParamTableExtName = GetParamTableExtName(code);
-    g_HelpBookPath = GetHelpBookPath(code);
+    g_ParamTableExtName = GetParamTableExtName(key->dbExtCode);
+    g_HelpBookPath = GetHelpBookPath(key->dbExtCode);
     return 1;
 }
 

@@ -1,10 +1,11 @@
 #include "app/DriveIdentity.h"
 
 #include "core/Database.h"
-#include "core/MotorTable.h"
-#include "core/TableRows.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
+#include "core/MotorTable.h"
+#include "core/MultiConnect.h"
+#include "core/TableRows.h"
 #include "core/TextFormat.h"
 
 #include <vector>
@@ -36,6 +37,28 @@ DriveIdText ParseDriveIdText(const unsigned char* bytes, std::size_t length) {
     if (fields.size() >= 4)
         id.variant = fields[2];
     return id;
+}
+
+DriveIdentityKey g_ConnectedDrive;
+
+std::optional<DriveIdentityKey> ReadDriveIdentityKey() {
+    DriveIdentityKey key;
+    if (g_MultiConnect.ReadBigData(REG_ID_TEXT, REG_ID_TEXT_REGISTERS, key.text.data()) !=
+        2 * REG_ID_TEXT_REGISTERS)
+        return std::nullopt;
+    key.driveType = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DRIVE_TYPE);
+    key.dbExtCode = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_DB_EXT_CODE);
+    return key;
+}
+
+DriveMatch MatchConnectedDrive(const std::optional<DriveIdentityKey>& found) {
+    if (!found)
+        return DriveMatch::Unknown;
+    if (*found == g_ConnectedDrive)
+        return DriveMatch::Same;
+    const bool unread = (found->driveType == -1 && g_ConnectedDrive.driveType != -1) ||
+                        (found->dbExtCode == -1 && g_ConnectedDrive.dbExtCode != -1);
+    return unread ? DriveMatch::Unknown : DriveMatch::Other;
 }
 
 std::string GetMotorTypeName(int motorNumber, int encoderResolution) {

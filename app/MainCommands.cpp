@@ -1,12 +1,12 @@
 // The commands of the main window that open no page.
+#include "app/MainWindow.h"
+#include "app/PlatformInfo.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/DriveWaits.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
-#include "app/PlatformInfo.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -21,6 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int TEXT_DOCUMENT_MISSING = 97600;   // "%s" the path
+constexpr int TEXT_DOCUMENT_NO_VIEWER = 97601; // "%s" the path: nothing on the machine shows it
 
 // Starts a utility of the Tools folder, telling the user when it is not there or will not start.
 void StartTool(HWND owner, const std::string& name) {
@@ -106,5 +109,16 @@ void CVrmPrjDlg::OnPlatformInfo() {
 
 void CVrmPrjDlg::OnParameterDoc() {
     const std::string book = HelpBookInHelpFolder(g_HelpBookPath);
-    platform::OpenDocument(book.empty() ? GetExeDir() + "/Help" : book);
+    const std::string path = book.empty() ? GetExeDir() + "/Help" : book;
+    // What cannot be shown is told, with its path: a missing Help folder, or a machine without a
+    // program for the file.
+    std::error_code ec;
+    int problem = 0;
+    if (!fs::exists(path, ec))
+        problem = TEXT_DOCUMENT_MISSING;
+    else if (!platform::OpenDocument(path))
+        problem = TEXT_DOCUMENT_NO_VIEWER;
+    if (problem)
+        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(problem), path), "", MB_OK | MB_ICONWARNING,
+                      GetLangId());
 }

@@ -119,6 +119,9 @@ public:
     void PollDriveStatus();
     void OnConnectionLost();
     void ReconnectSerialPort();
+    // The reconnect found another drive behind the adapter: the connection ends, and the user is
+    // told to connect again.
+    void EndWithAnotherDrive(const std::string& otherModel);
     // The user connects anew: a lost connection is no longer awaited, so the reconnect's timer
     // never opens or probes the port while the new connection is made.
     void StopReconnect() { KillTimer(TIMER_RECONNECT); }

@@ -1,5 +1,6 @@
 // The main window's watch over the connected drive: reading its parameters after a connection,
 // the 200 ms status poll, the serial reconnect after the port vanished, the software reset.
+#include "app/DriveIdentity.h"
 #include "app/MainWindow.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
@@ -7,9 +8,15 @@
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "core/SerialPortList.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
+
+namespace {
+// "%s" the port, the drive found there and the drive of the connection.
+constexpr int TEXT_ANOTHER_DRIVE = 97602;
+} // namespace
 
 LRESULT CVrmPrjDlg::OnDriveConnected() {
     // A reading of an earlier connection stops before the definitions change under it.
@@ -107,9 +114,31 @@ void CVrmPrjDlg::ReconnectSerialPort() {
         g_MultiConnect.CloseCom();
         return;
     }
+    // Another drive may now be behind the adapter: everything this connection loaded (parameter
+    // definitions, tree, tables) is the first drive's, so only that drive is taken back.
+    const std::optional<DriveIdentityKey> found = ReadDriveIdentityKey();
+    switch (MatchConnectedDrive(found)) {
+    case DriveMatch::Unknown: // not read whole: try again at the next tick
+        g_MultiConnect.CloseCom();
+        return;
+    case DriveMatch::Other:
+        EndWithAnotherDrive(found->IdText().Shown());
+        return;
+    case DriveMatch::Same:
+        break;
+    }
     KillTimer(TIMER_RECONNECT);
     StartStatusPoll();
     EnumSerialPorts(m_connectPorts, m_freePorts, m_busyPorts);
+}
+
+void CVrmPrjDlg::EndWithAnotherDrive(const std::string& otherModel) {
+    const std::string port = g_MultiConnect.m_pLink->GetPortName();
+    const std::string connectedModel = g_ConnectedDrive.IdText().Shown();
+    g_MultiConnect.CloseCom();
+    OnDriveDisconnected();
+    MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_ANOTHER_DRIVE), port, otherModel, connectedModel),
+                  GetLangText(39100), MB_OK | MB_ICONWARNING, GetLangId());
 }
 
 void CVrmPrjDlg::StartStatusPoll() {

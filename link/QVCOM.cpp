@@ -330,12 +330,17 @@ std::size_t CQVCOM::Receive(CByteArray& out, std::size_t expected,
                                              std::chrono::steady_clock::now() - start)
                                              .count());
     };
-    while (out.size() < expected && out.size() < kReceiveBufferSize && left() > 0) {
-        if (link.port.WaitForInput(left()) != qvcom::SerialPort::Wait::Input)
+    while (out.size() < expected && out.size() < kReceiveBufferSize) {
+        // The last look comes after the window: bytes already queued then arrived in time, also
+        // when this thread was kept from reading them (a busy machine) until the window was over.
+        const int wait = std::max(0, left());
+        if (link.port.WaitForInput(wait) != qvcom::SerialPort::Wait::Input)
             break; // the window is over, or the device is gone or closing
         unsigned long n =
             ReadComm(&link.port, buffer, static_cast<unsigned long>(kReceiveBufferSize - out.size()));
         out.insert(out.end(), buffer, buffer + n);
+        if (wait == 0)
+            break;
     }
     link.receiveDone.Set();
     return out.size();

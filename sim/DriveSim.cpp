@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -56,6 +58,12 @@ bool DriveSim::Start() {
         }
     }
     m_thread = std::thread(&DriveSim::Serve, this);
+    // A drive is a device of its own: its answers keep their time whatever else the computer is
+    // busy with. Where the system grants it, the serving thread runs at a real-time priority (it
+    // sleeps between requests and bytes); elsewhere it keeps the ordinary one.
+    sched_param realTime{};
+    realTime.sched_priority = 1;
+    pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &realTime);
     return true;
 }
 

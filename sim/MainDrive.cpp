@@ -96,6 +96,17 @@ std::int32_t MainDrive::DefaultOutputPinFunction(int pin, std::int16_t driveType
     return pin >= 0 && pin < 6 ? pin + 1 : 0;
 }
 
+DriveIdentity XkIdentity() {
+    DriveIdentity identity;
+    identity.idText = "QUORVAN_XK3-0750_B2_V215";
+    identity.driveType = 0x4000;
+    identity.dbExtCode = 2;
+    identity.inputs = 9;
+    identity.outputs = 8;
+    identity.softwareVersion = 215;
+    return identity;
+}
+
 MainDrive::MainDrive(DriveSim& sim, const DriveIdentity& identity)
     : m_sim(sim), m_regs(sim.Registers()), m_od(sim.Registers()) {
     for (int i = 0; i < PARAMETER_COUNT; ++i)

@@ -47,6 +47,10 @@ struct DriveIdentity {
     std::optional<FunctionMap> outputFunctions;
 };
 
+// The identity of an XK drive (drive-sim --xk): type 0x4000, 9 inputs and 8 outputs, its own
+// database-extension code and identification text.
+DriveIdentity XkIdentity();
+
 // The motor and encoder parameters of a drive: a motor of the program's motor list unless told
 // otherwise (its number and encoder selection match a row, and so do its rated values).
 struct MotorSettings {

@@ -305,15 +305,7 @@ int main(int argc, char** argv) {
 
     sim::DriveSim drive(format, static_cast<std::uint8_t>(station));
     drive.SetPacing(pacing);
-    sim::DriveIdentity identity;
-    if (xk) {
-        identity.idText = "QUORVAN_XK3-0750_B2_V215";
-        identity.driveType = 0x4000;
-        identity.dbExtCode = 2;
-        identity.inputs = 9;
-        identity.outputs = 8;
-        identity.softwareVersion = 215;
-    }
+    sim::DriveIdentity identity = xk ? sim::XkIdentity() : sim::DriveIdentity{};
     if (modeMask)
         identity.modeMask = *modeMask;
     if (objdictFlags) {

@@ -43,6 +43,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43745, '刷新', 'Re
 -- drive identification
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39100, '驱动器识别', 'Drive identification');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39102, '无法读取驱动器识别信息，请检查站号和通信线缆。', 'Cannot read the drive identification. Check the station number and the cable.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97602, '端口 %s 重新连接后应答的是另一台驱动器（%s），而不是原先连接的 %s。连接已断开，以免使用原驱动器的参数表。请重新连接。', 'After the reconnect another drive answers on %s: %s, in place of %s. The connection has been ended so that the first drive''s tables are not used for it: connect again.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44600, 'PQV 系列', 'PQV series');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44601, 'PQW 系列', 'PQW series');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44602, 'NRT 系列', 'NRT series');
@@ -86,7 +87,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39156, '功能不支
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39157, '当前驱动器不支持%s功能。', 'The connected drive does not support the %s function.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43980, '对象字典', 'Object dictionary');
 
--- main window commands: save prompt, software reset, save, platform information
+-- main window commands: save prompt, software reset, save, platform information, parameter document
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39113, '软件复位', 'Software reset');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39114, '确定要复位驱动器吗？复位期间通信将暂时断开。', 'Reset the drive now? The link is closed during the reset.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39160, '保存参数', 'Save parameters');
@@ -97,6 +98,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40404, '平台信息
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40524, '参数已保存到 EEPROM。', 'Parameters saved to EEPROM.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40525, '参数保存失败或超时。', 'Saving the parameters failed or timed out.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40526, '保存参数', 'Save parameters');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97600, '找不到 %s。', '%s is not there.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97601, '无法打开 %s：本机没有可显示它的程序。', '%s cannot be opened: no program on this computer shows it.');
 
 -- editable lists
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39128, '输入无效', 'Invalid input');

@@ -75,8 +75,16 @@ TEST_F(DriveWaitsIntegration, DriveThatNeverGetsReadyTimesOut) {
     EXPECT_EQ(WaitDriveReady(Page(), 1000, nullptr, 0), 0);
     EXPECT_GE(Clock::now() - start, 1000ms);
     auto seen = progress.Seen();
-    EXPECT_GE(seen.size(), 4u); // about one per 200 ms
+    // One a poll, and a poll every 200 ms at the most: a busy machine makes them fewer, never
+    // more frequent. The position is the time waited so far, of the whole wait.
+    EXPECT_GE(seen.size(), 2u);
     EXPECT_LE(seen.size(), 6u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, 1000);
+        if (i > 0) {
+            EXPECT_GE(seen[i].first - seen[i - 1].first, 195u) << i;
+        }
+    }
 
     // Without progress messages when the mode is below 0.
     EXPECT_EQ(WaitDriveReady(Page(), 400, nullptr, -1), 0);

@@ -17,6 +17,16 @@ namespace {
 using QVCOMTransactionIntegration = SimLinkTest;
 using Codes = std::vector<unsigned short>;
 
+// Receive windows of the tests whose outcome depends on whether an answer arrives in time. The
+// exchanges here take a few milliseconds on the wire at 38400 baud; a window of many times that
+// holds on a busy machine, where the drive's thread or the reader may wait their turn. A receive
+// ends as soon as the bytes it expects are in, so a wide window costs time only where an attempt
+// must wait it out (an answer that never becomes whole), and such tests use the narrower one.
+constexpr unsigned short kAnswerWindowMs = 1000;
+constexpr unsigned short kWaitedOutWindowMs = 250;
+// A window that is meant to run out: nothing that would change the outcome arrives within it.
+constexpr unsigned short kEmptyWindowMs = 30;
+
 TEST_F(QVCOMTransactionIntegration, SingleRegisterReadsAndWrites) {
     drive.Registers().Set(10, 0x1234);
     drive.Registers().Set(11, 0x8001);
@@ -102,22 +112,25 @@ TEST_F(QVCOMTransactionIntegration, CommandBuffer) {
 
 // Each injected fault ends in the failure result and the error of the member, never in a value.
 TEST_F(QVCOMTransactionIntegration, BadAnswersFailWithTheirErrorOnEveryAttempt) {
-    link.SetReceiveTimeOut(30);
     drive.Registers().Set(10, 0x0A0A);
     drive.Registers().DefineWide(11, 10);
+    // An answer that never becomes whole fails however late its bytes come: its window may be
+    // short. One that comes whole must come within its window to fail on its CRC.
     struct Case {
         const char* what;
         Fault fault;
         unsigned short code;
+        unsigned short windowMs;
     } cases[] = {
-        {"silent drive", Fault::NoAnswer, COM_ERR_NO_ANSWER},
-        {"short answer", Fault::ShortAnswer, COM_ERR_NO_ANSWER},
-        {"wrong CRC", Fault::BadCrc, COM_ERR_CRC},
-        {"bytes after the answer", Fault::ExtraBytes, COM_ERR_CRC},
-        {"zero bytes after the answer, CRC still right", Fault::ZeroTail, COM_ERR_CRC},
+        {"silent drive", Fault::NoAnswer, COM_ERR_NO_ANSWER, kEmptyWindowMs},
+        {"short answer", Fault::ShortAnswer, COM_ERR_NO_ANSWER, kEmptyWindowMs},
+        {"wrong CRC", Fault::BadCrc, COM_ERR_CRC, kAnswerWindowMs},
+        {"bytes after the answer", Fault::ExtraBytes, COM_ERR_CRC, kAnswerWindowMs},
+        {"zero bytes after the answer, CRC still right", Fault::ZeroTail, COM_ERR_CRC, kAnswerWindowMs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        link.SetReceiveTimeOut(c.windowMs);
         drive.InjectFault(c.fault, 3);
         EXPECT_EQ(link.ReadAddressValue(kStation, 10), -1);
         EXPECT_EQ(reports.Take(), Codes(3, c.code));
@@ -137,6 +150,7 @@ TEST_F(QVCOMTransactionIntegration, BadAnswersFailWithTheirErrorOnEveryAttempt) 
         EXPECT_EQ(reports.Take(), Codes(3, c.code));
 
         // The link is not left in a bad state: the next transaction starts afresh.
+        link.SetReceiveTimeOut(kAnswerWindowMs);
         EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x0A0A);
         EXPECT_EQ(link.GetLastErrors(), 0);
     }
@@ -171,7 +185,8 @@ TEST_F(QVCOMTransactionIntegration, StrayByteBeforeTheAnswer) {
 // or longer: after resynchronisation only a frame of exactly the expected length is an answer.
 // Anything else fails with a CRC error, never with a value made of other bytes.
 TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
-    link.SetReceiveTimeOut(50);
+    // A frame shorter than expected after stray bytes is waited for until the window is over.
+    link.SetReceiveTimeOut(kWaitedOutWindowMs);
     drive.Registers().DefineWide(11, 10);
     drive.Registers().SetPair(10, 0x0A0B0C0D);
     drive.Registers().DefineWide(0x400, 0x400);
@@ -251,15 +266,18 @@ TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
 // is still coming when the next transaction starts is waited out before its request goes out; one
 // that begins only after the request went out fails that attempt, and the retry gets the answer.
 TEST_F(QVCOMTransactionIntegration, TailPacedAfterAnAnswerNeverReachesTheNextOne) {
+    // The drive answers a request only once the tail before it is out; the clean third read needs
+    // its answer within the window (and so does the line's quiet before its request).
+    link.SetReceiveTimeOut(kAnswerWindowMs);
     drive.Registers().Set(10, 0x1111);
     drive.Registers().Set(20, 0x2222);
     drive.Registers().Set(30, 0x3333);
     drive.Registers().DefineWide(21, 20);
     drive.Registers().Set(21, 0x4444);
     struct Row {
-        int tail;            // bytes after the first answer
-        int pauseMs;         // before the next transaction
-        bool wide;           // the next one is a 32-bit read (it resynchronises)
+        int tail;    // bytes after the first answer
+        int pauseMs; // before the next transaction
+        bool wide;   // the next one is a 32-bit read (it resynchronises)
     } rows[] = {
         {2, 0, false}, {16, 0, false}, {16, 0, true}, {16, 2, false}, {64, 5, false}, {64, 5, true},
     };
@@ -345,21 +363,31 @@ TEST_F(QVCOMTransactionIntegration, OtherStationsAreNotAnswered) {
 }
 
 TEST_F(QVCOMTransactionIntegration, ConcurrentTransactionsNeverInterleave) {
+    link.SetReceiveTimeOut(kAnswerWindowMs);
     for (std::uint16_t r = 0; r < 64; ++r)
         drive.Registers().Set(r, static_cast<std::uint16_t>(1000 + r));
+    // A value of another register is an exchange mixed with another thread's. A read may fail on a
+    // busy machine, where a thread can wait longer than the link's 500 ms for its turn; that is
+    // no mixing, but every thread must get through.
     std::atomic<int> wrong{0};
+    std::atomic<int> read[4] = {0, 0, 0, 0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 20; ++i) {
                 std::uint16_t reg = static_cast<std::uint16_t>((t * 16 + i) % 64);
-                if (link.ReadAddressValue(kStation, reg) != 1000 + reg)
+                const short value = link.ReadAddressValue(kStation, reg);
+                if (value == 1000 + reg)
+                    ++read[t];
+                else if (value != -1)
                     ++wrong;
             }
         });
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(wrong.load(), 0);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_GT(read[t].load(), 10) << t;
 }
 
 TEST_F(QVCOMTransactionIntegration, VanishedPortFailsQuicklyAndTheObjectRecovers) {

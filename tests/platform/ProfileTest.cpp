@@ -369,18 +369,28 @@ TEST(ProfileSection, ListsKeysInFileOrderFirstDuplicateWins) {
 
 TEST(ProfileSection, ManyKeysAreListedInTimeProportionalToTheirNumber) {
     TempDir dir;
-    constexpr int kKeys = 50000;
-    std::string text = "[S]\n";
-    for (int i = 0; i < kKeys; ++i)
-        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
-    text += "key0=duplicate\n";
-    WriteBytes(dir / "a.ini", text);
-    const auto start = std::chrono::steady_clock::now();
-    const auto entries = platform::GetProfileSection("S", dir / "a.ini");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kKeys));
-    EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"Key0", "0"}));
-    EXPECT_EQ(entries.back().second, std::to_string(kKeys - 1));
-    // A check of every key against every earlier one takes seconds here.
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    // Ten times the keys take about ten times as long; a check of every key against every earlier
+    // one would take a hundred times. The quickest of a few runs of each size is compared, so that
+    // a busy machine's pauses fall out.
+    auto listing = [&](int keys) {
+        std::string text = "[S]\n";
+        for (int i = 0; i < keys; ++i)
+            text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        text += "key0=duplicate\n";
+        const std::string path = dir / ("keys" + std::to_string(keys) + ".ini");
+        WriteBytes(path, text);
+        auto quickest = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 5; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto entries = platform::GetProfileSection("S", path);
+            quickest = std::min(quickest, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(entries.size(), static_cast<std::size_t>(keys));
+            EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"Key0", "0"}));
+            EXPECT_EQ(entries.back().second, std::to_string(keys - 1));
+        }
+        return quickest;
+    };
+    const auto few = listing(5000);
+    const auto many = listing(50000);
+    EXPECT_LT(many, 40 * few + std::chrono::milliseconds(100));
 }

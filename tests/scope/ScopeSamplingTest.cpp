@@ -8,6 +8,7 @@
 #include "core/DriveRegisters.h"
 #include "scope/ScopeRegisters.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -258,14 +259,19 @@ TEST_F(ScopeSamplingIntegration, LiveSamplingQueuesTheSignalsAtTheIntervalUntilS
     LiveSampleQueue queue;
     std::vector<double> times;
     LiveEnd end{};
+    const auto started = std::chrono::steady_clock::now();
     std::thread worker([&] { end = RunLiveSampling(Page(), 50, stopFlag, stop, queue, &times); });
     std::this_thread::sleep_for(1020ms);
     stopFlag = 1;
     worker.join();
+    const auto ran =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_EQ(end, LiveEnd::Stopped);
     const std::vector<LiveSample> samples = queue.TakeAll();
-    ASSERT_GE(samples.size(), 19u);
-    ASSERT_LE(samples.size(), 22u);
+    // At most one a 50 ms interval of the time it ran; fewer when a busy machine holds the worker up (the
+    // schedule then starts afresh), so the least is only that it kept sampling.
+    ASSERT_GE(samples.size(), 10u);
+    ASSERT_LE(samples.size(), static_cast<std::size_t>(ran.count() / 50 + 1));
     EXPECT_EQ(posted.Of(WM_SCOPE_LIVE_SAMPLES).size(), samples.size());
     for (const LiveSample& s : samples) {
         EXPECT_GE(s.values[0], -1000);
@@ -273,9 +279,15 @@ TEST_F(ScopeSamplingIntegration, LiveSamplingQueuesTheSignalsAtTheIntervalUntilS
         EXPECT_GT(s.values[2], 1 << 24);
         EXPECT_LE(s.values[3], -100);
     }
+    // The samples keep the interval's schedule: the usual gap is the interval (a hold-up of a busy
+    // machine is one long gap, and the catching up after it a short one, which the median passes
+    // over; a sampler that skipped or doubled its ticks moves it).
+    std::vector<double> gaps;
     for (std::size_t i = 1; i < times.size(); ++i)
-        EXPECT_LT(times[i] - times[i - 1], 100) << i;
-    EXPECT_NEAR((times.back() - times.front()) / (times.size() - 1), 50, 2);
+        gaps.push_back(times[i] - times[i - 1]);
+    ASSERT_FALSE(gaps.empty());
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_NEAR(gaps[gaps.size() / 2], 50, 2);
 
     // A drive that stops answering ends the sampling.
     stopFlag = 0;

@@ -10,6 +10,7 @@
 #include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
@@ -187,6 +188,69 @@ TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
 }
 
+// Another drive behind the same adapter after a loss (the first stopped, an XK drive started on
+// the same path) is not taken for the first: the connection ends with a box naming both, nothing
+// is sent to the other drive afterwards, and the user connects to it anew with its own tables.
+TEST_F(Connecting, AnotherDriveBehindTheAdapterEndsTheConnectionInsteadOfReconnecting) {
+    Connect(OpenConnectWindow());
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    drive.Vanish();
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+
+    sim::DriveSim xk;
+    sim::MainDrive xkMain{xk, sim::XkIdentity()};
+    xk.SetStablePath(folder.dir / "ttyUSB-sim");
+    ASSERT_TRUE(xk.Start());
+    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97602), "COM3", "XK3-0750_B2", "PQV2-0400_A1"));
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39100));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
+    EXPECT_EQ(g_DriveModel, GetLangText(40208));
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), GetLangText(40208));
+    const std::size_t asked = xk.RequestCount();
+    WaitFor([] { return false; }, 1000); // several poll and reconnect periods
+    EXPECT_EQ(xk.RequestCount(), asked);
+
+    folder.boxes.clear();
+    Connect(OpenConnectWindow());
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(g_DriveType, DRIVE_TYPE_XK);
+    EXPECT_EQ(g_ParamTableExtName, "XK");
+    ASSERT_TRUE(WaitFor([&] { return window->Tree()->topLevelItem(0)->text(0) == "XK3-0750"; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+}
+
+// A drive whose identity cannot be read after the probe is neither taken back nor turned away: the
+// reconnect goes on trying, without a word, and takes the drive back once it answers whole.
+TEST_F(Connecting, ReconnectWaitsForAnIdentityItCanRead) {
+    Connect(OpenConnectWindow());
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    drive.Vanish();
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+
+    for (std::uint16_t reg : {REG_ID_TEXT, REG_DRIVE_TYPE}) {
+        SCOPED_TRACE(reg);
+        main.FailRegister(reg, sim::MainDrive::Access::Read);
+        const int refused = main.RefusedRequests();
+        ASSERT_TRUE(drive.Start());
+        ASSERT_TRUE(WaitFor([&] { return main.RefusedRequests() > refused + 1; }, 8000));
+        EXPECT_TRUE(window->HasTimer(TIMER_RECONNECT));
+        EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39502));
+        EXPECT_TRUE(folder.boxes.empty());
+        drive.Vanish();
+        main.MendAllRegisters();
+    }
+    ASSERT_TRUE(drive.Start());
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+}
+
 // The window keeps running its events while the drive restarts; the status poll does not take the
 // closed port for a lost connection, and resumes on the reopened port.
 TEST_F(Connecting, SoftwareResetWaitsWithoutBlockingTheWindow) {
@@ -233,7 +297,7 @@ TEST_F(Connecting, ResetReopensOnlyThePortItClosed) {
     folder.answer = IDYES;
     CConnect* page = OpenConnectWindow();
     window->OnSoftwareReset(); // not connected: nothing to reopen
-    WaitFor([] { return false; }, 600);
+    ASSERT_TRUE(WaitFor([&] { return !window->HasTimer(TIMER_RESET_REOPEN); }, 5000));
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
     EXPECT_EQ(drive.RequestCount(), 0u);
 

@@ -10,6 +10,7 @@
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/MultiConnect.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "link/ModbusFrame.h"
 #include "platform/Profile.h"
@@ -94,7 +95,7 @@ protected:
         });
         platform::SetOpenDocumentHandler([this](const std::string& path) {
             opened.push_back(path);
-            return true;
+            return openSucceeds;
         });
         window = testutil::ShowMainWindow();
         Pump();
@@ -106,6 +107,7 @@ protected:
     std::unique_ptr<CVrmPrjDlg> window;
     std::vector<std::string> started, opened;
     bool startSucceeds = true;
+    bool openSucceeds = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -377,6 +379,46 @@ TEST_F(MainCommands, ParameterDocumentOpensOnlyBooksInsideTheHelpFolder) {
     EXPECT_TRUE(folder->boxes.empty());
 }
 
+// A document that cannot be shown is told with its path: a missing Help folder is not handed on,
+// and a machine with no program for the file (the handler refuses it) says so.
+TEST_F(MainCommands, ParameterDocumentThatCannotBeShownIsToldWithItsPath) {
+    const std::string help = Dir() + "/Help";
+    const struct {
+        const char* what;
+        bool helpFolder, book, viewer;
+        int textId;
+        std::string path;
+    } cases[] = {
+        {"no Help folder", false, false, true, 97600, help},
+        {"no program for the folder", true, false, false, 97601, help},
+        {"no program for the book", true, true, false, 97601, help + "/Tarnwell_EN.html"},
+        {"shown", true, true, true, 0, help + "/Tarnwell_EN.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(help);
+        if (c.helpFolder)
+            fs::create_directories(help);
+        if (c.book)
+            testutil::WriteBytes(help + "/Tarnwell_EN.html", "<html></html>");
+        g_HelpBookPath = "Help/Tarnwell_EN.html";
+        openSucceeds = c.viewer;
+        opened.clear();
+        folder->boxes.clear();
+        window->OnParameterDoc();
+        const std::string shown = c.book ? fs::canonical(c.path).string() : c.path;
+        EXPECT_EQ(opened, c.helpFolder ? std::vector<std::string>{shown} : std::vector<std::string>{});
+        if (c.textId == 0) {
+            EXPECT_TRUE(folder->boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(folder->boxes.size(), 1u);
+        EXPECT_EQ(folder->boxes[0].text, Format(GetLangText(c.textId), shown));
+        EXPECT_NE(folder->boxes[0].text.find(shown), std::string::npos);
+        EXPECT_EQ(folder->boxes[0].type, MB_OK | MB_ICONWARNING);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The shell calls
 
@@ -412,6 +454,7 @@ TEST_F(MainCommands, MenuItemsRunTheirCommands) {
     EXPECT_EQ(folder->boxes[2].text, "Change language to CHINESE");
     EXPECT_EQ(folder->boxes[3].text, "Change language to ENGLISH");
 
+    fs::create_directories(Dir() + "/Help");
     actions[ID_PARAMETER_DOC]->trigger();
     EXPECT_EQ(opened, std::vector<std::string>{Dir() + "/Help"});
 

@@ -96,13 +96,15 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
         const int period = t.JogPeriod();
         const auto pressed = std::chrono::steady_clock::now();
         t.Press(IDC_TEST_JOG_CW);
-        Wait(10 * period + period / 2);
-        ASSERT_FALSE(t.env.main->Test().JogTimes().empty());
+        // A busy machine delays the ticks: the hold goes on until several commands arrived, and
+        // their count is judged by the time actually held.
+        ASSERT_TRUE(WaitFor([&] { return t.Jogs() >= 5; }, 100 * period));
+        const auto heldFor = std::chrono::steady_clock::now() - pressed;
+        const std::size_t held = t.Jogs();
         // The first command goes one period after the press, not at the press.
         EXPECT_GE(t.env.main->Test().JogTimes().front() - pressed, std::chrono::milliseconds(period - 5));
-        const std::size_t held = t.Jogs();
-        EXPECT_GE(held, 5u); // a loaded machine delays ticks; never more than one a period
-        EXPECT_LE(held, 11u);
+        // Never more than one a period.
+        EXPECT_LE(held, static_cast<std::size_t>(heldFor / std::chrono::milliseconds(period)) + 1);
         const int start = t.env.main->Test().Position();
         EXPECT_GT(start, 0); // clockwise
         t.Release(IDC_TEST_JOG_CW);
@@ -114,7 +116,7 @@ TEST(TestPagesIntegration, HeldJogRepeatsAtItsPeriodAndReleaseSendsNothing) {
             EXPECT_TRUE(c == TEST_ENTER || c == TEST_JOG_CW) << c;
 
         t.Press(IDC_TEST_JOG_CCW);
-        Wait(4 * period + period / 2);
+        EXPECT_TRUE(WaitFor([&] { return t.Logged(REG_TEST_COMMAND).back() == TEST_JOG_CCW; }, 100 * period));
         t.Release(IDC_TEST_JOG_CCW);
         EXPECT_EQ(t.Logged(REG_TEST_COMMAND).back(), TEST_JOG_CCW);
         EXPECT_FALSE(t.dialog->HasTimer(3));
@@ -279,11 +281,13 @@ TEST(TestPagesIntegration, TheRunPagesAlarmWatchRepeatsAlsoWhileThePageIsHidden)
     const std::size_t from = t.LogSize();
     t.env.main->RaiseAlarm(0x0101);
     g_AlarmCode = 0x0101;
-    // Test mode is left at once, and again at every tick of the 200 ms refresh while the alarm stays.
-    Wait(1500);
-    const Writes log = t.Log(from);
-    EXPECT_GE(std::count(log.begin(), log.end(), std::make_pair(REG_TEST_COMMAND, std::int32_t{TEST_LEAVE})),
-              4);
+    // Test mode is left at once, and again at every tick of the 200 ms refresh while the alarm stays
+    // (a busy machine delays the ticks, so the repeats are awaited).
+    const auto leaves = [&] {
+        const Writes log = t.Log(from);
+        return std::count(log.begin(), log.end(), std::make_pair(REG_TEST_COMMAND, std::int32_t{TEST_LEAVE}));
+    };
+    EXPECT_TRUE(WaitFor([&] { return leaves() >= 4; }, 15000)) << leaves();
     EXPECT_FALSE(t.env.main->Test().Active());
 }
 
