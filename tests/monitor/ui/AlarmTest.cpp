@@ -278,8 +278,9 @@ TEST_F(AlarmWindow, ListsFitTheirTextsAndScrollSidewaysOnlyWhenTheyMust) {
             needed += view->sizeHintForColumn(c);
         }
         // ... and a list whose texts fit its width does not scroll sideways.
-        if (needed <= s.list->viewport()->width())
+        if (needed <= s.list->viewport()->width()) {
             EXPECT_EQ(s.list->horizontalScrollBar()->maximum(), 0) << s.name;
+        }
     }
 }
 

@@ -578,13 +578,15 @@ TEST_P(CmdInputLayout, TextsAreShownWhole) {
                                                             &window.speed.m_InsideSpeedAndAnalog};
     for (platform::gui::CDialogBase* page : pages) {
         for (const QLabel* label : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (!label->wordWrap() && !label->text().isEmpty())
+            if (!label->wordWrap() && !label->text().isEmpty()) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                           label->contentsRect().width())
                     << label->text().toStdString();
+            }
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-            if (qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button))
+            if (qobject_cast<const QRadioButton*>(button) || qobject_cast<const QCheckBox*>(button)) {
                 EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+            }
     }
 }
 
