@@ -1,13 +1,13 @@
 #include "brellix/Connect.h"
 
+#include "brellix/Globals.h"
+#include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/SerialPorts.h"
-#include "brellix/Globals.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,6 +137,7 @@ void CConnect::OnConnect() {
         return;
     }
     g_Link.SetCurrentUseMode(USE_MODE_ONLINE);
+    g_OfflineMode = false;
     g_ZelDriverCode = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE);
     const short features = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_FEATURE_MASK);
     g_FeatureMask = features == -1 ? 0 : static_cast<std::int32_t>(features);
@@ -155,6 +156,7 @@ void CConnect::OnConnect() {
 
 void CConnect::OnOffline() {
     g_ZelDriverCode = 0;
+    g_OfflineMode = true;
     g_Link.SetCurrentUseMode(USE_MODE_OFFLINE);
     PostMessage(Owner() ? Owner()->GetSafeHwnd() : nullptr, WM_LINK_READY, kLinkReadyTag, 0);
 }
