@@ -25,7 +25,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40202, '设备号', 
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40203, '离线模式', 'Offline mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40206, '该端口上没有驱动器应答，或驱动器代码无效。请检查端口、波特率、设备号和接线。', 'No drive answers on this port, or its drive code is not valid. Check the port, baud rate, device ID and cable.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40207, '连接失败', 'Connection failed');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40209, '请从列表中选择端口、波特率和设备号。', 'Choose the port, the baud rate and the device ID from their lists.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40210, '%s：请从列表中选择一项，未进行连接。', '%s: choose one of the entries of its list. Nothing was connected.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43981, '列出所有端口号', 'List every port number');
 
 -- page titles and buttons
