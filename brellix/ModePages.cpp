@@ -128,11 +128,6 @@ std::optional<SampleFrame> CModePage::TakeFrame() {
     return frame;
 }
 
-std::int16_t CModePage::GetSamplingInterval() const {
-    const FieldValue v = ReadField(GetDlgItemText(1054), kIntervalField);
-    return v.Taken() ? static_cast<std::int16_t>(v.value) : std::int16_t{0};
-}
-
 void CModePage::OnSamplingIntervalChange() {
     // An interval that is no whole number of at least 1 is put back to 1 at once, and the field
     // named. A number beyond one register stays, to be refused with its range at the start.

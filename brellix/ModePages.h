@@ -48,8 +48,6 @@ public:
     std::optional<SampleFrame> TakeFrame();
     std::uint32_t Run() const { return m_nRun; }
 
-    // Edit 1054 as a sampling interval (0 when it is none).
-    std::int16_t GetSamplingInterval() const;
     void OnSamplingIntervalChange();
     void FillTrackingTimeList();
     // Live position command and feedback (trapezoid and waveform pages).

@@ -271,8 +271,9 @@ void CRunTest::LoadTriggerSettings() {
         if (entry >= 0)
             source->setCurrentIndex(entry);
         mode->setCurrentIndex(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_MODE) == 0 ? 0 : 1);
-        SetDlgItemText(1058,
-                       std::to_string(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_LEVEL)));
+        // A level that could not be read shows none, so that a start cannot write it back.
+        const std::optional<short> level = ReadTaken(ZEL_REG_TRIGGER_LEVEL);
+        SetDlgItemText(1058, level ? std::to_string(*level) : std::string());
     } else {
         CheckRadioButton(1064, 1065, 1065);
         source->setCurrentIndex(0);
