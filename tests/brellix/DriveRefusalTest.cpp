@@ -62,6 +62,17 @@ protected:
         QTest::keyClick(list.m_Edit, Qt::Key_Return);
         Pump();
     }
+    // Two clicks on the value cell of an I/O function row open its editor.
+    void OpenIoSettings(int address) {
+        CListCtrlExt& list = *dlg->m_ParameterManage.m_List;
+        const QModelIndex cell = list.model()->index(ParameterRow(address), 3);
+        list.scrollTo(cell);
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cell).center());
+            Pump();
+        }
+        ASSERT_TRUE(list.m_IoSettings.isVisible());
+    }
     void StartTest() {
         dlg->m_RunTest.OnStartStop();
         Pump();
@@ -107,6 +118,32 @@ TEST_F(BrellixDriveRefusals, EveryPageReportsTheRefusalAndShowsTheDrivesValueAga
          "Current loop P gain: the drive did not take the value 7000. The list shows the value the drive "
          "holds.",
          256, 56, [&] { return ParameterValue(256); }, "56"},
+        // The I/O functions take every word of their register: this drive refuses the write of
+        // one as a drive refuses a value it does not know.
+        {"parameters, I/O function editor", "SI5 input function",
+         [&] {
+             drive->Registers().Set(105, 0x314);
+             dlg->m_ParameterManage.OnRead();
+             ASSERT_TRUE(ParameterPageIdle());
+             Pump();
+             zel->FailRegister(105, sim::ZelDrive::Access::Write, sim::RegisterHooks::Refusal::Exception);
+             OpenIoSettings(105);
+             CIOSettings& io = dlg->m_ParameterManage.m_List->m_IoSettings;
+             io.SetDlgItemText(1068, "394");
+             QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+             Pump();
+         },
+         "SI5 input function: the drive did not take the value 916. The list shows the value the drive "
+         "holds.",
+         105, 0x314,
+         [&] {
+             zel->MendRegister(105);
+             dlg->m_ParameterManage.OnRead();
+             EXPECT_TRUE(ParameterPageIdle());
+             Pump();
+             return ParameterValue(105);
+         },
+         "788"},
         {"test page, trapezoid run", "Speed (rpm)",
          [&] {
              dlg->ShowPage(MAIN_PAGE_RUN_TEST);
