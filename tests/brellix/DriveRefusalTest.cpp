@@ -48,8 +48,8 @@ protected:
         platform::SetFileDialogHandler(nullptr);
         Pump();
     }
-    // Two clicks on the value cell, the text, Enter.
-    void EditParameter(int address, const char* text) {
+    // Two clicks on the value cell: an edit box, or the editor of an I/O function row.
+    CListCtrlExt& ClickValueTwice(int address) {
         CListCtrlExt& list = *dlg->m_ParameterManage.m_List;
         const QModelIndex cell = list.model()->index(ParameterRow(address), 3);
         list.scrollTo(cell);
@@ -57,22 +57,17 @@ protected:
             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cell).center());
             Pump();
         }
+        return list;
+    }
+    // The text, Enter.
+    void EditParameter(int address, const char* text) {
+        CListCtrlExt& list = ClickValueTwice(address);
         ASSERT_TRUE(list.IsEditing());
         list.m_Edit->setText(text);
         QTest::keyClick(list.m_Edit, Qt::Key_Return);
         Pump();
     }
-    // Two clicks on the value cell of an I/O function row open its editor.
-    void OpenIoSettings(int address) {
-        CListCtrlExt& list = *dlg->m_ParameterManage.m_List;
-        const QModelIndex cell = list.model()->index(ParameterRow(address), 3);
-        list.scrollTo(cell);
-        for (int click = 0; click < 2; ++click) {
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cell).center());
-            Pump();
-        }
-        ASSERT_TRUE(list.m_IoSettings.isVisible());
-    }
+    void OpenIoSettings(int address) { ASSERT_TRUE(ClickValueTwice(address).m_IoSettings.isVisible()); }
     void StartTest() {
         dlg->m_RunTest.OnStartStop();
         Pump();
