@@ -3,8 +3,11 @@
 #include "app/MainWindow.h"
 #include "app/widgets/ButtonExt.h"
 #include "core/AppMessages.h"
+#include "core/DriveRegisters.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "params/ParamAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
@@ -79,9 +82,51 @@ bool CMyDialogEx::ConfirmWritten(const FieldWriteResult& result, int captionText
 bool CMyDialogEx::ConfirmWritten(const ConfirmWarning& warning, int captionTextId) {
     if (!warning.text)
         return true;
-    Box(GetLangText(warning.text), GetLangText(warning.caption ? warning.caption : captionTextId),
+    Box(ConfirmWarningText(warning), GetLangText(warning.caption ? warning.caption : captionTextId),
         MB_ICONWARNING);
     return false;
+}
+
+namespace {
+// Headings of the names under a confirm's warning.
+constexpr int TEXT_NOT_NUMBERS = 97300, TEXT_NOT_TAKEN = 97301;
+
+// The registers the pages write besides parameters, with the texts that label them on the pages.
+struct RegisterLabel {
+    unsigned short address;
+    int text;
+};
+constexpr RegisterLabel kRegisterLabels[] = {
+    {REG_OBJ_POSITIVE_LIMIT, 44510},  {REG_OBJ_NEGATIVE_LIMIT, 44511}, {REG_OBJ_MAX_TORQUE, 44512},
+    {REG_OBJ_MAX_MOTOR_SPEED, 44513}, {REG_OBJ_TORQUE_LIMIT1, 44501},  {REG_OBJ_TORQUE_LIMIT2, 44502},
+    {REG_OBJ_GEAR_PULSES, 42800},     {REG_OBJ_GEAR_NUMERATOR, 42801}, {REG_OBJ_GEAR_DENOMINATOR, 42802},
+    {REG_OBJ_MOTION_POLARITY, 42110}, {REG_TEST_POSITION1, 45034},     {REG_TEST_POSITION2, 45035},
+    {REG_MONITOR_ADDRESS, 40511},
+};
+} // namespace
+
+std::string SettingName(unsigned short address) {
+    if ((address & 1) && address <= PARAMETER_AREA_LAST) {
+        const int group = ParamGroupOf(address), number = ParamNumberOf(address);
+        return Format("Pr%d.%02d ", group, number) + GetLangText(PARAM_TEXT_ID_RULE(group, number));
+    }
+    for (const RegisterLabel& label : kRegisterLabels)
+        if (label.address == address)
+            return GetLangText(label.text);
+    return Format("0x%04X", address);
+}
+
+std::string ConfirmWarningText(const ConfirmWarning& warning) {
+    std::string text = GetLangText(warning.text);
+    for (const auto& [heading, fields] :
+         {std::pair{TEXT_NOT_NUMBERS, &warning.notNumbers}, std::pair{TEXT_NOT_TAKEN, &warning.notTaken}}) {
+        if (fields->empty())
+            continue;
+        text += "\n\n" + GetLangText(heading);
+        for (unsigned short address : *fields)
+            text += "\n" + SettingName(address);
+    }
+    return text;
 }
 
 void CMyDialogEx::PlaceOnPageArea(int dx, int dy) {

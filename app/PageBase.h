@@ -11,6 +11,9 @@
 //   page's busy box or stops the work and waits for it, as StartWork was told; the page's
 //   destructor (at program exit among others) stops and joins it. The main window's status poll
 //   can rest for the work's whole life.
+// - Timed reads: a page makes the drive reads of its timers through a CDrivePoll (app/DrivePoll.h),
+//   which rests them while the drive leaves them unanswered, so a silent drive does not hold the
+//   window.
 // - Exclusive pairs: the factory takes a page's exclusive bit before creating it and gives it back
 //   when the page closes.
 // - Placement: PlaceOnPageArea, where every page opens unless it says otherwise.
@@ -119,6 +122,14 @@ private:
     BusyClose m_busyClose = BusyClose::Stop;
     std::unique_ptr<CStatusPollPause> m_pollPause;
 };
+
+// The name of a value the pages write, for the messages about it: "Pr0.13" and the parameter's
+// label for a parameter, the label of a fieldbus object or test register the pages write, else the
+// register in hexadecimal.
+std::string SettingName(unsigned short address);
+// The text of a confirm's warning: its message, then the entries that are no number and the values
+// the drive did not take, each group under its heading, one name a line.
+std::string ConfirmWarningText(const ConfirmWarning& warning);
 
 // The key filter of pages in which Enter must not end the dialog (shared with brellix's pages).
 using platform::gui::SwallowEnterKey;

@@ -173,10 +173,8 @@ void CPageFields::PrepareWrite(int id, std::vector<FieldWrite>& writes, FieldWri
     Field& field = Find(id);
     Collect(field);
     const std::optional<int> value = field.value.ToWrite();
-    if (!value) {
-        ++(field.value.IsInvalid() ? result.invalid : result.unread);
-        return;
-    }
+    if (!value)
+        return CountUnsent(field.value, field.address, result);
     field.preparedText = m_page.GetDlgItemText(id);
     field.preparedState = ControlState(field);
     writes.push_back({id, field.address, *value, false});

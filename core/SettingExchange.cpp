@@ -26,6 +26,9 @@ void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result) 
         int echoed = 0;
         write.written = g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address,
                                                               write.value, echoed);
-        ++(write.written ? result.written : result.failed);
+        if (write.written)
+            ++result.written;
+        else
+            result.Failed(write.address);
     }
 }

@@ -11,9 +11,9 @@ constexpr int TEXT_ENTRY_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128, TEXT_
 
 ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result) {
     if (result.invalid > 0)
-        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT};
+        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT, result.invalidAt, result.failedAt};
     if (result.failed > 0 || (result.written == 0 && result.unread > 0))
-        return {TEXT_VALUES_NOT_WRITTEN, 0};
+        return {TEXT_VALUES_NOT_WRITTEN, 0, {}, result.failedAt};
     return {};
 }
 
@@ -26,6 +26,8 @@ FieldWriteResult& FieldWriteResult::operator+=(const FieldWriteResult& other) {
     failed += other.failed;
     unread += other.unread;
     invalid += other.invalid;
+    failedAt.insert(failedAt.end(), other.failedAt.begin(), other.failedAt.end());
+    invalidAt.insert(invalidAt.end(), other.invalidAt.begin(), other.invalidAt.end());
     return *this;
 }
 
@@ -86,17 +88,22 @@ bool ReadSettingValue(CSettingValue& value, unsigned short address) {
     return false;
 }
 
+void CountUnsent(const CSettingValue& value, unsigned short address, FieldWriteResult& result) {
+    if (value.IsInvalid())
+        result.Invalid(address);
+    else
+        ++result.unread;
+}
+
 void WriteSettingValue(CSettingValue& value, unsigned short address, FieldWriteResult& result) {
     const std::optional<int> toWrite = value.ToWrite();
-    if (!toWrite) {
-        ++(value.IsInvalid() ? result.invalid : result.unread);
-        return;
-    }
+    if (!toWrite)
+        return CountUnsent(value, address, result);
     int echoed = 0;
     if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, *toWrite, echoed)) {
         value.SetWritten();
         ++result.written;
     } else {
-        ++result.failed;
+        result.Failed(address);
     }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text an edit shows for a value.
 std::string EditText(int value);
@@ -18,6 +19,19 @@ struct FieldWriteResult {
     int failed = 0;  // sent, but the drive did not acknowledge it
     int unread = 0;  // not sent: the read failed and the user entered nothing
     int invalid = 0; // not sent: the user's entry is no number
+    // The registers of the values the drive did not take and of the entries that are no number,
+    // in the order they came, so that a message can name them.
+    std::vector<unsigned short> failedAt;
+    std::vector<unsigned short> invalidAt;
+
+    void Failed(unsigned short address) {
+        ++failed;
+        failedAt.push_back(address);
+    }
+    void Invalid(unsigned short address) {
+        ++invalid;
+        invalidAt.push_back(address);
+    }
     bool AllWritten() const { return failed == 0 && invalid == 0; }
     FieldWriteResult& operator+=(const FieldWriteResult& other);
 };
@@ -61,11 +75,19 @@ private:
 struct ConfirmWarning {
     int text = 0;    // 0: no warning
     int caption = 0; // 0: the page's title
+    // The registers of the entries that are no number and of the values the drive did not take,
+    // for the message to name them all, whichever comes first.
+    std::vector<unsigned short> notNumbers;
+    std::vector<unsigned short> notTaken;
 };
 // An entry that is no number ("The text entered is not a valid number.", "Invalid input") comes
 // first; then writes the drive did not take, or nothing written at all because no value could be
 // read ("The drive did not take every value.", under the page's title).
 ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result);
+
+// Counts a value that `value` may not send (ToWrite gave nothing): an entry that is no number,
+// named by its register, or a value that could not be read.
+void CountUnsent(const CSettingValue& value, unsigned short address, FieldWriteResult& result);
 
 // One 32-bit parameter read (priority 10 through the arbiter) into `value`; true when it succeeded.
 bool ReadSettingValue(CSettingValue& value, unsigned short address);

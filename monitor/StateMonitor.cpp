@@ -1,11 +1,11 @@
 #include "monitor/StateMonitor.h"
 
 #include "app/lists/ListSupport.h"
+#include "app/lists/ReportList.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
-#include "app/lists/ReportList.h"
 #include "params/IoFunctions.h"
 
 #include <QTableWidget>
@@ -70,7 +70,7 @@ void CStateMonitor::OnTimer(int id) {
     (void)id;
     if (isVisible() && g_MultiConnect.m_ConnectType == CONNECT_RS232 &&
         g_MultiConnect.m_pLink->GetConnectStatus())
-        ReadMonitorValues();
+        m_poll.Poll([this] { ReadMonitorValues(); });
 }
 
 void CStateMonitor::OnClose() {
@@ -153,11 +153,11 @@ void CStateMonitor::OnConfirm() {
     FieldWriteResult result;
     int echoed = 0;
     if (!number.IsWhole())
-        ++result.invalid;
+        result.Invalid(REG_MONITOR_ADDRESS);
     else if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_MONITOR_ADDRESS, number.value,
                                                    echoed))
         ++result.written;
     else
-        ++result.failed;
+        result.Failed(REG_MONITOR_ADDRESS);
     ConfirmWritten(result, TEXT_CAPTION);
 }

@@ -186,7 +186,10 @@ FieldWriteResult CBreakeSetting::WriteToDrive() {
         int echoed = 0;
         const bool ok =
             reg && g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, value, echoed);
-        ++(ok ? result.written : result.failed);
+        if (ok)
+            ++result.written;
+        else
+            result.Failed(reg);
         return ok;
     };
 
@@ -234,8 +237,11 @@ FieldWriteResult CBreakeSetting::WriteToDrive() {
 void CBreakeSetting::OnConfirm() {
     ConfirmWarning warning = ConfirmWarningFor(WriteToDrive());
     // An output chosen for the brake that could not be given it is a pin function not written.
-    if (!warning.text && m_bOutputUnwritten)
-        warning = ConfirmWarningFor(FieldWriteResult{.failed = 1});
+    if (!warning.text && m_bOutputUnwritten) {
+        FieldWriteResult unwritten;
+        unwritten.Failed(BrakeOutputRegister(SelectedOutput(), g_DriveType));
+        warning = ConfirmWarningFor(unwritten);
+    }
     if (ConfirmWritten(warning, TEXT_CAPTION))
         PromptSaveParameters();
 }

@@ -230,7 +230,7 @@ void CGainSetting::Prepare(std::vector<FieldWrite>& writes, FieldWriteResult& re
     if (const std::optional<int> stiffness = m_stiffness.ToWrite())
         writes.push_back({IDC_STIFFNESS, PARAM_STIFFNESS, *stiffness, false});
     else
-        ++(m_stiffness.Value().IsInvalid() ? result.invalid : result.unread);
+        CountUnsent(m_stiffness.Value(), PARAM_STIFFNESS, result);
 }
 
 void CGainSetting::FinishWrites(const std::vector<FieldWrite>& writes) {
@@ -580,7 +580,7 @@ bool CGainAdjust::WriteToDrive() {
     if (const std::optional<int> mode = m_controlMode.Value().ToWrite())
         save->writes.push_back({IDC_CONTROL_MODE, PARAM_CONTROL_MODE, *mode, false});
     else
-        ++(m_controlMode.Value().IsInvalid() ? save->result.invalid : save->result.unread);
+        CountUnsent(m_controlMode.Value(), PARAM_CONTROL_MODE, save->result);
     m_fields.PrepareWrite(IDC_INERTIA, save->writes, save->result);
     for (CGainSubPage* page : SubPages())
         page->PrepareWrites(save->writes, save->result);

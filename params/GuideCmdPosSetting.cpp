@@ -223,7 +223,10 @@ void CGuideCmdEtherCATMode::WritePolarity(FieldWriteResult& result) {
     if (!known) {
         // A row the user chose stays behind with the unknown ones: that is not written either,
         // and the page must not report the object as taken.
-        ++(chosen ? result.failed : result.unread);
+        if (chosen)
+            result.Failed(REG_OBJ_MOTION_POLARITY);
+        else
+            ++result.unread;
         return;
     }
     CSettingValue object;

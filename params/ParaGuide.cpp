@@ -317,8 +317,21 @@ void CParaGuide::GoToStep(int step) {
         SaveParameters(true);
         return;
     }
-    SetNavigation(step);
+    // The stage writes the page of the step before it first (step 2 reads its own page before).
+    if (step == 2)
+        m_ControlModePage.Load();
     FieldWriteResult written;
+    CDialogBase* left = WriteStepPage(step - 1, written);
+    if (written.invalid > 0) {
+        // An entry that is no number keeps the wizard on the step of its page, the text as the user
+        // typed it, and nothing of the next step is read.
+        m_nStep = step - 1;
+        SetNavigation(m_nStep);
+        m_pages.Show(left);
+        ConfirmWritten(written, TEXT_CAPTION);
+        return;
+    }
+    SetNavigation(step);
     switch (step) {
     case 0:
         RefreshSummary();
@@ -330,46 +343,65 @@ void CParaGuide::GoToStep(int step) {
         m_pages.LoadAndShow(m_MotorPage);
         break;
     case 2:
-        m_ControlModePage.Load();
-        written = m_MotorPage.Write();
         m_pages.Show(&m_ControlModePage);
         break;
     case 3:
-        written = m_ControlModePage.Write();
         m_pages.LoadAndShow(CommandPage());
         break;
     case 4: {
-        CChildPage& command = CommandPage();
-        written = command.Write();
         // Speed and torque control have no gear: the command page stays in view.
         const int mode = m_ControlModePage.GetSelectedMode();
         if (mode == CONTROL_MODE_SPEED || mode == CONTROL_MODE_TORQUE)
-            m_pages.Show(&command);
+            m_pages.Show(&CommandPage());
         else
             m_pages.LoadAndShow(m_ElectGearPage);
         break;
     }
     case 5:
-        written = m_ElectGearPage.Write();
         m_pages.LoadAndShow(m_FreqDivPage);
         break;
     case 6:
-        written = m_FreqDivPage.Write();
         m_pages.LoadAndShow(m_IoPage);
         // The stage opens on its inputs rather than on an empty area.
         if (!m_IoPage.m_InputTab.isVisible() && !m_IoPage.m_OutputTab.isVisible())
             m_IoPage.OnShowInputTab();
         break;
     case 7:
-        written = m_IoPage.m_InputTab.Write();
-        written += m_IoPage.m_OutputTab.Write();
         m_pages.Show(&m_SavePage);
         break;
     default:
         break;
     }
-    // A stage whose writes did not all reach the drive warns once and goes on.
+    // A stage whose writes did not all reach the drive warns once, naming them, and goes on.
     ConfirmWritten(written, TEXT_CAPTION);
+}
+
+platform::gui::CDialogBase* CParaGuide::WriteStepPage(int step, FieldWriteResult& written) {
+    switch (step) {
+    case 1:
+        written = m_MotorPage.Write();
+        return &m_MotorPage;
+    case 2:
+        written = m_ControlModePage.Write();
+        return &m_ControlModePage;
+    case 3: {
+        CChildPage& command = CommandPage();
+        written = command.Write();
+        return &command;
+    }
+    case 4:
+        written = m_ElectGearPage.Write();
+        return &m_ElectGearPage;
+    case 5:
+        written = m_FreqDivPage.Write();
+        return &m_FreqDivPage;
+    case 6:
+        written = m_IoPage.m_InputTab.Write();
+        written += m_IoPage.m_OutputTab.Write();
+        return &m_IoPage;
+    default:
+        return nullptr; // the summary and the save page write nothing
+    }
 }
 
 void CParaGuide::SaveParameters(bool finishing) {

@@ -138,6 +138,9 @@ protected:
 private:
     // Prev, Next, the marks and the step button of a step (0 .. 7).
     void SetNavigation(int step);
+    // Writes the page of a step (1 .. 6) as a stage that leaves it forward does; the page written,
+    // null for a step whose page writes nothing.
+    platform::gui::CDialogBase* WriteStepPage(int step, FieldWriteResult& written);
     // The summary's captions, groups and lists, shown at step 0 only.
     void ShowSummary(bool show);
     void FillPinSummary(int listId, std::int16_t count, bool outputs);

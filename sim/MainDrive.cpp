@@ -190,22 +190,23 @@ void MainDrive::SetMotor(const MotorSettings& m) {
         std::int32_t value, minimum, maximum;
     };
     const MotorValue values[] = {
-        {64 * 7 + 15, m.motorNumber, 0, 0xFFFF},         // motor number (the list knows its low byte)
+        {64 * 7 + 15, m.motorNumber, 0, 255},            // motor number
         {64 * 7 + 16, m.encoderSelection, 0, 4},         // encoder selection
-        {64 * 7 + 5, m.polePairs, 1, 31},                // pole pairs
-        {64 * 7 + 6, m.resistance, 0, 10000},            // 0.01 ohm
-        {64 * 7 + 7, m.inductance, 0, 10000},            // 0.01 mH
-        {64 * 7 + 8, m.backEmf, 0, 10000},               // 0.1 V/1000 rpm
-        {64 * 7 + 9, m.torqueConstant, 0, 10000},        // 0.01 N·m/A
+        {64 * 7 + 5, m.polePairs, 1, 50},                // pole pairs
+        {64 * 7 + 6, m.resistance, 0, 65535},            // 0.01 ohm
+        {64 * 7 + 7, m.inductance, 0, 65535},            // 0.01 mH
+        {64 * 7 + 8, m.backEmf, 0, 65535},               // 0.1 V/1000 rpm
+        {64 * 7 + 9, m.torqueConstant, 0, 65535},        // 0.01 N·m/A
         {64 * 7 + 10, m.ratedSpeed, 0, 10000},           // rpm
-        {64 * 7 + 12, m.ratedCurrent, 0, 10000},         // 0.01 A
+        {64 * 7 + 12, m.ratedCurrent, 0, 30000},         // 0.01 A
         {64 * 7 + 13, m.rotorInertia, 0, 100000},        // 0.01 kg·cm²
-        {64 * 7 + 14, m.ratedPower, 0, 10000},           // W
-        {64 * 7 + 23, m.encoderResolution, 0, 16777216}, // pulses per turn
+        {64 * 7 + 14, m.ratedPower, 0, 15000},           // W
+        {64 * 7 + 23, m.encoderResolution, 1, 16777216}, // pulses per turn
         {64 * 7 + 2, m.rotorAngle, 0, 3600},             // 0.1°
         {64 * 7 + 18, m.indexAngle, 0, 3600},            // 0.1°
         {15, m.absoluteEncoder, 0, 2},                   // Pr0.15
-        {64 * 5 + 20, m.positionUnit, 0, 2}};            // Pr5.20
+        {64 * 5 + 20, m.positionUnit, 0, 2},             // Pr5.20
+    };
     for (const MotorValue& v : values) {
         ParameterPlanes p = Parameter(v.index);
         p.value = p.defaultValue = v.value;
@@ -400,7 +401,11 @@ bool MainDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>
             };
             return WithinLimits(value, plane(PLANE_MINIMUM), plane(PLANE_MAXIMUM));
         });
-    return parameters && m_od.AcceptsWrite(reg, words);
+    const bool taken = parameters && m_od.AcceptsWrite(reg, words) &&
+                       (!m_pr || m_pr->AcceptsWrite(reg, words)) && m_odTools.AcceptsWrite(reg, words);
+    if (!taken)
+        m_failed.CountRefusal();
+    return taken;
 }
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
@@ -500,34 +505,34 @@ void MainDrive::SetCommandInputValues() {
         std::int32_t value, minimum, maximum;
     };
     static constexpr Plausible kValues[] = {
-        {0, 0, 150, 10, 2000},       // model-tracking bandwidth, 0.1 Hz
-        {0, 2, 1, 0, 2},             // tuning mode: standard
-        {0, 3, 11, 0, 80},           // stiffness
-        {0, 6, 0, 0, 1},             // command pulse polarity inversion
-        {0, 7, 3, 0, 3},             // command pulse input mode: pulse and direction
-        {1, 35, 500000, 0, 4000000}, // maximum command pulse frequency, Hz
-        {3, 0, 0, 0, 3},             // speed command source: analog
-        {3, 2, 500, 10, 2000},       // speed command input gain, rpm/V
-        {3, 3, 0, 0, 1},             // speed command input inversion
-        {3, 4, 100, -6000, 6000},    // internal speeds 1 .. 8, rpm
-        {3, 5, 200, -6000, 6000},    //
-        {3, 6, 300, -6000, 6000},    //
-        {3, 7, 400, -6000, 6000},    //
-        {3, 8, 500, -6000, 6000},    //
-        {3, 9, 600, -6000, 6000},    //
-        {3, 10, 700, -6000, 6000},   //
-        {3, 11, 800, -6000, 6000},   //
-        {3, 12, 100, 0, 10000},      // acceleration time
-        {3, 13, 100, 0, 10000},      // deceleration time
-        {3, 14, 0, 0, 1000},         // S-curve time, ms
-        {3, 15, 0, 0, 3},            // zero-speed clamp selection
-        {3, 16, 30, 10, 2000},       // zero-speed clamp level, rpm
-        {3, 17, 0, 0, 2},            // torque command source: analog
-        {3, 18, 0, 0, 1},            // torque command direction
-        {3, 19, 30, 10, 100},        // torque command input gain, 0.1 V/100 %
-        {3, 20, 0, 0, 1},            // torque command input inversion
-        {3, 21, 1000, 0, 6000},      // speed limit in torque control, r/min
-        {3, 22, 0, -300, 300},       // torque command, %
+        {0, 0, 150, 0, 20000},          // model-tracking bandwidth, 0.1 Hz
+        {0, 2, 1, 0, 2},                // tuning mode: standard
+        {0, 3, 11, 0, 80},              // stiffness
+        {0, 6, 0, 0, 1},                // command pulse polarity inversion
+        {0, 7, 3, 0, 3},                // command pulse input mode: pulse and direction
+        {1, 35, 500000, 1000, 4000000}, // maximum command pulse frequency, Hz
+        {3, 0, 0, 0, 3},                // speed command source: analog
+        {3, 2, 500, 10, 2000},          // speed command input gain, rpm/V
+        {3, 3, 0, 0, 1},                // speed command input inversion
+        {3, 4, 100, -20000, 20000},     // internal speeds 1 .. 8, rpm
+        {3, 5, 200, -20000, 20000},     //
+        {3, 6, 300, -20000, 20000},     //
+        {3, 7, 400, -20000, 20000},     //
+        {3, 8, 500, -20000, 20000},     //
+        {3, 9, 600, -20000, 20000},     //
+        {3, 10, 700, -20000, 20000},    //
+        {3, 11, 800, -20000, 20000},    //
+        {3, 12, 100, 0, 10000},         // acceleration time
+        {3, 13, 100, 0, 10000},         // deceleration time
+        {3, 14, 0, 0, 1000},            // S-curve time, ms
+        {3, 15, 0, 0, 3},               // zero-speed clamp selection
+        {3, 16, 30, 10, 20000},         // zero-speed clamp level, rpm
+        {3, 17, 0, 0, 2},               // torque command source: analog
+        {3, 18, 0, 0, 1},               // torque command direction
+        {3, 19, 30, 10, 100},           // torque command input gain, 0.1 V/100 %
+        {3, 20, 0, 0, 1},               // torque command input inversion
+        {3, 21, 1000, 0, 20000},        // speed limit in torque control, r/min
+        {3, 22, 0, -500, 500},          // torque command, %
     };
     for (const Plausible& v : kValues) {
         const int index = 64 * v.group + v.number;
@@ -595,12 +600,12 @@ void MainDrive::SetGainValues() {
         {1, 0, 480, 0, 30000},   // first position loop gain, 0.1/s
         {1, 1, 270, 1, 32767},   // first speed loop gain, 0.1 Hz
         {1, 2, 210, 1, 10000},   // first speed integral time, 0.1 ms
-        {1, 3, 0, 0, 5},         // first speed detection filter
+        {1, 3, 0, 0, 2500},      // first speed detection filter
         {1, 4, 84, 0, 2500},     // first torque filter, 0.01 ms
         {1, 5, 570, 0, 30000},   // second position loop gain
         {1, 6, 270, 1, 32767},   // second speed loop gain
         {1, 7, 10000, 1, 10000}, // second speed integral time (10000: none)
-        {1, 8, 0, 0, 5},         // second speed detection filter
+        {1, 8, 0, 0, 2500},      // second speed detection filter
         {1, 9, 84, 0, 2500},     // second torque filter
         {1, 10, 300, 0, 1000},   // speed feed-forward gain, 0.1 %
         {1, 11, 50, 0, 6400},    // speed feed-forward filter, 0.01 ms
@@ -762,7 +767,7 @@ void MainDrive::SetTestRunValues() {
         {ParameterIndex(6, 21), 500, 0, 10000}, // wait between the legs of a run, ms
         {ParameterIndex(6, 22), 10, 0, 10000},  // number of runs (0: until stopped)
     };
-    // Types 0x4000 and 0x6000 keep their jog and run parameters in group 3.
+    // Types 0x4000 and 0x6000 keep their jog and run parameters in group 3 (group 6 holds others).
     static constexpr TestParameter kOwn[] = {
         {ParameterIndex(3, 48), 200, 0, 6000},
         {ParameterIndex(3, 51), 200, 0, 10000},
@@ -776,11 +781,13 @@ void MainDrive::SetTestRunValues() {
         p.maximum = t.maximum;
         SetParameter(t.index, p);
     };
-    for (const TestParameter& t : kCommon)
-        set(t);
-    if (HasOwnPins(Identity().driveType))
+    if (HasOwnPins(Identity().driveType)) {
         for (const TestParameter& t : kOwn)
             set(t);
+    } else {
+        for (const TestParameter& t : kCommon)
+            set(t);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -933,16 +940,16 @@ void MainDrive::SetAlarmThresholdValues() {
         std::int32_t value, minimum, maximum;
     };
     static constexpr Threshold kThresholds[] = {
-        {ParameterIndex(7, 25), 60, 0, 100},   // fan switch-on temperature, °C
-        {ParameterIndex(7, 27), 85, 0, 120},   // drive over-temperature, °C
-        {ParameterIndex(7, 30), 200, 0, 400},  // under-voltage, V
-        {ParameterIndex(7, 34), 420, 0, 500},  // over-voltage, V
-        {ParameterIndex(7, 32), 380, 0, 500},  // regeneration switch-on, V
-        {ParameterIndex(0, 16), 50, 0, 1000},  // regeneration resistor, ohm
-        {ParameterIndex(0, 17), 100, 0, 5000}, // regeneration resistor power, W
-        {ParameterIndex(7, 35), 0, 0, 2},      // relay control mode
-        {ParameterIndex(7, 36), 250, 0, 500},  // relay pick-up, V
-        {ParameterIndex(0, 14), 30, 0, 5000},  // excessive position deviation, 0.1 rev
+        {ParameterIndex(7, 25), 60, 0, 100},    // fan switch-on temperature, °C
+        {ParameterIndex(7, 27), 85, 0, 120},    // drive over-temperature, °C
+        {ParameterIndex(7, 30), 200, 100, 600}, // under-voltage, V
+        {ParameterIndex(7, 34), 420, 300, 850}, // over-voltage, V
+        {ParameterIndex(7, 32), 380, 300, 800}, // regeneration switch-on, V
+        {ParameterIndex(0, 16), 50, 0, 1000},   // regeneration resistor, ohm
+        {ParameterIndex(0, 17), 100, 0, 5000},  // regeneration resistor power, W
+        {ParameterIndex(7, 35), 0, 0, 2},       // relay control mode
+        {ParameterIndex(7, 36), 250, 100, 600}, // relay pick-up, V
+        {ParameterIndex(0, 14), 30, 0, 5000},   // excessive position deviation, 0.1 rev
     };
     for (const Threshold& t : kThresholds) {
         ParameterPlanes p = Parameter(t.index);

@@ -114,10 +114,10 @@ FieldWriteResult CPositionModeMore::WriteToDrive() {
             m_stiffness.Written();
             ++result.written;
         } else {
-            ++result.failed;
+            result.Failed(PARAM_STIFFNESS);
         }
     } else {
-        ++(m_stiffness.Value().IsInvalid() ? result.invalid : result.unread);
+        CountUnsent(m_stiffness.Value(), PARAM_STIFFNESS, result);
     }
     for (const PanelEdit& e : kPanelEdits)
         result += m_fields.Write(e.edit);

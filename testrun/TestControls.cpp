@@ -1,5 +1,6 @@
 #include "testrun/TestControls.h"
 
+#include "app/PageBase.h"
 #include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
 #include "core/Helpers.h"
@@ -77,16 +78,12 @@ bool CTestControls::OnTimer(int id) {
 
 bool CTestControls::OnUserMessage(UINT msg, WPARAM wParam) {
     const int id = static_cast<int>(wParam);
-    CHeldRepeat* repeat = id == IDC_TEST_JOG_CCW ? &m_ccw : id == IDC_TEST_JOG_CW ? &m_cw : nullptr;
     if (msg == WM_LONG_PRESS_DOWN) {
-        if (repeat)
-            repeat->Press();
+        OnLongPressDown(id);
         return true;
     }
     if (msg == WM_LONG_PRESS_UP) {
-        // No command on release: the jog command stops repeating and the drive stops by itself.
-        if (repeat)
-            repeat->Release();
+        OnLongPressUp(id);
         return true;
     }
     return false;
@@ -95,18 +92,44 @@ bool CTestControls::OnUserMessage(UINT msg, WPARAM wParam) {
 bool CTestControls::OnCommand(int id) {
     switch (id) {
     case IDC_TEST_SET_POSITION1:
-        SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+        OnSetPosition1();
         return true;
     case IDC_TEST_SET_POSITION2:
-        SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+        OnSetPosition2();
         return true;
     case IDC_TEST_MASK_ENABLE:
-        // The external servo-enable input is ignored while the box is ticked.
-        SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
+        OnMaskExternalEnable();
         return true;
     default:
         return false;
     }
+}
+
+void CTestControls::OnLongPressDown(int id) {
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Press();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Press();
+}
+
+void CTestControls::OnLongPressUp(int id) {
+    // No command on release: the jog command stops repeating and the drive stops by itself.
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Release();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Release();
+}
+
+void CTestControls::OnSetPosition1() {
+    SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+}
+
+void CTestControls::OnSetPosition2() {
+    SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+}
+
+void CTestControls::OnMaskExternalEnable() {
+    SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
 }
 
 bool CTestControls::JogTick(CHeldRepeat& repeat) {
@@ -118,13 +141,15 @@ bool CTestControls::JogTick(CHeldRepeat& repeat) {
 }
 
 void CTestControls::RefreshTick() {
-    if (!m_dialog->isVisible())
-        return;
-    if (!RefreshPosition()) {
+    bool linkUp = true;
+    if (m_dialog->isVisible())
+        m_poll.Poll([&] { linkUp = RefreshPosition(); });
+    if (!linkUp) {
         // Link down: no refresh, and no jog goes on.
         m_dialog->KillTimer(TIMER_REFRESH);
         ReleaseJog();
     }
+    // The alarm watch keeps its pace, also while the page is hidden.
     if (m_afterRefresh)
         m_afterRefresh();
 }
@@ -144,7 +169,14 @@ void CTestControls::SetPosition(int editId, unsigned short reg) {
     }
     m_dialog->SetDlgItemText(editId, text);
     int echoed = 0;
-    g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed);
+    if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed))
+        return;
+    // Not taken: the edit shows what the drive holds, not the position that did not arrive.
+    ShowPosition(editId, reg);
+    FieldWriteResult result;
+    result.Failed(reg);
+    MessageBoxExW(m_dialog->GetSafeHwnd(), ConfirmWarningText(ConfirmWarningFor(result)),
+                  m_dialog->window()->windowTitle().toStdString(), MB_ICONWARNING, GetLangId());
 }
 
 void CTestControls::OnPaint(QPainter& painter) {
@@ -181,7 +213,7 @@ bool ReportWrite(platform::gui::CDialogBase& dialog, const FieldWriteResult& res
     const ConfirmWarning warning = ConfirmWarningFor(result);
     if (!warning.text)
         return true;
-    MessageBoxExW(dialog.GetSafeHwnd(), GetLangText(warning.text),
+    MessageBoxExW(dialog.GetSafeHwnd(), ConfirmWarningText(warning),
                   GetLangText(warning.caption ? warning.caption : captionTextId), MB_ICONWARNING,
                   GetLangId());
     return false;

@@ -130,8 +130,12 @@ HWND ListParentWindow(const QWidget* list) {
 }
 
 void ListWarning(const QWidget* list, int textId, int captionId) {
-    MessageBoxExW(platform::gui::HwndOf(list), GetLangText(textId), captionId ? GetLangText(captionId) : "",
-                  MB_ICONWARNING, GetLangId());
+    ListWarning(list, GetLangText(textId), captionId);
+}
+
+void ListWarning(const QWidget* list, const std::string& text, int captionId) {
+    MessageBoxExW(platform::gui::HwndOf(list), text, captionId ? GetLangText(captionId) : "", MB_ICONWARNING,
+                  GetLangId());
 }
 
 int TrackListPopup(QWidget* list, const QPoint& screenPos) {

@@ -40,6 +40,7 @@ void SetCellText(QTableWidget* list, int row, int column, const std::string& tex
 HWND ListParentWindow(const QWidget* list);
 // A warning box owned by the list with the language texts of two ids (caption 0: none).
 void ListWarning(const QWidget* list, int textId, int captionId);
+void ListWarning(const QWidget* list, const std::string& text, int captionId);
 // The list's right-click menu ("Copy", "Paste", "Delete") at a screen point, owned by the list;
 // the command chosen, 0 when none.
 int TrackListPopup(QWidget* list, const QPoint& screenPos);

@@ -1,8 +1,15 @@
 #include "app/lists/ParaListCtrl.h"
 
-#include "core/Helpers.h"
-#include "core/ParameterTable.h"
 #include "app/lists/ListSupport.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "core/ParameterTable.h"
+#include "core/TextFormat.h"
+
+namespace {
+// "%s: from %s to %s.": the parameter and its limits as its row shows them.
+constexpr int TEXT_PARAMETER_RANGE = 97302;
+} // namespace
 
 CParaListCtrl::CParaListCtrl(QWidget* parent)
     : CValueListCtrl(parent, kAddressColumn, kValueColumn, kReadOnlyColour) {}
@@ -25,6 +32,14 @@ CValueListCtrl::EntryCheck CParaListCtrl::CheckEntry(int row, unsigned address, 
     const int minimum = hex ? HexToInt(minText) : ReadDecimalPrefix(minText);
     const int maximum = hex ? HexToInt(maxText) : ReadDecimalPrefix(maxText);
     return minimum <= *value && *value <= maximum ? EntryCheck::Accepted : EntryCheck::OutOfRange;
+}
+
+std::string CParaListCtrl::OutOfRangeText(int row, unsigned address) {
+    const std::string name =
+        g_ParameterTable.GetPageNumber(address) + " " + g_ParameterTable.GetName(address);
+    return CValueListCtrl::OutOfRangeText(row, address) + "\n" +
+           Format(GetLangText(TEXT_PARAMETER_RANGE), name, CellText(this, row, kMinColumn),
+                  CellText(this, row, kMaxColumn));
 }
 
 void CParaListCtrl::OnAccepted(unsigned address, int value) {

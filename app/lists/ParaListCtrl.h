@@ -17,5 +17,7 @@ public:
 protected:
     const CParameterTable* Table() const override;
     EntryCheck CheckEntry(int row, unsigned address, const std::string& text, int* value) override;
+    // Names the parameter and the limits its row shows.
+    std::string OutOfRangeText(int row, unsigned address) override;
     void OnAccepted(unsigned address, int value) override;
 };

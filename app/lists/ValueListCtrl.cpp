@@ -3,6 +3,7 @@
 #include "app/lists/ListSupport.h"
 #include "core/AppMessages.h"
 #include "core/Helpers.h"
+#include "core/LanguageManager.h"
 #include "core/ParameterTable.h"
 #include "platform/Messages.h"
 
@@ -173,7 +174,7 @@ void CValueListCtrl::EndLabelEdit(std::optional<std::string> text) {
                 ListWarning(this, 39141, 39128);
                 break;
             case EntryCheck::OutOfRange:
-                ListWarning(this, 39131, 39130);
+                ListWarning(this, OutOfRangeText(row, address), 39130);
                 break;
             case EntryCheck::NoEntry:
                 break;
@@ -183,6 +184,12 @@ void CValueListCtrl::EndLabelEdit(std::optional<std::string> text) {
     if (!CursorInside(this))
         ClearSelectedCell();
     viewport()->update();
+}
+
+std::string CValueListCtrl::OutOfRangeText(int row, unsigned address) {
+    (void)row;
+    (void)address;
+    return GetLangText(39131);
 }
 
 void CValueListCtrl::ClearSelectedCell() {

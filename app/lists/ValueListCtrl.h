@@ -50,6 +50,8 @@ protected:
     virtual bool IsLocked() const { return false; }
     // Reads the typed text of a row's entry and checks it against the entry's limits.
     virtual EntryCheck CheckEntry(int row, unsigned address, const std::string& text, int* value) = 0;
+    // What the box says of an entry outside its limits.
+    virtual std::string OutOfRangeText(int row, unsigned address);
     // An accepted value, before the owner hears of it.
     virtual void OnAccepted(unsigned address, int value) {
         (void)address;

@@ -159,6 +159,21 @@ TEST_F(MultiConnectIntegration, TheSixAccessesReachTheDrive) {
     EXPECT_EQ(main.Parameter(305).value, 7 * 49);
 }
 
+// The answer to an earlier write that comes only once the next write is under way is no answer to
+// that write: a write goes through only when the drive echoes the value written. Here the drive
+// answers the first write too late every time, the last time while the second is waiting, and
+// refuses the second (a torque limit beyond its maximum): both fail, and the drive keeps its value.
+TEST_F(MultiConnectIntegration, AWriteTakesOnlyTheEchoOfItsOwnValue) {
+    main.SetLimitAndBrakeValues();
+    arbiter.m_pLink->SetReceiveTimeOut(200);
+    drive.InjectFault(sim::Fault::NoAnswer, 2);
+    drive.InjectFault(sim::Fault::SlowAnswer, 1, 300); // comes 100 ms into the next write's window
+    int echoed = 0;
+    EXPECT_FALSE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 0x80 * 5 + 2 * 21 + 1, 1, echoed));
+    EXPECT_FALSE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 0x80 * 0 + 2 * 13 + 1, 600, echoed));
+    EXPECT_EQ(main.Parameter(13).value, 300);
+}
+
 TEST_F(MultiConnectIntegration, ConnectionTypesWithoutTransportMakeNoTraffic) {
     for (int type : {0, CONNECT_USB, CONNECT_ETHERCAT}) {
         arbiter.m_ConnectType = type;

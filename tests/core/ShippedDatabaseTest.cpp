@@ -158,4 +158,55 @@ TEST_F(ShippedDatabase, SimulatedDrivesCarryTheAttributesOfTheirDefinitions) {
     }
 }
 
+// The limits the simulated drive reports for the parameters the pages write, as drive-sim sets it
+// up, are those the definitions list: the program refuses before writing and the drive refuses
+// alike. Parameters the pages do not write keep the drive's plain limits 0 .. 1000 + i.
+TEST_F(ShippedDatabase, SimulatedDrivesKeepTheLimitsOfTheirDefinitions) {
+    CParameterTable table;
+    table.Allocate(PARAMETER_TABLE_SLOTS);
+    ASSERT_EQ(LoadParameterDefinitions(table, "", nullptr), 512);
+    sim::DriveSim drive;
+    sim::MainDrive main(drive);
+    main.SetCommandInputValues();
+    main.SetLimitAndBrakeValues();
+    main.SetGainValues();
+    main.SetAlarmThresholdValues();
+    main.SetTestRunValues();
+    int set = 0;
+    for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i) {
+        const sim::ParameterPlanes p = main.Parameter(i);
+        if (p.minimum == 0 && p.maximum == 1000 + i)
+            continue;
+        ++set;
+        const unsigned address = static_cast<unsigned>(2 * i + 1);
+        EXPECT_EQ(p.minimum, table.GetMinValue(address)) << table.GetPageNumber(address);
+        EXPECT_EQ(p.maximum, table.GetMaxValue(address)) << table.GetPageNumber(address);
+    }
+    EXPECT_GT(set, 80);
+}
+
+// The texts that name what a drive or a page refused: in both languages, with the arguments they
+// take (the parameter's name and limits in 97302).
+TEST_F(ShippedDatabase, TextsOfTheRefusals) {
+    for (int id : {97106, 97300, 97301, 97302}) {
+        CADORecordset& rs = g_Ado.OpenRecordset("Select CHINESE, ENGLISH From LanguageTable Where LanId = " +
+                                                std::to_string(id));
+        ASSERT_FALSE(rs.IsEOF()) << id;
+        const std::string chinese = VariantToString(rs.Collect("CHINESE"));
+        const std::string english = VariantToString(rs.Collect("ENGLISH"));
+        rs.Close();
+        EXPECT_FALSE(chinese.empty()) << id;
+        EXPECT_FALSE(english.empty()) << id;
+        EXPECT_NE(chinese, english) << id;
+        const auto count = [](const std::string& s) {
+            std::size_t n = 0;
+            for (std::size_t at = s.find("%s"); at != std::string::npos; at = s.find("%s", at + 2))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count(chinese), id == 97302 ? 3u : 0u) << id;
+        EXPECT_EQ(count(english), id == 97302 ? 3u : 0u) << id;
+    }
+}
+
 } // namespace

@@ -399,7 +399,7 @@ TEST_F(MainDriveIntegration, ARefusedWriteFailsAtTheLinkAndKeepsTheValue) {
     EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 6 + 2 * 4 + 1, 99999), -1);
     EXPECT_EQ(link.GetLastErrors(), COM_ERR_NO_ANSWER);
     EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 3 + 2 * 48 + 1, 6001), -1);
-    EXPECT_EQ(main.Parameter(6 * 64 + 4).value, 200);
+    EXPECT_EQ(main.Parameter(6 * 64 + 4).value, 200); // as the first call left it
     EXPECT_EQ(main.Parameter(3 * 64 + 48).value, 200);
     EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 3 + 2 * 48 + 1, 1500), 1500);
     EXPECT_EQ(main.Parameter(3 * 64 + 48).value, 1500);

@@ -2,10 +2,10 @@
 // What the list tests share: language texts named by their id ("t39141"), message boxes and posts
 // recorded, an owner window that takes messages with a plain widget between it and the list, and
 // mouse and key input on the list.
-#include "core/Database.h"
-#include "core/LanguageManager.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
+#include "core/Database.h"
+#include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -71,6 +71,8 @@ protected:
         for (int id : {39128, 39130, 39131, 39140, 39141, 39142, 39143})
             sql += "INSERT INTO LanguageTable VALUES (" + std::to_string(id) + ", 'c" + std::to_string(id) +
                    "', 't" + std::to_string(id) + "');";
+        // The parameter and the limits of a refused entry.
+        sql += "INSERT INTO LanguageTable VALUES (97302, '%s %s..%s', '%s %s..%s');";
         testutil::MakeDatabase(m_dir / "DATA.db", sql);
         g_Ado.OpenConnection(m_dir / "DATA.db");
         CLanguageManager::SetInstance(nullptr);
@@ -157,7 +159,7 @@ protected:
         m_boxes.clear();
         m_posted.clear();
     }
-    Box Warning(QWidget* list, const char* text, const char* caption) const {
+    Box Warning(QWidget* list, const std::string& text, const std::string& caption) const {
         return {platform::gui::HwndOf(list), text, caption, MB_ICONWARNING};
     }
     Posted Edited(int row, int column) const {

@@ -79,6 +79,8 @@ protected:
         int row = 0;
         for (const ParaRow& r : kParaRows) {
             g_ParameterTable.SetAttribute(r.address, static_cast<int>(r.attribute));
+            g_ParameterTable.SetPageNumber(r.address, "Pr0.0" + std::to_string(row));
+            g_ParameterTable.SetName(r.address, "name" + std::to_string(row));
             g_ParameterTable.SetValue(r.address, 1000 + row);
             g_ParameterTable.SetModified(r.address, r.modified);
             const std::string texts[] = {std::to_string(r.address), "name", "", r.value, r.min, r.max, "rpm"};
@@ -215,8 +217,13 @@ TEST_F(ParaList, EndOfEditChecksStoresAndPosts) {
             EXPECT_EQ(g_ParameterTable.GetValue(address), before);
             EXPECT_EQ(CellText(list, c.row, 3), kParaRows[c.row].value);
             EXPECT_TRUE(Posts().empty());
-            const char* caption = std::string(c.box) == "t39131" ? "t39130" : "t39128";
-            EXPECT_EQ(Boxes(), std::vector<Box>{Warning(list, c.box, caption)});
+            const bool range = std::string(c.box) == "t39131";
+            // A value outside the limits is named with the limits its row shows.
+            const ParaRow& r = kParaRows[c.row];
+            const std::string text = range ? "t39131\nPr0.0" + std::to_string(c.row) + " name" +
+                                                 std::to_string(c.row) + " " + r.min + ".." + r.max
+                                           : c.box;
+            EXPECT_EQ(Boxes(), std::vector<Box>{Warning(list, text, range ? "t39130" : "t39128")});
         }
     }
 }
@@ -274,7 +281,7 @@ TEST_F(ParaList, FocusLeavingTheEditorTakesTheText) {
     CursorAway();
     m_other->setFocus();
     EXPECT_FALSE(list->IsEditing());
-    EXPECT_EQ(Boxes(), std::vector<Box>{Warning(list, "t39131", "t39130")});
+    EXPECT_EQ(Boxes(), std::vector<Box>{Warning(list, "t39131\nPr0.04 name4 -50..50", "t39130")});
     EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(list->m_bCellSelected, 0);
 }

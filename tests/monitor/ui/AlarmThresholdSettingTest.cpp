@@ -160,7 +160,7 @@ TEST_F(AlarmThresholds, AWriteTheDriveDoesNotTakeIsReportedWithoutTheSaveQuestio
     ASSERT_TRUE(OpenThresholds([&] { main->FailRegister(33, MainDrive::Access::Write); }));
     Ok();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {33}));
 }
 
 TEST_F(AlarmThresholds, AnEntryPutBackAfterARefusedWriteWritesWhatTheEditShows) {

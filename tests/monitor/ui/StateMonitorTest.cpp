@@ -175,7 +175,7 @@ TEST_F(StateMonitor, MonitorAddressIsWrittenOnlyAsADecimalNumber) {
             EXPECT_TRUE(folder.boxes.empty()) << e.text;
         } else {
             ASSERT_EQ(folder.boxes.size(), 1u) << e.text;
-            EXPECT_EQ(folder.boxes[0].text, GetLangText(39141));
+            EXPECT_EQ(folder.boxes[0].text, Warning(39141, {REG_MONITOR_ADDRESS}));
         }
     }
     // A write the drive does not take is reported.
@@ -184,7 +184,7 @@ TEST_F(StateMonitor, MonitorAddressIsWrittenOnlyAsADecimalNumber) {
     Type(*page, IDC_MONITOR_ADDRESS, "5");
     Click(*page, IDC_MONITOR_CONFIRM);
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {REG_MONITOR_ADDRESS}));
 }
 
 } // namespace

@@ -207,7 +207,7 @@ TEST_F(ControlCommand, AConfirmTheDriveDoesNotTakeWarnsInsteadOfOfferingTheSave)
     main->FailRegister(P(0, 6), MainDrive::Access::Write);
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {P(0, 6)}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39039));
     EXPECT_TRUE(window->HasPage(CControlCommand::kPageId));
 
@@ -215,7 +215,7 @@ TEST_F(ControlCommand, AConfirmTheDriveDoesNotTakeWarnsInsteadOfOfferingTheSave)
     Type(page->m_PositionPage, CGuideCmdInputPosSetting::IDC_MAX_FREQUENCY, "12abc");
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39141));
+    EXPECT_EQ(folder.boxes[0].text, Warning(39141, {P(1, 35)}));
     EXPECT_EQ(Pr(1, 35), 500000);
 }
 
@@ -263,12 +263,12 @@ TEST_F(ElectGearSetting, TheObjectsInModeNineAndTheParametersOtherwise) {
         Type(gear, CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "");
         WritesOf([&] { Click(*page, CElectGearSetting::IDC_CONFIRM); });
         ASSERT_EQ(folder.boxes.size(), 1u);
-        EXPECT_EQ(folder.boxes[0].text, GetLangText(39141));
+        EXPECT_EQ(folder.boxes[0].text, Warning(39141, {c.registers[2]}));
         Type(gear, CGuideElectGearSel::IDC_DENOMINATOR_EDIT, "7");
         main->FailRegister(c.registers[2], MainDrive::Access::Write);
         WritesOf([&] { Click(*page, CElectGearSetting::IDC_CONFIRM); });
         ASSERT_EQ(folder.boxes.size(), 1u);
-        EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+        EXPECT_EQ(folder.boxes[0].text, Warning(97106, {c.registers[2]}));
         EXPECT_EQ(folder.boxes[0].caption, GetLangText(45020));
         drive.SetRequestObserver(nullptr);
         Close();

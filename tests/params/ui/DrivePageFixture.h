@@ -3,6 +3,7 @@
 // does with its controls.
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "app/PageBase.h"
 #include "app/ui/ProgramFolder.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveState.h"
@@ -127,6 +128,13 @@ public:
             window->OnTreeDblClk(node);
             EXPECT_NE(window->FindPage(id), nullptr) << id;
         }
+    }
+
+    // The text of a confirm's warning `text` naming the values at `fields`: the entries that are no
+    // number (text 39141) or the values the drive did not take.
+    static std::string Warning(int text, const std::vector<unsigned short>& fields = {}) {
+        return text == 39141 ? ConfirmWarningText({text, 0, fields, {}})
+                             : ConfirmWarningText({text, 0, {}, fields});
     }
 
     // The only box shown was the question whether to save the parameters.

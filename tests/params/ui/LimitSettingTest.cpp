@@ -260,7 +260,7 @@ TEST_F(LimitSetting, ConfirmWarnsOnceWhenTheDriveDoesNotTakeEverything) {
     Type(sub, kLimit1, "200");
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {kPr0_13, kPr5_22}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(44500));
     EXPECT_EQ(Pr(0, 13), 300);
 
@@ -269,7 +269,7 @@ TEST_F(LimitSetting, ConfirmWarnsOnceWhenTheDriveDoesNotTakeEverything) {
     Type(sub, kMaxSpeed, "3000");
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39141));
+    EXPECT_EQ(folder.boxes[0].text, Warning(39141, {kPr0_13}));
     EXPECT_EQ(Pr(0, 13), 300);
     EXPECT_EQ(Pr(3, 24), 3000);
     EXPECT_EQ(Text(sub, kLimit1), "12abc");

@@ -7,6 +7,7 @@
 #include "params/MotorSetting.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "app/PageBase.h"
 #include "app/ui/ProgramFolder.h"
 #include "common/EventLoop.h"
 #include "core/ArbiterFixture.h"
@@ -447,7 +448,9 @@ TEST_F(MotorPages, MotorPageWarnsInsteadOfOfferingTheSaveWhenAValueIsNotWritten)
     page->OnOK();
     EXPECT_EQ(Value(7, 5), 5);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, GetLangText(39141)); // the entry that is no number comes first
+    // The entry that is no number comes first; the value the drive refused is named as well.
+    EXPECT_EQ(Boxes()[0].text,
+              ConfirmWarningText({39141, 0, {PARAM_ADDRESS_RULE(7, 5)}, {PARAM_ADDRESS_RULE(7, 23)}}));
     EXPECT_EQ(Boxes()[0].caption, GetLangText(39128));
     EXPECT_EQ(Boxes()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
 }
@@ -554,7 +557,7 @@ TEST_F(MotorPages, EncoderWindowReportsAValueItCouldNotWrite) {
     main->FailRegister(PARAM_ADDRESS_RULE(5, 20), MainDrive::Access::Write, Refusal::NoAnswer);
     page->OnOK();
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, GetLangText(97106));
+    EXPECT_EQ(Boxes()[0].text, ConfirmWarningText({97106, 0, {}, {PARAM_ADDRESS_RULE(5, 20)}}));
     EXPECT_EQ(Boxes()[0].caption, GetLangText(44400));
 }
 

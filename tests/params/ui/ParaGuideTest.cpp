@@ -424,7 +424,7 @@ TEST_F(Wizard, PrevAndStepButtonsRunStagesAgain) {
     EXPECT_FALSE(page->m_MotorPage.isVisible());
 }
 
-// A stage whose writes the drive does not take says so once and goes on to its page.
+// A stage whose writes the drive does not take says so once, naming them, and goes on to its page.
 TEST_F(Wizard, AStageTheDriveDoesNotTakeWarnsOnceAndGoesOn) {
     ASSERT_TRUE(OpenWizard());
     for (int i = 0; i < 4; ++i)
@@ -434,20 +434,44 @@ TEST_F(Wizard, AStageTheDriveDoesNotTakeWarnsOnceAndGoesOn) {
     main->FailRegister(P(0, 10), MainDrive::Access::Write);
     Next();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(97106));
+    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {P(0, 8), P(0, 10)}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(43736));
     EXPECT_EQ(page->Step(), 5);
     EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
     EXPECT_TRUE(page->m_FreqDivPage.IsLoaded());
     EXPECT_EQ(Pr(0, 9), 1); // the rest of the page went to the drive
+}
 
-    // An entry that is no number is not sent; the stage says so and goes on.
-    folder.boxes.clear();
-    Type(page->m_FreqDivPage, CGuideFreqDivOutput::IDC_PULSES_EDIT, "12abc");
-    EXPECT_EQ(WritesOf([&] { Next(); }), (Writes{{P(0, 12), 0}}));
+// An entry that is no number keeps the wizard on its step: its page stays in view with the text as
+// typed, the box names the field, nothing of it is written and nothing of the next step is read.
+// Once the entry is a number, Next goes on.
+TEST_F(Wizard, AnEntryThatIsNoNumberKeepsTheWizardOnItsStep) {
+    ASSERT_TRUE(OpenWizard());
+    for (int i = 0; i < 4; ++i)
+        Next();
+    ASSERT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "12ab");
+    const Writes written = WritesOf([&] { Next(); });
+    EXPECT_EQ(written, (Writes{{P(0, 9), 1}, {P(0, 10), 1}}));
+    for (unsigned short reg : Reads())
+        EXPECT_NE(reg, P(0, 11)) << "the pulse output page was read";
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39141));
-    EXPECT_EQ(page->ShownPage(), &page->m_IoPage);
+    EXPECT_EQ(folder.boxes[0].text, Warning(39141, {P(0, 8)}));
+    EXPECT_EQ(page->Step(), 4);
+    EXPECT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    EXPECT_FALSE(page->m_FreqDivPage.IsLoaded());
+    EXPECT_TRUE(Enabled(CParaGuide::IDC_STEP_FIRST + 3));
+    EXPECT_FALSE(Enabled(CParaGuide::IDC_STEP_FIRST + 4));
+    EXPECT_EQ(page->m_ElectGearPage.GetDlgItemText(CGuideElectGearSel::IDC_PULSES_EDIT), "12ab");
+    EXPECT_EQ(Pr(0, 8), 10000);
+
+    folder.boxes.clear();
+    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "8000");
+    Next();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(Pr(0, 8), 8000);
+    EXPECT_EQ(page->Step(), 5);
+    EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
 }
 
 // The save page's picture saves on the page's worker and reports; a save that never ends keeps the

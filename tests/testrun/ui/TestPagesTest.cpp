@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "scope/ScopeDisplay.h"
 #include "scope/ScopeRegisters.h"
+#include "testrun/TestModeCore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -270,6 +271,22 @@ TEST(TestPagesIntegration, AlarmSwitchesTestModeOffAndEndsARun) {
         }
 }
 
+TEST(TestPagesIntegration, TheRunPagesAlarmWatchRepeatsAlsoWhileThePageIsHidden) {
+    TestPage t(TestPageKind::RunTest);
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.ServoOn());
+    t.page->hide();
+    const std::size_t from = t.LogSize();
+    t.env.main->RaiseAlarm(0x0101);
+    g_AlarmCode = 0x0101;
+    // Test mode is left at once, and again at every tick of the 200 ms refresh while the alarm stays.
+    Wait(1500);
+    const Writes log = t.Log(from);
+    EXPECT_GE(std::count(log.begin(), log.end(), std::make_pair(REG_TEST_COMMAND, std::int32_t{TEST_LEAVE})),
+              4);
+    EXPECT_FALSE(t.env.main->Test().Active());
+}
+
 TEST(TestPagesIntegration, CloseAndEscapeLeaveTestModeAndClearTheMask) {
     for (TestPageKind kind : kBoth)
         for (bool escape : {false, true}) {
@@ -349,6 +366,28 @@ TEST(TestPagesIntegration, PositionTextsAreStoredExactlyOrRefused) {
         }
 }
 
+// A test position the drive does not take is not shown as set: the page names it and shows what the
+// drive holds.
+TEST(TestPagesIntegration, APositionTheDriveDoesNotTakeIsNamedAndNotShownAsSet) {
+    for (TestPageKind kind : kBoth) {
+        SCOPED_TRACE(Name(kind));
+        TestPage t(kind);
+        ASSERT_TRUE(t.Open({}, [&] {
+            t.env.SetAt(REG_TEST_POSITION1, 777);
+            t.env.main->FailRegister(REG_TEST_POSITION1, sim::MainDrive::Access::Write);
+        }));
+        ASSERT_TRUE(t.ServoOn());
+        t.env.folder.boxes.clear();
+        t.Type(IDC_TEST_POSITION, "1.5");
+        t.Click(IDC_TEST_SET_POSITION1);
+        EXPECT_EQ(t.env.At(REG_TEST_POSITION1), 777);
+        EXPECT_EQ(t.Text(IDC_TEST_POSITION1), PositionText(777));
+        ASSERT_EQ(t.env.folder.boxes.size(), 1u);
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(97106, {REG_TEST_POSITION1}));
+        EXPECT_EQ(t.env.folder.boxes[0].type, MB_ICONWARNING);
+    }
+}
+
 TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
     for (TestPageKind kind : kBoth) {
         SCOPED_TRACE(Name(kind));
@@ -372,7 +411,7 @@ TEST(TestPagesIntegration, DownloadsWriteOnlyWhatWasReadOrEntered) {
         t.Click(IDC_TEST_DOWNLOAD);
         EXPECT_EQ(t.env.Pr(6, 25), 150); // refused, not written as 0
         ASSERT_FALSE(t.env.folder.boxes.empty());
-        EXPECT_EQ(t.env.folder.boxes[0].text, GetLangText(39141));
+        EXPECT_EQ(t.env.folder.boxes[0].text, t.env.Warning(39141, {PARAM_ADDRESS_RULE(6, 25)}));
     }
 }
 
