@@ -1,17 +1,20 @@
 #include "brellix/Connect.h"
 
+#include "brellix/Globals.h"
+#include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/SerialPorts.h"
-#include "brellix/Globals.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QResizeEvent>
+
+#include <tuple>
 
 namespace brellix {
 
@@ -117,9 +120,16 @@ bool CConnect::SelectedItemText(int id, std::string& text) const {
 
 void CConnect::OnConnect() {
     std::string port, baud, device;
-    if (!SelectedItemText(1006, port) || !SelectedItemText(1007, baud) || !SelectedItemText(1008, device)) {
-        // Nothing to connect with: an empty port list, or a typed text that is none of the items.
-        MessageBoxExW(GetSafeHwnd(), GetLangText(40209), GetLangText(40207), MB_ICONEXCLAMATION, GetLangId());
+    // Nothing to connect with: an empty port list, or a typed text that is none of the items
+    // ("12ab" as the device): the field is named, and nothing is tried.
+    for (const auto& [combo, label, text] :
+         {std::tuple{1006, 1025, &port}, std::tuple{1007, 1026, &baud}, std::tuple{1008, 1027, &device}}) {
+        if (SelectedItemText(combo, *text))
+            continue;
+        if (QWidget* w = GetDlgItem(combo))
+            w->setFocus(Qt::OtherFocusReason);
+        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(40210), GetDlgItemText(label)), GetLangText(40207),
+                      MB_ICONEXCLAMATION, GetLangId());
         return;
     }
     g_StationAddress = static_cast<unsigned char>(ReadDecimalPrefix(device) & 0xFF);
@@ -137,6 +147,7 @@ void CConnect::OnConnect() {
         return;
     }
     g_Link.SetCurrentUseMode(USE_MODE_ONLINE);
+    g_OfflineMode = false;
     g_ZelDriverCode = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE);
     const short features = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_FEATURE_MASK);
     g_FeatureMask = features == -1 ? 0 : static_cast<std::int32_t>(features);
@@ -155,6 +166,7 @@ void CConnect::OnConnect() {
 
 void CConnect::OnOffline() {
     g_ZelDriverCode = 0;
+    g_OfflineMode = true;
     g_Link.SetCurrentUseMode(USE_MODE_OFFLINE);
     PostMessage(Owner() ? Owner()->GetSafeHwnd() : nullptr, WM_LINK_READY, kLinkReadyTag, 0);
 }

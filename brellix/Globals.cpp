@@ -13,6 +13,7 @@ std::int32_t g_FeatureMask = 0;
 std::int16_t g_SamplePoints = 0;
 std::string g_DriverTypeName;
 std::string g_ParaTableName;
+bool g_OfflineMode = false;
 std::string g_LinkBaudText = "38400";
 
 std::string StartParaTableName() {

@@ -44,6 +44,7 @@ extern std::int32_t g_FeatureMask;     // ZEL_FEATURE_* bits read at connect
 extern std::int16_t g_SamplePoints;    // points per channel of the buffered sampling
 extern std::string g_DriverTypeName;   // drive type of the DriverTable row, or text 40506
 extern std::string g_ParaTableName;    // parameter table of the connected drive
+extern bool g_OfflineMode;             // the user chose the offline mode (until a connection)
 // The parameter table named before any drive was identified. A drive without a DriverTable row
 // gets it back: the table of the drive identified before would have the parameter page list (and
 // a download write) registers of another drive.

@@ -1,9 +1,11 @@
 #include "brellix/IOSettings.h"
 
-#include "core/LanguageManager.h"
-#include "platform/Messages.h"
+#include "brellix/FieldRules.h"
 #include "brellix/Globals.h"
 #include "brellix/ParameterValues.h"
+#include "core/LanguageManager.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -190,6 +192,16 @@ void CIOSettings::ComposeValue() {
 }
 
 void CIOSettings::OnOK() {
+    // What the edit shows is what goes to the drive: a text that is no hexadecimal number of one
+    // register keeps the editor open, with the parameter named, and sends nothing.
+    const FieldValue typed = ReadField(GetDlgItemText(1068), kHex16Field);
+    if (!typed.Taken()) {
+        GetDlgItem(1068)->setFocus(Qt::OtherFocusReason);
+        MessageBoxExW(GetSafeHwnd(), FieldRefusal(GetDlgItemText(1067), kHex16Field, typed.outcome),
+                      GetLangText(FieldRefusalCaption(typed.outcome)), MB_ICONEXCLAMATION, GetLangId());
+        return;
+    }
+    m_nValue = static_cast<std::int32_t>(typed.value);
     hide();
     const WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(m_nRow)) << 16) | m_nAddress;
     PostMessage(m_hNotify, WM_IO_VALUE_CHOSEN, wParam, static_cast<LPARAM>(m_nValue));

@@ -1,13 +1,39 @@
 #pragma once
-// Whether a 16-bit link call went through. The calls answer -1 when they fail, but -1 is also the
-// value 0xFFFF a register may hold or a write echo: the link's error code of the call tells them
-// apart.
+// Whether a 16-bit link call went through, and whether a link is there at all. The calls answer -1
+// when they fail, but -1 is also the value 0xFFFF a register may hold or a write echo: the link's
+// error code of the call tells them apart.
 #include "brellix/Globals.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace brellix {
 
 inline bool LinkAnswered(short result) {
     return result != -1 || g_Link.GetLastErrors() == 0;
+}
+
+// No drive can answer: no port is open, and the user has not chosen the offline mode (in which
+// every read gives 0 without traffic).
+inline bool LinkClosed() {
+    return !g_OfflineMode && !g_Link.GetConnectStatus();
+}
+
+// Writes one register; true when the drive took the value: online it echoes what it took (a value
+// it refuses gets no echo), the offline mode takes everything.
+inline bool WriteTaken(std::uint16_t reg, std::uint16_t value) {
+    const short echo = g_Link.WriteAddressValue(g_StationAddress, reg, static_cast<short>(value));
+    if (g_Link.GetCurrentUseMode() != USE_MODE_ONLINE)
+        return echo != -1;
+    return echo == static_cast<short>(value) && LinkAnswered(echo);
+}
+
+// Reads one register; none when the read failed.
+inline std::optional<short> ReadTaken(std::uint16_t reg) {
+    const short value = g_Link.ReadAddressValue(g_StationAddress, reg);
+    if (!LinkAnswered(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace brellix

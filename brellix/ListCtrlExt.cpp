@@ -1,10 +1,11 @@
 #include "brellix/ListCtrlExt.h"
 
+#include "brellix/FieldRules.h"
+#include "brellix/Globals.h"
+#include "brellix/ParameterValues.h"
 #include "core/LanguageManager.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "brellix/Globals.h"
-#include "brellix/ParameterValues.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -167,13 +168,18 @@ void CListCtrlExt::OnEndLabelEdit(std::optional<std::string> text) {
         m_nEditRow = -1;
         // A row that is gone (the list was refilled meanwhile) takes nothing.
         if (text && row >= 0 && row < rowCount()) {
-            if (ValueInRange(CellText(row, kRangeColumn), *text)) {
+            // A whole number within the row's range, or nothing: "12ab" is no 12.
+            const FieldSpec field = ParameterRowField(CellText(row, kRangeColumn));
+            const FieldValue value = ReadField(*text, field);
+            if (value.Taken()) {
                 SetCellText(row, kValueColumn, *text);
                 m_nPostedEditRow = row;
                 PostMessage(Page(), WM_PARAM_EDITED, EditedParam(row), kValueColumn);
             } else {
-                MessageBoxExW(platform::gui::HwndOf(this), GetLangText(39131), GetLangText(39130),
-                              MB_ICONEXCLAMATION, GetLangId());
+                MessageBoxExW(platform::gui::HwndOf(this),
+                              FieldRefusal(CellText(row, kNameColumn), field, value.outcome),
+                              GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION,
+                              GetLangId());
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "brellix/MainDlg.h"
 
+#include "brellix/Workers.h"
+#include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
@@ -9,8 +11,6 @@
 #include "platform/Messages.h"
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
-#include "brellix/Workers.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QIcon>
 #include <QMenuBar>
@@ -124,6 +124,9 @@ void CMainDlg::Shutdown() {
     m_bShutDown = true;
     KillTimer(TIMER_LINK_WATCHDOG);
     KillTimer(TIMER_LINK_RECONNECT);
+    // A test the drive runs is stopped as Stop stops it, before anything else goes: the program
+    // must not leave the motor moving.
+    m_RunTest.StopOnExit();
     StopAllWorkers();
 }
 
@@ -315,6 +318,11 @@ LRESULT CMainDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return CDialogBase::OnUserMessage(msg, wParam, lParam);
 }
 
+void CMainDlg::OnCancel() {
+    Shutdown();
+    CDialogBase::OnCancel();
+}
+
 LRESULT CMainDlg::OnLinkReady(WPARAM wParam, LPARAM) {
     if (wParam != kLinkReadyTag || m_bShutDown)
         return 0;
@@ -340,8 +348,10 @@ void CMainDlg::OnWatchdog() {
         KillTimer(TIMER_LINK_WATCHDOG); // disconnected, or never connected (offline mode)
         return;
     }
-    if (g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE) != -1)
-        return; // the drive answers
+    if (g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE) != -1) {
+        m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
+        return;
+    }
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
     // The port is still ours while the adapter is there and our link holds it: the drive is silent
     // (switched off, cable pulled on its side), and the watchdog keeps asking.
@@ -374,6 +384,7 @@ void CMainDlg::ReconnectLink() {
         KillTimer(TIMER_LINK_WATCHDOG);
         SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);
         EnumSerialPorts(m_PortsAtConnect, m_FreePorts, m_BusyPorts);
+        m_RunTest.RetryPendingStop();
         return;
     }
     g_Link.CloseCom();

@@ -3,7 +3,6 @@
 // in which one page at a time is shown; the menus; the link watchdog and the reconnection after
 // the COM port vanished.
 #include "app/widgets/MenuDef.h"
-#include "platform/gui/Dialog.h"
 #include "brellix/Alarm.h"
 #include "brellix/ButtonExt.h"
 #include "brellix/Connect.h"
@@ -12,6 +11,7 @@
 #include "brellix/ParameterManage.h"
 #include "brellix/PlatformInfo.h"
 #include "brellix/RunTest.h"
+#include "platform/gui/Dialog.h"
 
 #include <array>
 #include <string>
@@ -89,6 +89,8 @@ protected:
     void OnTimer(int id) override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Esc and the close button end the program as Exit does: a running test is stopped first.
+    void OnCancel() override;
 
 private:
     void CreatePages();

@@ -1,11 +1,12 @@
 #include "brellix/ModePages.h"
 
+#include "brellix/Globals.h"
+#include "brellix/LinkResult.h"
+#include "brellix/ZelRegisters.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Window.h"
-#include "brellix/Globals.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 
 #include <charconv>
-#include <limits>
+#include <cstdio>
 
 namespace brellix {
 
@@ -35,11 +36,7 @@ void MakePositionField(QLineEdit* edit) {
     edit->setPalette(palette);
 }
 
-bool Fits(long long v) {
-    return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
-}
-
-// The decimal value of a text as a whole 32-bit number; empty or non-numeric text: 0.
+// The decimal value of a list item's text (the tracking times); 0 for none.
 long long DecimalValue(const std::string& text) {
     long long v = 0;
     const char* b = text.data();
@@ -53,26 +50,11 @@ long long DecimalValue(const std::string& text) {
     return v;
 }
 
-std::int16_t LeadingOrZero(const std::string& text) {
-    std::int16_t v = 0;
-    LeadingInt16(text, v);
-    return v;
-}
+// The sampling interval: a whole number of base periods, at least 1, of one register.
+constexpr FieldSpec kIntervalField = DecimalField(1, 32767);
 
-std::int16_t ScaledOrZero(const std::string& text, double factor) {
-    std::int16_t v = 0;
-    ScaledInt16(text, factor, v);
-    return v;
-}
-
-bool LeadingFits(const std::string& text) {
-    std::int16_t v = 0;
-    return LeadingInt16(text, v);
-}
-
-bool ScaledFits(const std::string& text, double factor) {
-    std::int16_t v = 0;
-    return ScaledInt16(text, factor, v);
+std::string IntervalName() {
+    return GetLangText(41124);
 }
 
 // How long a FIFO recording is waited for, less the 5000 ms every wait adds: at least 5000 ms
@@ -86,6 +68,7 @@ std::uint32_t FifoRecordingMs(std::int16_t trackingTime) {
 // ---- what the three pages share ----
 
 CModePage::~CModePage() {
+    hide(); // while whole: the focus leaves its edits before they go
     m_bSampling = 0;
     m_Worker.Stop();
 }
@@ -99,8 +82,38 @@ void CModePage::OnCommand(int id, int code) {
         OnSamplingIntervalChange();
 }
 
-bool CModePage::SettingsFit() const {
-    return g_ProtocolVersion < kBufferProtocol || SamplingIntervalFits();
+std::vector<NamedField> CModePage::StartFields() const {
+    if (g_ProtocolVersion < kBufferProtocol)
+        return {};
+    return {{1054, kIntervalField, IntervalName()}};
+}
+
+std::int64_t CModePage::FieldNumber(int id) const {
+    for (const NamedField& f : StartFields())
+        if (f.id == id)
+            return ReadField(GetDlgItemText(id), f.spec).value;
+    return 0;
+}
+
+void CModePage::WriteSetting(std::uint16_t reg, std::int64_t value, const std::string& name,
+                             std::vector<std::string>& notTaken) {
+    if (!WriteTaken(reg, static_cast<std::uint16_t>(value)))
+        notTaken.push_back(name);
+}
+
+void CModePage::ShowRead(int id, const std::optional<short>& value, double divisor, int places) {
+    // A value that could not be read is shown as none, so that a start cannot write it back.
+    if (!value) {
+        SetDlgItemText(id, "");
+        return;
+    }
+    if (divisor == 0) {
+        SetDlgItemText(id, std::to_string(*value));
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", places, *value / divisor);
+    SetDlgItemText(id, text);
 }
 
 void CModePage::StopSampling() {
@@ -115,22 +128,15 @@ std::optional<SampleFrame> CModePage::TakeFrame() {
     return frame;
 }
 
-std::int16_t CModePage::GetSamplingInterval() const {
-    const long long v = DecimalValue(GetDlgItemText(1054));
-    return Fits(v) ? static_cast<std::int16_t>(v) : 0;
-}
-
-bool CModePage::SamplingIntervalFits() const {
-    const long long v = DecimalValue(GetDlgItemText(1054));
-    return v > 0 && Fits(v);
-}
-
 void CModePage::OnSamplingIntervalChange() {
-    const long long v = DecimalValue(GetDlgItemText(1054));
-    if (v > 0)
+    // An interval that is no whole number of at least 1 is put back to 1 at once, and the field
+    // named. A number beyond one register stays, to be refused with its range at the start.
+    const FieldValue v = ReadField(GetDlgItemText(1054), kIntervalField);
+    if (v.Taken() || (v.outcome == FieldOutcome::OutOfRange && v.value > kIntervalField.max))
         return;
     SetDlgItemText(1054, "1");
-    MessageBoxExW(GetSafeHwnd(), GetLangText(39131), GetLangText(39130), MB_ICONWARNING, GetLangId());
+    MessageBoxExW(GetSafeHwnd(), FieldRefusal(IntervalName(), kIntervalField, v.outcome),
+                  GetLangText(FieldRefusalCaption(v.outcome)), MB_ICONWARNING, GetLangId());
 }
 
 void CModePage::FillTrackingTimeList() {
@@ -163,13 +169,13 @@ void CModePage::ShowPeriodControls(bool interval, bool trackingList) {
     ShowDlgItem(1042, trackingList);
 }
 
-void CModePage::WriteTrigger(bool clearWhenNone) {
+void CModePage::WriteTrigger(bool clearWhenNone, std::vector<std::string>& notTaken) {
     if (m_nTriggerSource > 0) {
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRIGGER_SOURCE, m_nTriggerSource);
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRIGGER_MODE, static_cast<short>(m_nTriggerMode));
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRIGGER_LEVEL, m_nTriggerLevel);
+        WriteSetting(ZEL_REG_TRIGGER_SOURCE, m_nTriggerSource, GetLangText(41116), notTaken);
+        WriteSetting(ZEL_REG_TRIGGER_MODE, m_nTriggerMode, GetLangText(41117), notTaken);
+        WriteSetting(ZEL_REG_TRIGGER_LEVEL, m_nTriggerLevel, GetLangText(41118), notTaken);
     } else if (clearWhenNone) {
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRIGGER_SOURCE, 0);
+        WriteSetting(ZEL_REG_TRIGGER_SOURCE, 0, GetLangText(41116), notTaken);
     }
 }
 
@@ -282,22 +288,25 @@ void CScopeMode::ReadSettings() {
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
 }
 
-void CScopeMode::WriteSettings() {
+std::vector<std::string> CScopeMode::WriteSettings() {
+    std::vector<std::string> notTaken;
     if (g_ProtocolVersion >= kBufferProtocol) {
-        m_nInterval = GetSamplingInterval();
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD, m_nInterval);
+        m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
     } else {
         m_nTrackingTime = SelectedTrackingTime(Item<QComboBox>(1042));
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD,
-                                 static_cast<short>(m_nTrackingTime / 10));
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800), notTaken);
     }
-    WriteTrigger(true);
+    WriteTrigger(true, notTaken);
+    return notTaken;
 }
 
-void CScopeMode::StartSampling() {
+std::vector<std::string> CScopeMode::StartSampling() {
     JoinWorker();
-    WriteSettings();
-    StartTriggeredOrCyclic(true);
+    std::vector<std::string> notTaken = WriteSettings();
+    if (notTaken.empty())
+        StartTriggeredOrCyclic(true);
+    return notTaken;
 }
 
 // ---- trapezoid ----
@@ -358,16 +367,18 @@ BOOL CTWaveMode::OnInitDialog() {
 
 void CTWaveMode::ReadSettings() {
     auto read = [](std::uint16_t reg) { return g_Link.ReadAddressValue(g_StationAddress, reg); };
-    const short speed = read(ZEL_REG_TRAP_SPEED), pause = read(ZEL_REG_TRAP_INTERVAL),
-                repeat = read(ZEL_REG_TRAP_REPEAT), travel = read(ZEL_REG_TRAP_TRAVEL),
-                accel = read(ZEL_REG_TRAP_ACCEL), direction = read(ZEL_REG_TRAP_DIRECTION),
-                mode = read(ZEL_REG_TRAP_MODE), period = read(ZEL_REG_SAMPLE_PERIOD);
+    const std::optional<short> speed = ReadTaken(ZEL_REG_TRAP_SPEED),
+                               pause = ReadTaken(ZEL_REG_TRAP_INTERVAL),
+                               repeat = ReadTaken(ZEL_REG_TRAP_REPEAT),
+                               travel = ReadTaken(ZEL_REG_TRAP_TRAVEL), accel = ReadTaken(ZEL_REG_TRAP_ACCEL);
+    const short direction = read(ZEL_REG_TRAP_DIRECTION), mode = read(ZEL_REG_TRAP_MODE),
+                period = read(ZEL_REG_SAMPLE_PERIOD);
     m_nTrackingTime = TrackingTimeOf(period);
-    SetDlgItemText(1037, std::to_string(speed));
-    SetDlgItemText(1040, std::to_string(pause));
-    SetDlgItemText(1041, std::to_string(repeat));
-    SetDlgItemText(1039, std::to_string(travel));
-    SetDlgItemText(1038, Format("%.1f", accel / 100.0));
+    ShowRead(1037, speed);
+    ShowRead(1040, pause);
+    ShowRead(1041, repeat);
+    ShowRead(1039, travel);
+    ShowRead(1038, accel, 100.0, 1);
     SelectTrackingTime(Item<QComboBox>(1042), m_nTrackingTime);
     CheckRadioButton(1043, 1044, direction == 0 ? 1043 : 1044);
     CheckRadioButton(1045, 1046, mode == 0 ? 1045 : 1046);
@@ -379,37 +390,51 @@ void CTWaveMode::ReadSettings() {
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
 }
 
-bool CTWaveMode::SettingsFit() const {
-    for (int id : {1037, 1040, 1041, 1039})
-        if (!LeadingFits(GetDlgItemText(id)))
-            return false;
-    return ScaledFits(GetDlgItemText(1038), 100.0) && CModePage::SettingsFit();
+std::vector<NamedField> CTWaveMode::StartFields() const {
+    std::vector<NamedField> fields = {
+        {1037, kInt16Field, GetLangText(40150)}, {1038, ScaledInt16Field(2), GetLangText(40151)},
+        {1039, kInt16Field, GetLangText(40152)}, {1040, kInt16Field, GetLangText(40153)},
+        {1041, kInt16Field, GetLangText(40154)},
+    };
+    for (const NamedField& f : CModePage::StartFields())
+        fields.push_back(f);
+    return fields;
 }
 
-void CTWaveMode::WriteSettings() {
-    auto write = [](std::uint16_t reg, short v) { g_Link.WriteAddressValue(g_StationAddress, reg, v); };
+std::vector<std::string> CTWaveMode::WriteSettings() {
+    std::vector<std::string> notTaken;
     m_nTrackingTime = SelectedTrackingTime(Item<QComboBox>(1042));
-    write(ZEL_REG_TRAP_SPEED, LeadingOrZero(GetDlgItemText(1037)));
-    write(ZEL_REG_TRAP_INTERVAL, LeadingOrZero(GetDlgItemText(1040)));
-    write(ZEL_REG_TRAP_REPEAT, LeadingOrZero(GetDlgItemText(1041)));
-    write(ZEL_REG_TRAP_TRAVEL, LeadingOrZero(GetDlgItemText(1039)));
-    write(ZEL_REG_TRAP_ACCEL, ScaledOrZero(GetDlgItemText(1038), 100.0));
-    write(ZEL_REG_SAMPLE_PERIOD, static_cast<short>(m_nTrackingTime / 10));
-    write(ZEL_REG_TRAP_DIRECTION, IsDlgButtonChecked(1043) ? 0 : 1);
-    write(ZEL_REG_TRAP_MODE, IsDlgButtonChecked(1045) ? 0 : 1);
-    if (g_ProtocolVersion >= kBufferProtocol) {
-        m_nInterval = GetSamplingInterval();
-        write(ZEL_REG_SAMPLE_PERIOD, m_nInterval);
+    WriteSetting(ZEL_REG_TRAP_SPEED, FieldNumber(1037), GetLangText(40150), notTaken);
+    WriteSetting(ZEL_REG_TRAP_INTERVAL, FieldNumber(1040), GetLangText(40153), notTaken);
+    WriteSetting(ZEL_REG_TRAP_REPEAT, FieldNumber(1041), GetLangText(40154), notTaken);
+    WriteSetting(ZEL_REG_TRAP_TRAVEL, FieldNumber(1039), GetLangText(40152), notTaken);
+    WriteSetting(ZEL_REG_TRAP_ACCEL, FieldNumber(1038), GetLangText(40151), notTaken);
+    const bool buffer = g_ProtocolVersion >= kBufferProtocol;
+    // From protocol 300 on the interval takes the register's place at once: only its own write
+    // counts then.
+    std::vector<std::string> trackingNotTaken;
+    WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800),
+                 buffer ? trackingNotTaken : notTaken);
+    WriteSetting(ZEL_REG_TRAP_DIRECTION, IsDlgButtonChecked(1043) ? 0 : 1, GetLangText(40155), notTaken);
+    WriteSetting(ZEL_REG_TRAP_MODE, IsDlgButtonChecked(1045) ? 0 : 1, GetLangText(40158), notTaken);
+    if (buffer) {
+        m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
     }
-    WriteTrigger(true);
+    WriteTrigger(true, notTaken);
+    return notTaken;
 }
 
-void CTWaveMode::StartSampling() {
+std::vector<std::string> CTWaveMode::StartSampling() {
     JoinWorker();
-    WriteSettings();
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLING, 1);
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRAPEZOID_RUN, 1);
-    StartTriggeredOrCyclic(false); // only Stop clears this page's flag
+    std::vector<std::string> notTaken = WriteSettings();
+    if (!notTaken.empty())
+        return notTaken; // the run starts only with the settings the user sees
+    WriteSetting(ZEL_REG_SAMPLING, 1, GetLangText(40703), notTaken);
+    WriteSetting(ZEL_REG_TRAPEZOID_RUN, 1, GetLangText(40702), notTaken);
+    if (notTaken.empty())
+        StartTriggeredOrCyclic(false); // only Stop clears this page's flag
+    return notTaken;
 }
 
 // ---- current loop ----
@@ -442,12 +467,12 @@ void CTorqueMode::OnCommand(int id, int code) {
 }
 
 void CTorqueMode::ReadSettings() {
-    const short kp = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_CURRENT_KP);
-    const short ki = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_CURRENT_KI);
-    const short current = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TEST_CURRENT);
-    SetDlgItemText(1050, std::to_string(kp));
-    SetDlgItemText(1051, std::to_string(ki));
-    SetDlgItemText(1052, Format("%.2f", current / 1000.0));
+    const std::optional<short> kp = ReadTaken(ZEL_REG_CURRENT_KP);
+    const std::optional<short> ki = ReadTaken(ZEL_REG_CURRENT_KI);
+    const std::optional<short> current = ReadTaken(ZEL_REG_TEST_CURRENT);
+    ShowRead(1050, kp);
+    ShowRead(1051, ki);
+    ShowRead(1052, current, 1000.0, 2);
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     if (buffer)
         ReadSamplingPeriod();
@@ -455,33 +480,46 @@ void CTorqueMode::ReadSettings() {
     ShowDlgItem(1054, buffer);
 }
 
-bool CTorqueMode::SettingsFit() const {
-    return LeadingFits(GetDlgItemText(1050)) && LeadingFits(GetDlgItemText(1051)) &&
-           ScaledFits(GetDlgItemText(1052), 1000.0) && CModePage::SettingsFit();
+std::string CTorqueMode::CurrentName() {
+    return GetLangText(40900) + "(A)";
 }
 
-void CTorqueMode::WriteSettings() {
-    const std::string kp = GetDlgItemText(1050), ki = GetDlgItemText(1051), current = GetDlgItemText(1052);
+std::vector<NamedField> CTorqueMode::StartFields() const {
+    std::vector<NamedField> fields = {
+        {1050, kInt16Field, "KP"}, {1051, kInt16Field, "KI"}, {1052, ScaledInt16Field(3), CurrentName()}};
+    for (const NamedField& f : CModePage::StartFields())
+        fields.push_back(f);
+    return fields;
+}
+
+std::vector<std::string> CTorqueMode::WriteSettings() {
+    std::vector<std::string> notTaken;
     if (g_ProtocolVersion >= kBufferProtocol) {
-        m_nInterval = GetSamplingInterval();
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD, m_nInterval);
+        m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
     }
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_CURRENT_KP, LeadingOrZero(kp));
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_CURRENT_KI, LeadingOrZero(ki));
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TEST_CURRENT, ScaledOrZero(current, 1000.0));
-    WriteTrigger(false);
-    g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_CURRENT_RUN, 1);
+    WriteSetting(ZEL_REG_CURRENT_KP, FieldNumber(1050), "KP", notTaken);
+    WriteSetting(ZEL_REG_CURRENT_KI, FieldNumber(1051), "KI", notTaken);
+    WriteSetting(ZEL_REG_TEST_CURRENT, FieldNumber(1052), CurrentName(), notTaken);
+    WriteTrigger(false, notTaken);
+    // The test starts only with the settings the user sees.
+    if (notTaken.empty())
+        WriteSetting(ZEL_REG_CURRENT_RUN, 1, GetLangText(40704), notTaken);
+    return notTaken;
 }
 
-void CTorqueMode::StartSampling() {
+std::vector<std::string> CTorqueMode::StartSampling() {
     JoinWorker(); // one acquisition at a time: the last one ends before the drive's test restarts
-    WriteSettings();
+    std::vector<std::string> notTaken = WriteSettings();
+    if (!notTaken.empty())
+        return notTaken;
     SamplingRequest r = BaseRequest();
     r.fifoRegister = ZEL_REG_CURRENT_FIFO;
     r.bufferChannel1Only = true;
     r.waitRecording = false;
     r.reportReadFailure = true;
     StartWorker(r, true);
+    return notTaken;
 }
 
 void CTorqueMode::OnAutoTune() {

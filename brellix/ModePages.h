@@ -6,14 +6,17 @@
 // change or the end of the program joins the worker first. The worker hands each finished frame
 // over through the page's mailbox; the test page takes it on WM_SAMPLES_READY and shows only frames
 // of the page's latest run.
-#include "platform/gui/Dialog.h"
+#include "brellix/FieldRules.h"
 #include "brellix/Workers.h"
 #include "brellix/ZelSampling.h"
+#include "platform/gui/Dialog.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brellix {
 
@@ -26,11 +29,12 @@ public:
     ~CModePage() override;
 
     virtual void ReadSettings() = 0;
-    // Whether every field the next start writes fits its register; false names none of them (the
-    // test page shows one box).
-    virtual bool SettingsFit() const;
-    // Writes the settings and starts the page's worker.
-    virtual void StartSampling() = 0;
+    // The number fields the next start writes, with the names their refusals give them.
+    virtual std::vector<NamedField> StartFields() const;
+    // Writes the settings and starts the drive's test and the page's worker. The names of the
+    // settings the drive did not take, in which case nothing was started; empty when it started.
+    // Call it only once every field of StartFields is taken.
+    virtual std::vector<std::string> StartSampling() = 0;
     // The points per channel a frame of this page shows on its time axis below protocol 300.
     int TrackingTime() const { return m_nTrackingTime; }
 
@@ -44,9 +48,6 @@ public:
     std::optional<SampleFrame> TakeFrame();
     std::uint32_t Run() const { return m_nRun; }
 
-    // Edit 1054 as a 16-bit number (0 when it does not fit).
-    std::int16_t GetSamplingInterval() const;
-    bool SamplingIntervalFits() const;
     void OnSamplingIntervalChange();
     void FillTrackingTimeList();
     // Live position command and feedback (trapezoid and waveform pages).
@@ -73,7 +74,15 @@ protected:
     // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
     void ReadSamplingPeriod();
     void ShowPeriodControls(bool interval, bool trackingList);
-    void WriteTrigger(bool clearWhenNone);
+    // Writes one setting; the setting's name joins `notTaken` when the drive did not take it.
+    static void WriteSetting(std::uint16_t reg, std::int64_t value, const std::string& name,
+                             std::vector<std::string>& notTaken);
+    // A number field's value (its text is taken, StartFields).
+    std::int64_t FieldNumber(int id) const;
+    // Shows a register read into an edit: its value ("%d", or divided by `divisor` with `places`
+    // decimals), or nothing when the read failed.
+    void ShowRead(int id, const std::optional<short>& value, double divisor = 0, int places = 0);
+    void WriteTrigger(bool clearWhenNone, std::vector<std::string>& notTaken);
     // A request with what every run of this page shares.
     SamplingRequest BaseRequest();
     void StartWorker(const SamplingRequest& request, bool clearFlagAtEnd);
@@ -93,8 +102,8 @@ public:
     static constexpr int kDialogId = 151;
     CScopeMode() : CModePage(kDialogId, 301, 101) {}
     void ReadSettings() override;
-    void WriteSettings();
-    void StartSampling() override;
+    std::vector<std::string> WriteSettings();
+    std::vector<std::string> StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -106,9 +115,9 @@ public:
     static constexpr int kDialogId = 149;
     CTWaveMode() : CModePage(kDialogId, 257, 85) {}
     void ReadSettings() override;
-    bool SettingsFit() const override;
-    void WriteSettings();
-    void StartSampling() override;
+    std::vector<NamedField> StartFields() const override;
+    std::vector<std::string> WriteSettings();
+    std::vector<std::string> StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -120,10 +129,13 @@ public:
     static constexpr int kDialogId = 150;
     CTorqueMode() : CModePage(kDialogId, 302, 101) { m_nTrackingTime = 200; }
     void ReadSettings() override;
-    bool SettingsFit() const override;
-    void WriteSettings();
-    void StartSampling() override;
+    std::vector<NamedField> StartFields() const override;
+    // Writes the settings and, when the drive took them all, starts its test.
+    std::vector<std::string> WriteSettings();
+    std::vector<std::string> StartSampling() override;
     void OnAutoTune();
+    // The test current's field, as its label names it.
+    static std::string CurrentName();
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;

@@ -1,15 +1,20 @@
 #include "brellix/ObjDictionary.h"
 
 #include "app/widgets/ObjectAreas.h"
-#include "core/LanguageManager.h"
-#include "platform/Dialogs.h"
-#include "platform/Time.h"
+#include "brellix/FieldRules.h"
 #include "brellix/Globals.h"
 #include "brellix/LinkResult.h"
 #include "brellix/ObjectText.h"
 #include "brellix/ZelRegisters.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/Time.h"
 
 #include <QLineEdit>
+
+#include <array>
+#include <cstdio>
 
 namespace brellix {
 
@@ -21,6 +26,7 @@ using platform::gui::EN_CHANGE;
 
 namespace {
 
+constexpr int TEXT_OBJECT_NOT_TAKEN = 40590; // Object %s: the drive did not take the value %s
 constexpr int TEXT_READ = 39025, TEXT_CONTINUOUS = 39026;
 constexpr int TEXT_REG_GROUP = 43951, TEXT_ADDRESS = 43953, TEXT_VALUE_HEX = 43955,
               TEXT_VALUE_DECIMAL = 43956;
@@ -44,12 +50,18 @@ constexpr ObjectAreaSet kAreas = {
      IDC_OD_READ2_CONTINUOUS},
 };
 
+// An index, subindex or register address: a hexadecimal number of one register.
+std::optional<std::uint32_t> HexRegisterField(const std::string& text) {
+    const FieldValue v = ReadField(text, kHex16Field);
+    return v.Taken() ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(v.value)) : std::nullopt;
+}
+
 // What a read shows when the drive did not take the object's name.
 constexpr std::int32_t kUnread = -1;
 
-// Writes one register; true when the drive took it.
+// Writes one register (the low 16 bits of `value`); true when the drive took it.
 bool WriteRegister(std::uint16_t reg, std::uint32_t value) {
-    return LinkAnswered(g_Link.WriteAddressValue(g_StationAddress, reg, static_cast<short>(value & 0xFFFF)));
+    return WriteTaken(reg, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
 } // namespace
@@ -85,6 +97,14 @@ void CObjDictionary::OnCommand(int id, int code) {
             OnHexValueChanged();
         else if (id == IDC_OD_WRITE_DECIMAL)
             OnDecValueChanged();
+        // A read area's value belongs to the object named before: it goes until the new one is read.
+        for (const auto& [index, subIndex, hex, decimal] :
+             {std::array{IDC_OD_READ1_INDEX, IDC_OD_READ1_SUBINDEX, IDC_OD_READ1_HEX, IDC_OD_READ1_DECIMAL},
+              std::array{IDC_OD_READ2_INDEX, IDC_OD_READ2_SUBINDEX, IDC_OD_READ2_HEX, IDC_OD_READ2_DECIMAL}})
+            if (id == index || id == subIndex) {
+                SetDlgItemText(hex, "");
+                SetDlgItemText(decimal, "");
+            }
         return;
     }
     if (code != BN_CLICKED)
@@ -110,29 +130,35 @@ void CObjDictionary::OnTimer(int id) {
 }
 
 void CObjDictionary::OnWrite() {
-    const auto index = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_INDEX), kRegisterDigits);
+    const auto index = HexRegisterField(GetDlgItemText(IDC_OD_WRITE_INDEX));
     if (!index)
         return Refuse(IDC_OD_WRITE_INDEX, TEXT_BAD_INDEX);
-    const auto subIndex = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_SUBINDEX), kRegisterDigits);
+    const auto subIndex = HexRegisterField(GetDlgItemText(IDC_OD_WRITE_SUBINDEX));
     if (!subIndex)
         return Refuse(IDC_OD_WRITE_SUBINDEX, TEXT_BAD_SUBINDEX);
-    const auto value = HexFieldValue(GetDlgItemText(IDC_OD_WRITE_HEX), kValueDigits);
+    const auto value = HexValueField(GetDlgItemText(IDC_OD_WRITE_HEX));
     if (!value)
         return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
     // The decimal field is followed only while it holds a number: a decimal text that is none (too
     // large, a point) leaves the value of its last good prefix in the hexadecimal field, which is
     // not the value the user sees.
     if (const std::string decimal = GetDlgItemText(IDC_OD_WRITE_DECIMAL);
-        !decimal.empty() && !DecimalFieldValue(decimal))
+        !decimal.empty() && !DecimalValueField(decimal))
         return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
     const std::uint16_t window = ZEL_REG_OD_WINDOW;
     // The value goes only to the object the drive was told, never to the one named before.
     if (!WriteRegister(window, *index) || !WriteRegister(window + 1, *subIndex))
         return;
     Sleep(kSettleMs);
-    if (!WriteRegister(window + 2, *value >> 16))
-        return; // the low word makes the write take effect: without the high word it is not sent
-    WriteRegister(window + 3, *value);
+    // The low word makes the write take effect: without the high word it is not sent. A value the
+    // drive refuses (beyond the object's limits) leaves the object as it was; the page says so.
+    if (!WriteRegister(window + 2, *value >> 16) || !WriteRegister(window + 3, *value)) {
+        char object[16];
+        std::snprintf(object, sizeof object, "%X:%02X", static_cast<unsigned>(*index),
+                      static_cast<unsigned>(*subIndex));
+        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_OBJECT_NOT_TAKEN), object, HexValueText(*value)),
+                      "", MB_ICONWARNING, GetLangId());
+    }
 }
 
 void CObjDictionary::ReadArea1() {
@@ -149,12 +175,12 @@ void CObjDictionary::ReadObject(const ReadArea& area) {
     // Without the continuous box a press reads once.
     if (IsDlgButtonChecked(area.continuous) != BST_CHECKED)
         KillTimer(area.timer);
-    const auto index = HexFieldValue(GetDlgItemText(area.index), kRegisterDigits);
+    const auto index = HexRegisterField(GetDlgItemText(area.index));
     if (!index) {
         KillTimer(area.timer);
         return Refuse(area.index, TEXT_BAD_INDEX);
     }
-    const auto subIndex = HexFieldValue(GetDlgItemText(area.subIndex), kRegisterDigits);
+    const auto subIndex = HexRegisterField(GetDlgItemText(area.subIndex));
     if (!subIndex) {
         KillTimer(area.timer);
         return Refuse(area.subIndex, TEXT_BAD_SUBINDEX);
@@ -217,8 +243,13 @@ BOOL CRegisterMonitor::OnInitDialog() {
 }
 
 void CRegisterMonitor::OnCommand(int id, int code) {
-    if (code == BN_CLICKED && id == IDC_REG_READ)
+    if (code == BN_CLICKED && id == IDC_REG_READ) {
         SetTimer(kTimerRead, kReadMs);
+    } else if (code == EN_CHANGE && id == IDC_REG_ADDRESS) {
+        // The value shown belongs to the address before: it goes until the new one is read.
+        SetDlgItemText(IDC_REG_HEX, "");
+        SetDlgItemText(IDC_REG_DECIMAL, "");
+    }
 }
 
 void CRegisterMonitor::OnTimer(int id) {
@@ -233,7 +264,7 @@ void CRegisterMonitor::OnTimer(int id) {
 void CRegisterMonitor::ReadRegister() {
     if (IsDlgButtonChecked(IDC_REG_CONTINUOUS) != BST_CHECKED)
         KillTimer(kTimerRead);
-    const auto address = HexFieldValue(GetDlgItemText(IDC_REG_ADDRESS), kRegisterDigits);
+    const auto address = HexRegisterField(GetDlgItemText(IDC_REG_ADDRESS));
     if (!address) {
         KillTimer(kTimerRead);
         return Refuse(IDC_REG_ADDRESS, TEXT_BAD_ADDRESS);

@@ -1,30 +1,19 @@
 #pragma once
-// The fields of the object page and the register monitor, without their widgets: which texts are
-// numbers the drive's registers can take, and how values show.
-//
-// Index, subindex and register address are hexadecimal numbers of one to four digits (one
-// register each), the value to write one of one to eight digits (two registers). A text that
-// IsNumberText lets pass but that is no hexadecimal number (a sign, a point) or that has more
-// digits than its registers hold fails, so that neither -1 nor a cut number reaches the drive.
+// The value fields of the object page's write area, without their widgets: the value to write as
+// a hexadecimal number of 32 bits and the same value as a whole decimal number, read with the
+// shared readers (FieldRules.h), and how the two fields follow each other.
 #include "core/ValueFields.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace brellix {
 
-constexpr std::size_t kRegisterDigits = 4;
-constexpr std::size_t kValueDigits = 8;
-
-// The number of a hexadecimal field of at most `maxDigits` digits; none when the text fails.
-std::optional<std::uint32_t> HexFieldValue(std::string_view text, std::size_t maxDigits);
-
-// A whole decimal number of 32 bits: -2147483648 to 4294967295 (the upper half taken as the same
-// 32 bits as the negative numbers); none for anything else.
-std::optional<std::int32_t> DecimalFieldValue(std::string_view text);
+// The value of the hexadecimal field: up to 32 bits; none for any other text.
+std::optional<std::uint32_t> HexValueField(const std::string& text);
+// The value of the decimal field: a whole number of 32 bits, signed; none for any other text.
+std::optional<std::int32_t> DecimalValueField(const std::string& text);
 
 // The value fields of the write area kept in agreement (MirrorHexToDecimal and MirrorDecimalToHex
 // with these fields' readers): after the user changed one, the new text of the other, or none

@@ -1,14 +1,16 @@
 #include "brellix/ParameterManage.h"
 
+#include "brellix/FieldRules.h"
+#include "brellix/Globals.h"
+#include "brellix/LinkResult.h"
+#include "brellix/ZelParameterFile.h"
+#include "brellix/ZelRegisters.h"
 #include "core/Database.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/WholeFile.h"
-#include "brellix/Globals.h"
-#include "brellix/ZelParameterFile.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -36,6 +38,8 @@ constexpr int kUnreadRole = Qt::UserRole + 1;
 constexpr LPARAM kReadFailed = -1;
 constexpr LPARAM kProgressOnly = -2;
 constexpr int kPolls = 10;
+constexpr int TEXT_NOT_CONNECTED = 40573, TEXT_NOT_CONNECTED_CAPTION = 40574;
+constexpr int TEXT_VALUE_NOT_TAKEN = 40567; // %s: the drive did not take the value %s
 
 WPARAM RowParam(std::uint32_t filling, int row) {
     return (static_cast<WPARAM>(filling) << 32) | static_cast<std::uint32_t>(row);
@@ -45,7 +49,7 @@ WPARAM RowParam(std::uint32_t filling, int row) {
 bool ReadRegister(std::uint16_t address, std::uint16_t& value) {
     unsigned char data[2] = {0, 0};
     const short n = g_Link.ReadBigData(g_StationAddress, address, 1, data);
-    if (n == 0) {
+    if (n == 0 && g_Link.GetCurrentUseMode() != USE_MODE_ONLINE) {
         value = 0;
         return true;
     }
@@ -53,14 +57,6 @@ bool ReadRegister(std::uint16_t address, std::uint16_t& value) {
         return false;
     value = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
     return true;
-}
-
-// A write of the link: a failed one gives -1; online the drive echoes the value it took.
-bool WriteRegister(std::uint16_t address, std::uint16_t value) {
-    const short echo = g_Link.WriteAddressValue(g_StationAddress, address, static_cast<short>(value));
-    if (g_Link.GetCurrentUseMode() != USE_MODE_ONLINE)
-        return echo != -1;
-    return echo == static_cast<short>(value);
 }
 
 // Sleeps in short steps; false when the stop came first.
@@ -302,9 +298,26 @@ std::uint16_t CParameterManage::ParseParameterValue(std::uint16_t address, const
 }
 
 void CParameterManage::SetRowValue(int row, std::uint16_t address, std::optional<std::uint16_t> value) {
-    m_List->SetCellText(row, kValueColumn, FormatParameterValue(address, row, value.value_or(0xFFFF)));
+    // A value that could not be read shows nothing: neither -1 nor 65535 is what the drive holds.
+    m_List->SetCellText(row, kValueColumn,
+                        value ? FormatParameterValue(address, row, *value) : std::string());
     if (QTableWidgetItem* it = m_List->item(row, kValueColumn))
         it->setData(kUnreadRole, !value.has_value());
+}
+
+void CParameterManage::SetRowUnread(int row) {
+    SetRowValue(row, CellRegister(m_List->CellText(row, kAddressColumn)), std::nullopt);
+}
+
+bool CParameterManage::RefuseWithoutLink() {
+    if (!LinkClosed())
+        return false;
+    Warn(GetLangText(TEXT_NOT_CONNECTED), GetLangText(TEXT_NOT_CONNECTED_CAPTION));
+    return true;
+}
+
+std::string CParameterManage::CountText(int count, int plural, int singular, const std::string& list) const {
+    return Format(GetLangText(count == 1 ? singular : plural), count, list);
 }
 
 // ---- Work ----
@@ -407,13 +420,18 @@ void CParameterManage::OnWorkDone(WPARAM filling) {
             if (!m_strSavePath.empty())
                 WriteSaveFile(); // otherwise once the file is chosen
         } else if (out.failed > 0)
-            Warn(Format(GetLangText(40548), out.failed), GetLangText(40401));
+            Warn(CountText(out.failed, 40548, 40563), GetLangText(40401));
         break;
     case WORK_DOWNLOAD:
         if (out.skipped > 0)
-            Warn(Format(GetLangText(40540), out.skipped), GetLangText(40401));
-        if (out.failed > 0)
-            Warn(Format(GetLangText(40549), out.failed), GetLangText(40401));
+            Warn(CountText(out.skipped, 40540, 40560), GetLangText(40401));
+        if (!out.failedNames.empty()) {
+            std::string names;
+            for (const std::string& name : out.failedNames)
+                names += "\n  " + name;
+            Warn(CountText(static_cast<int>(out.failedNames.size()), 40549, 40564, names),
+                 GetLangText(40401));
+        }
         break;
     case WORK_SAVE:
         if (out.done)
@@ -447,28 +465,38 @@ void CParameterManage::OnRead() {
     StopReadAll();
     if (!FillList(combo->currentText().toStdString()))
         return;
+    if (LinkClosed()) {
+        // The rows are listed, but none of them holds a value from the drive.
+        for (int row = 0; row < m_List->rowCount(); ++row)
+            SetRowUnread(row);
+        RefuseWithoutLink();
+        return;
+    }
     StartReadAll(WORK_READ);
 }
 
 void CParameterManage::OnDownload() {
-    if (m_work != WORK_NONE)
+    if (m_work != WORK_NONE || RefuseWithoutLink())
         return;
     DownloadJob job{GetSafeHwnd(), m_nFilling, {}, false, {}, Keys(), 0};
     const int n = m_List->rowCount();
     for (int row = 0; row < n; ++row) {
         const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
         const std::string text = m_List->CellText(row, kValueColumn);
-        // A value whose read failed, or one outside its range, is not written.
-        if (IsRowUnread(row) || !ValueInRange(m_List->CellText(row, kRangeColumn), text)) {
+        // A value whose read failed (or that a file did not hold), one that is no whole number or
+        // one outside its range is not written.
+        if (IsRowUnread(row) ||
+            !ReadField(text, ParameterRowField(m_List->CellText(row, kRangeColumn))).Taken()) {
             ++job.skipped;
             continue;
         }
+        const std::string name = m_List->CellText(row, kNameColumn);
         if (m_SharedBitsAddresses.count(address)) {
             // Register 255 is written once, composed over what the drive holds.
             job.sharedBits = true;
-            job.bitRows.emplace_back(m_List->CellText(row, kNameColumn), text);
+            job.bitRows.emplace_back(name, text);
         } else {
-            job.writes.emplace_back(address, CellRegister(text));
+            job.writes.push_back({address, CellRegister(text), name});
         }
     }
     auto* progress = Item<QProgressBar>(1012);
@@ -484,18 +512,23 @@ void CParameterManage::DownloadAllThread(const DownloadJob& job, const std::atom
                                          Outcome& out) {
     out.skipped = job.skipped;
     int step = 0;
-    for (const auto& [address, value] : job.writes) {
+    for (const DownloadJob::Write& w : job.writes) {
         if (stop)
             return;
-        if (!WriteRegister(address, value))
+        if (!WriteTaken(w.address, w.value)) {
             ++out.failed;
+            out.failedNames.push_back(w.name);
+        }
         PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
     }
     if (job.sharedBits && !stop) {
         std::uint16_t drive = 0;
         if (!ReadRegister(ZEL_REG_SHARED_BITS, drive) ||
-            !WriteRegister(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(job.bitRows, job.keys, drive)))
+            !WriteTaken(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(job.bitRows, job.keys, drive))) {
             ++out.failed;
+            for (const auto& row : job.bitRows)
+                out.failedNames.push_back(row.first);
+        }
         PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
     }
 }
@@ -506,6 +539,10 @@ LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
     if (row < 0 || row >= m_List->rowCount())
         return 0;
     const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
+    if (RefuseWithoutLink()) {
+        SetRowUnread(row); // the typed text is not what the drive holds
+        return 0;
+    }
     std::uint16_t drive = 0;
     if (m_SharedBitsAddresses.count(address)) {
         // The bits of rows that are not listed keep what the drive holds: no write without it.
@@ -517,12 +554,16 @@ LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
         if (QTableWidgetItem* it = m_List->item(row, kValueColumn))
             it->setData(kUnreadRole, false);
     }
-    const std::uint16_t value = ParseParameterValue(address, m_List->CellText(row, kValueColumn), drive);
-    WriteRegister(address, value);
+    const std::string typed = m_List->CellText(row, kValueColumn);
+    const std::uint16_t value = ParseParameterValue(address, typed, drive);
+    const bool taken = WriteTaken(address, value);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::uint16_t back = 0;
     const bool ok = ReadRegister(address, back);
     SetRowValue(row, address, ok ? std::optional<std::uint16_t>(back) : std::nullopt);
+    if (!taken)
+        Warn(Format(GetLangText(TEXT_VALUE_NOT_TAKEN), m_List->CellText(row, kNameColumn), typed),
+             GetLangText(40401));
     return 0;
 }
 
@@ -559,13 +600,13 @@ bool CParameterManage::WaitCommandDone(std::uint16_t reg, int settleMs, int poll
 }
 
 void CParameterManage::OnSaveToDrive() {
-    if (m_work != WORK_NONE)
+    if (m_work != WORK_NONE || RefuseWithoutLink())
         return;
     StartCommand(WORK_SAVE, ZEL_REG_SAVE);
 }
 
 void CParameterManage::OnFactoryReset() {
-    if (m_work != WORK_NONE)
+    if (m_work != WORK_NONE || RefuseWithoutLink())
         return;
     if (MessageBoxExW(GetSafeHwnd(), GetLangText(40527), GetLangText(40528), MB_YESNO | MB_ICONEXCLAMATION,
                       GetLangId()) != IDYES)
@@ -578,7 +619,7 @@ void CParameterManage::OnFactoryReset() {
 // ---- Files ----
 
 void CParameterManage::OnSaveAs() {
-    if (m_work != WORK_NONE && m_work != WORK_READ)
+    if ((m_work != WORK_NONE && m_work != WORK_READ) || RefuseWithoutLink())
         return;
     StopReadAll();
     if (!FillList(GetLangText(40520)))
@@ -609,7 +650,7 @@ void CParameterManage::WriteSaveFile() {
     const std::string path = m_strSavePath;
     m_strSavePath.clear();
     if (m_lastRead.failed > 0 || m_lastRead.stopped) {
-        Warn(Format(GetLangText(40541), m_lastRead.failed), GetLangText(40546));
+        Warn(CountText(m_lastRead.failed, 40541, 40561), GetLangText(40546));
         return;
     }
     std::vector<ParameterRow> rows;
@@ -660,9 +701,23 @@ void CParameterManage::OnOpen() {
         for (int c = 0; c < kColumns; ++c)
             m_List->setItem(row, c, new QTableWidgetItem(QString::fromStdString(r[c])));
     }
+    // A value the file does not hold as a number within its range is not loaded: its row is
+    // listed without a value and a download leaves the drive's value alone.
+    for (const ZelBadValue& bad : file.badValues)
+        SetRowUnread(static_cast<int>(bad.row));
     m_List->setUpdatesEnabled(true);
-    if (file.skippedRows > 0)
-        Warn(Format(GetLangText(40542), file.skippedRows), GetLangText(40546));
+    if (!file.skippedLines.empty()) {
+        std::string lines;
+        for (int line : file.skippedLines)
+            lines += "\n  " + Format(GetLangText(40566), line);
+        Warn(CountText(static_cast<int>(file.skippedLines.size()), 40542, 40562, lines), GetLangText(40546));
+    }
+    if (!file.badValues.empty()) {
+        std::string lines;
+        for (const ZelBadValue& bad : file.badValues)
+            lines += "\n  " + Format(GetLangText(40566), bad.line) + ": " + bad.name + " (" + bad.text + ")";
+        Warn(Format(GetLangText(40565), lines), GetLangText(40546));
+    }
 }
 
 // ---- Layout ----

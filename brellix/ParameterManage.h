@@ -9,10 +9,10 @@
 // first; while anything else runs, the buttons, the class list and the list's editing are off.
 // The worker reaches the rows only through messages to the page, which drop what belongs to rows
 // of an earlier filling.
-#include "platform/gui/Dialog.h"
 #include "brellix/ListCtrlExt.h"
 #include "brellix/ParameterValues.h"
 #include "brellix/Workers.h"
+#include "platform/gui/Dialog.h"
 
 #include <cstdint>
 #include <mutex>
@@ -80,9 +80,10 @@ protected:
 
 private:
     struct Outcome {
-        int failed = 0;    // reads or writes that did not go through
-        int skipped = 0;   // rows not written (unread or out of range)
-        bool done = false; // the drive command was reported done
+        int failed = 0;                       // reads or writes that did not go through
+        std::vector<std::string> failedNames; // the parameters a download could not write
+        int skipped = 0;                      // rows not written (unread or out of range)
+        bool done = false;                    // the drive command was reported done
         bool stopped = false;
     };
     // What the transfer threads work on, taken from the list by the UI thread before they start;
@@ -95,9 +96,13 @@ private:
     struct DownloadJob {
         HWND page;
         std::uint32_t filling;
-        std::vector<std::pair<std::uint16_t, std::uint16_t>> writes; // address, value
-        bool sharedBits = false;                                     // register 255 is listed
-        std::vector<std::pair<std::string, std::string>> bitRows;    // its rows: name, value
+        struct Write {
+            std::uint16_t address, value;
+            std::string name;
+        };
+        std::vector<Write> writes;
+        bool sharedBits = false;                                  // register 255 is listed
+        std::vector<std::pair<std::string, std::string>> bitRows; // its rows: name, value
         SharedBitKeys keys;
         int skipped = 0;
     };
@@ -115,7 +120,14 @@ private:
     void OnRowValue(WPARAM row, LPARAM value);
     void OnWorkDone(WPARAM filling);
     void EnableControls();
+    // A row's value as read, or none: the row shows no value and is not written back.
     void SetRowValue(int row, std::uint16_t address, std::optional<std::uint16_t> value);
+    void SetRowUnread(int row);
+    // "Not connected" when no link is open (the offline mode has one of its own): true, and
+    // nothing may be read or written.
+    bool RefuseWithoutLink();
+    // A text of `count` parameters or lines: the singular text for one, else the plural one.
+    std::string CountText(int count, int plural, int singular, const std::string& list = {}) const;
     void WriteSaveFile();
     // A new filling: messages of work on the earlier rows are dropped.
     void NewFilling();

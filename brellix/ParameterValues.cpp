@@ -1,7 +1,8 @@
 #include "brellix/ParameterValues.h"
 
-#include "core/Helpers.h"
 #include "brellix/NumberText.h"
+#include "core/Helpers.h"
+#include "core/TypedNumbers.h"
 
 #include <cctype>
 
@@ -16,8 +17,9 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
+// An empty key is in no text: a language without the word names no row by it.
 bool Holds(const std::string& text, std::string_view key) {
-    return text.find(key) != std::string::npos;
+    return !key.empty() && text.find(key) != std::string::npos;
 }
 
 } // namespace
@@ -28,14 +30,6 @@ int CellNumber(std::string_view text) {
 
 std::uint16_t CellRegister(std::string_view text) {
     return static_cast<std::uint16_t>(CellNumber(text));
-}
-
-bool ValueInRange(std::string_view range, std::string_view value) {
-    const std::size_t tilde = range.find('~');
-    const int lo = tilde == std::string_view::npos ? 0 : CellNumber(range.substr(0, tilde));
-    const int hi = CellNumber(tilde == std::string_view::npos ? range : range.substr(tilde + 1));
-    const int v = CellNumber(value);
-    return lo <= v && v <= hi;
 }
 
 int SharedBitOfName(std::string_view name, const SharedBitKeys& keys) {
@@ -142,12 +136,11 @@ std::int32_t ComposeIoValue(std::int32_t value, std::optional<std::int32_t> func
 }
 
 std::optional<std::int32_t> IoValueOfText(std::string_view text) {
-    if (!IsNumberText(text))
-        return std::nullopt;
-    for (const char c : text)
-        if (c == '+' || c == '-' || c == '.')
-            return std::nullopt;
-    return HexTextToValue(text);
+    if (text.empty())
+        return 0;
+    if (const std::optional<std::uint32_t> value = ParseHexField(std::string(text), 0xFFFFFFFFu))
+        return static_cast<std::int32_t>(*value);
+    return std::nullopt;
 }
 
 } // namespace brellix

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of brellix's parameter list without widgets: the number a cell text stands for, the
-// range check of an edited value, the value texts of column 3, the three one-bit parameters that
-// share register 255, and the I/O function parameters with their value layout.
+// value texts of column 3, the three one-bit parameters that share register 255, and the I/O
+// function parameters with their value layout. A typed value is checked by FieldRules.h.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,10 +25,6 @@ constexpr int kRangeColumn = 4;
 int CellNumber(std::string_view text);
 // A register address or value: the low 16 bits of the cell number.
 std::uint16_t CellRegister(std::string_view text);
-
-// Whether an edited value fits the row's range "lowest~highest": a range without '~' is
-// "0~highest", an empty one "0~0"; a text without leading digits counts as 0.
-bool ValueInRange(std::string_view range, std::string_view value);
 
 // The words that name the three parameters of register 255 in a row's name: the language's own
 // (texts 40521..40523) or the English ones.
@@ -82,8 +78,9 @@ std::optional<std::int32_t> ItemDecimalPrefix(std::string_view item);
 std::int32_t ComposeIoValue(std::int32_t value, std::optional<std::int32_t> function, bool connectionB,
                             std::optional<std::int32_t> filter);
 
-// The value an edited hexadecimal text gives: none when the text is no hexadecimal number (empty
-// gives 0; a sign or a point is no hexadecimal digit, so such a text keeps the value).
+// The value an edited hexadecimal text gives (the shared hexadecimal reader, blanks around it
+// allowed): none when the text is no hexadecimal number of at most 32 bits, so that the value
+// stays; the empty text gives 0.
 std::optional<std::int32_t> IoValueOfText(std::string_view text);
 
 } // namespace brellix

@@ -1,14 +1,15 @@
 #include "brellix/RunTest.h"
 
+#include "brellix/Globals.h"
+#include "brellix/LinkResult.h"
+#include "brellix/MainDlg.h"
+#include "brellix/ZelChannels.h"
+#include "brellix/ZelRegisters.h"
 #include "core/Ini.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
-#include "brellix/Globals.h"
-#include "brellix/MainDlg.h"
-#include "brellix/ZelChannels.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QComboBox>
 #include <QResizeEvent>
@@ -22,6 +23,11 @@ namespace brellix {
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
+namespace {
+constexpr int TEXT_START_NOT_TAKEN = 40580;     // the drive did not take these settings:%s
+constexpr int TEXT_RECORDING_TIMED_OUT = 40581; // the recording did not end in time
+} // namespace
+
 CRunTest::CRunTest() : CDialogBase(kDialogId, 510, 283) {
     m_TWaveMode.m_nTrackingTime = 1000;
     m_ScopeMode.m_nTrackingTime = 1000;
@@ -29,6 +35,7 @@ CRunTest::CRunTest() : CDialogBase(kDialogId, 510, 283) {
 }
 
 CRunTest::~CRunTest() {
+    hide(); // while whole: the focus leaves its fields and its mode pages' before they go
     for (CModePage* page : {static_cast<CModePage*>(&m_TWaveMode), static_cast<CModePage*>(&m_TorqueMode),
                             static_cast<CModePage*>(&m_ScopeMode)}) {
         page->StopSampling();
@@ -264,8 +271,9 @@ void CRunTest::LoadTriggerSettings() {
         if (entry >= 0)
             source->setCurrentIndex(entry);
         mode->setCurrentIndex(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_MODE) == 0 ? 0 : 1);
-        SetDlgItemText(1058,
-                       std::to_string(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_LEVEL)));
+        // A level that could not be read shows none, so that a start cannot write it back.
+        const std::optional<short> level = ReadTaken(ZEL_REG_TRIGGER_LEVEL);
+        SetDlgItemText(1058, level ? std::to_string(*level) : std::string());
     } else {
         CheckRadioButton(1064, 1065, 1065);
         source->setCurrentIndex(0);
@@ -289,27 +297,56 @@ void CRunTest::OnChannelCheck(int k) {
     m_Scope->Redraw();
 }
 
-bool CRunTest::StartValuesFit() {
-    std::int16_t level = 0;
-    const CModePage* page = ModePage(m_nMode);
+std::vector<std::pair<platform::gui::CDialogBase*, NamedField>> CRunTest::StartFields() {
+    std::vector<std::pair<platform::gui::CDialogBase*, NamedField>> fields;
     // The trigger level is written only with a trigger source; cyclic sampling leaves its field
     // disabled with whatever it held.
-    const bool triggered = ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0;
-    return (!triggered || LeadingInt16(GetDlgItemText(1058), level)) && page && page->SettingsFit();
+    if (ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0)
+        fields.push_back({this, {1058, kInt16Field, GetLangText(41118)}});
+    if (CModePage* page = ModePage(m_nMode))
+        for (const NamedField& f : page->StartFields())
+            fields.push_back({page, f});
+    return fields;
+}
+
+bool CRunTest::RefuseStart() {
+    if (LinkClosed()) {
+        MessageBoxExW(GetSafeHwnd(), GetLangText(40573), GetLangText(40574), MB_ICONEXCLAMATION, GetLangId());
+        return true;
+    }
+    for (const auto& [dialog, f] : StartFields()) {
+        const FieldValue value = ReadField(dialog->GetDlgItemText(f.id), f.spec);
+        if (value.Taken())
+            continue;
+        // Nothing is written and the page stays idle; the field says what is wrong.
+        if (QWidget* edit = dialog->GetDlgItem(f.id))
+            edit->setFocus(Qt::OtherFocusReason);
+        MessageBoxExW(GetSafeHwnd(), FieldRefusal(f.name, f.spec, value.outcome),
+                      GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION, GetLangId());
+        return true;
+    }
+    return false;
 }
 
 void CRunTest::OnStartStop() {
     m_Scope->Redraw();
     if (m_bRunning == 0) {
-        if (!StartValuesFit()) {
-            // Nothing is written and the page stays idle.
-            MessageBoxExW(GetSafeHwnd(), GetLangText(39131), GetLangText(39130), MB_ICONEXCLAMATION,
-                          GetLangId());
+        if (RefuseStart())
+            return;
+        ReadChannelCodes();
+        std::vector<std::string> notTaken = SelectChannels();
+        if (notTaken.empty())
+            notTaken = StartTest(m_nMode);
+        if (!notTaken.empty()) {
+            // The test runs only with what the user sees: nothing was started.
+            std::string names;
+            for (const std::string& name : notTaken)
+                names += "\n  " + name;
+            MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_START_NOT_TAKEN), names), GetLangText(40402),
+                          MB_ICONEXCLAMATION, GetLangId());
             return;
         }
-        ReadChannelCodes();
-        SelectChannels();
-        StartTest(m_nMode);
+        m_nPendingStop = 0; // the drive runs the test just started
         SetDlgItemText(1022, GetLangText(40706));
     } else {
         StopTest(m_nMode);
@@ -319,60 +356,94 @@ void CRunTest::OnStartStop() {
     m_bRunning = ~m_bRunning;
 }
 
+void CRunTest::EndRunByItself() {
+    StopTest(m_nMode);
+    SetDlgItemText(1022, GetLangText(40705));
+    m_bRunning = 0;
+}
+
+void CRunTest::StopOnExit() {
+    if (m_bRunning != 0)
+        EndRunByItself();
+    else
+        RetryPendingStop();
+}
+
+void CRunTest::RetryPendingStop() {
+    if (m_nPendingStop != 0 && !LinkClosed())
+        StopTest(m_nPendingStop);
+}
+
 void CRunTest::ReadChannelCodes() {
     for (int k = 0; k < 4; ++k)
         m_nChannelCode[k] = ChannelTextToCode(Item<QComboBox>(kChannelLists[k])->currentText().toStdString());
 }
 
-void CRunTest::SelectChannels() {
+std::vector<std::string> CRunTest::SelectChannels() {
+    std::vector<std::string> notTaken;
     for (int k = 0; k < 4; ++k)
-        g_Link.WriteAddressValue(g_StationAddress, static_cast<unsigned short>(ZEL_REG_SCOPE_CHANNEL + k),
-                                 static_cast<short>(m_nChannelCode[k]));
+        if (!WriteTaken(static_cast<std::uint16_t>(ZEL_REG_SCOPE_CHANNEL + k), m_nChannelCode[k]))
+            notTaken.push_back(GetLangText(40700) + std::to_string(k + 1));
+    return notTaken;
 }
 
-void CRunTest::StartTest(std::uint16_t mode) {
+std::vector<std::string> CRunTest::StartTest(std::uint16_t mode) {
     CModePage* page = ModePage(mode);
     if (!page)
-        return;
-    std::int16_t level = 0;
-    LeadingInt16(GetDlgItemText(1058), level);
+        return {};
+    const bool triggered = ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0;
     page->m_nTriggerSource =
         static_cast<std::int16_t>(ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()));
     page->m_nTriggerMode = static_cast<std::uint16_t>(std::max(Item<QComboBox>(1029)->currentIndex(), 0));
-    page->m_nTriggerLevel = level;
+    page->m_nTriggerLevel =
+        triggered ? static_cast<std::int16_t>(ReadField(GetDlgItemText(1058), kInt16Field).value)
+                  : std::int16_t{0};
     page->m_nCyclic = IsDlgButtonChecked(1065) == platform::gui::BST_CHECKED ? 1 : 0;
     page->m_nChannelCode = m_nChannelCode;
     if (mode == RUN_MODE_CURRENT_LOOP)
         page->m_nChannelCode[2] = page->m_nChannelCode[3] = 0; // two channels only
-    page->StartSampling();
+    return page->StartSampling();
 }
 
-void CRunTest::StopTest(std::uint16_t mode) {
+bool CRunTest::StopTest(std::uint16_t mode) {
+    std::uint16_t reg = 0;
     switch (mode) {
     case RUN_MODE_CURRENT_LOOP:
         m_TorqueMode.StopSampling();
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_CURRENT_RUN, 0);
+        reg = ZEL_REG_CURRENT_RUN;
         break;
     case RUN_MODE_TRAPEZOID:
         m_TWaveMode.StopSampling();
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_TRAPEZOID_RUN, 0);
+        reg = ZEL_REG_TRAPEZOID_RUN;
         break;
     case RUN_MODE_WAVEFORM:
         m_ScopeMode.StopSampling();
-        g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_SAMPLING, 0);
+        reg = ZEL_REG_SAMPLING;
         break;
     default:
-        break;
+        return true;
     }
+    // A drive that does not answer now gets the stop again as soon as it answers: its test must
+    // not go on because the link was down at the moment of the stop.
+    const bool taken = WriteTaken(reg, 0);
+    m_nPendingStop = taken ? 0 : mode;
+    return taken;
 }
 
 LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     CModePage* page = ModePage(m_nMode);
     if (!page)
         return 0;
-    if (lParam == kSamplesReadFailed) {
-        if (m_bRunning != 0 && static_cast<std::uint32_t>(wParam) == page->Run())
+    if (lParam != 0) {
+        // The run ended by itself on a failure: the test ends as Stop ends it.
+        if (m_bRunning == 0 || static_cast<std::uint32_t>(wParam) != page->Run())
+            return 0;
+        EndRunByItself();
+        if (lParam == kSamplesReadFailed)
             MessageBoxExW(GetSafeHwnd(), GetLangText(39160), "", MB_ICONWARNING, GetLangId());
+        else if (lParam == kSamplesTimedOut)
+            MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_RECORDING_TIMED_OUT), "", MB_ICONWARNING,
+                          GetLangId());
         return 0;
     }
     const std::optional<SampleFrame> frame = page->TakeFrame();
@@ -401,8 +472,10 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     plot.m_XMax[plot.m_ZoomLevel] = n;
     plot.m_FramePoints = static_cast<std::uint16_t>(n);
     long long t = page->TrackingTime();
+    // The interval the frame was recorded with, written at the start (the field may hold another
+    // text by now).
     if (g_ProtocolVersion >= kBufferProtocol)
-        t = static_cast<long long>(page->GetSamplingInterval()) * page->m_nBasePeriod * n / 1000;
+        t = static_cast<long long>(page->m_nInterval) * page->m_nBasePeriod * n / 1000;
     plot.SetXRange(0, static_cast<int>(std::clamp<long long>(t, INT_MIN, INT_MAX)));
     for (int k = 0; k < 4; ++k)
         plot.m_ChannelShown[k] = IsDlgButtonChecked(kChannelBoxes[k]) == platform::gui::BST_CHECKED;

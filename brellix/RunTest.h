@@ -4,12 +4,15 @@
 // lower-left group. Start writes the channel codes and starts the mode page's test and sampling;
 // each finished frame arrives with WM_SAMPLES_READY and is plotted. While a test runs the mode and
 // the main dialog's page stay as they are.
-#include "platform/gui/Dialog.h"
 #include "brellix/ModePages.h"
 #include "brellix/ZelScope.h"
+#include "platform/gui/Dialog.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace brellix {
 
@@ -36,10 +39,20 @@ public:
     void ApplyChannelCount(std::int16_t count);
     void LoadTriggerSettings();
     void ReadChannelCodes();
-    void SelectChannels();
-    void StartTest(std::uint16_t mode);
-    void StopTest(std::uint16_t mode);
+    // Writes the channel codes; the names of the channels the drive did not take.
+    std::vector<std::string> SelectChannels();
+    // Starts the mode's test; the names of the settings the drive did not take (nothing started).
+    std::vector<std::string> StartTest(std::uint16_t mode);
+    // Stops the mode's test; false when the drive did not take the stop, which is then sent again
+    // once it answers (RetryPendingStop).
+    bool StopTest(std::uint16_t mode);
     void OnStartStop();
+    // The drive answers again: a stop it did not take is sent now.
+    void RetryPendingStop();
+    // The program ends: a running test is stopped first, as Stop stops it.
+    void StopOnExit();
+    // The mode whose stop the drive has not taken yet (0: none).
+    std::uint16_t PendingStop() const { return m_nPendingStop; }
     void OnTrapezoidMode() { SelectMode(RUN_MODE_TRAPEZOID); }
     void OnCurrentLoopMode() { SelectMode(RUN_MODE_CURRENT_LOOP); }
     void OnWaveformMode() { SelectMode(RUN_MODE_WAVEFORM); }
@@ -79,9 +92,16 @@ protected:
     void OnCancel() override {}
 
 private:
-    // Whether every value a start writes fits its register.
-    bool StartValuesFit();
+    // The number fields a start writes, each with its page: the trigger level (with a trigger)
+    // and the mode page's.
+    std::vector<std::pair<platform::gui::CDialogBase*, NamedField>> StartFields();
+    // Refuses a start without a link or with a field whose text is no number of its kind or lies
+    // outside its range: the field is named, and nothing is written.
+    bool RefuseStart();
+    // The run ended by itself on a failure: the test ends as Stop ends it.
+    void EndRunByItself();
     Cscope* m_Scope = nullptr;
+    std::uint16_t m_nPendingStop = 0;
 };
 
 } // namespace brellix

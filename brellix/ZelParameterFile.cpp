@@ -1,5 +1,6 @@
 #include "brellix/ZelParameterFile.h"
 
+#include "brellix/FieldRules.h"
 #include "platform/WholeFile.h"
 
 namespace brellix {
@@ -168,10 +169,16 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
                     row[k] = std::string(w);
                 }
             }
-            if (IsAddressText(row[kAddressColumn]))
+            if (!IsAddressText(row[kAddressColumn])) {
+                out.skippedLines.push_back(index + 1);
+            } else {
+                if (!ReadField(row[kValueColumn], ParameterRowField(row[kRangeColumn])).Taken()) {
+                    out.badValues.push_back(
+                        {index + 1, out.rows.size(), row[kNameColumn], row[kValueColumn]});
+                    row[kValueColumn].clear();
+                }
                 out.rows.push_back(std::move(row));
-            else
-                ++out.skippedRows;
+            }
         }
         ++index;
     }

@@ -25,11 +25,23 @@ constexpr std::size_t ZEL_PARAMETER_FILE_MAX_BYTES = std::size_t{8} << 20;
 std::string FormatZelParameterFile(std::int16_t driverCode, const std::string& driverType,
                                    const std::vector<ParameterRow>& rows);
 
+// A row line whose value is not taken: its row is listed without a value.
+struct ZelBadValue {
+    int line = 0;        // from 1, the first line of the file being 1
+    std::size_t row = 0; // in ZelParameterFile::rows
+    std::string name;    // the parameter's name
+    std::string text;    // the value as the file has it
+};
+
 struct ZelParameterFile {
     std::int32_t driverCode = 0;           // 0 when line 0 has no '|' at position 2 or later
     std::optional<std::string> driverType; // none when line 1 has no '|' at position 2 or later
     std::vector<ParameterRow> rows;        // rows with a valid address, in file order
-    int skippedRows = 0; // row lines whose address is no decimal number 0..65535 (empty lines too)
+    // Row lines whose address is no decimal number 0..65535 (empty lines too), by line from 1.
+    std::vector<int> skippedLines;
+    // Rows whose value is no whole decimal number within the row's range and 16 bits: their value
+    // column is empty, and nothing of it is loaded.
+    std::vector<ZelBadValue> badValues;
 };
 
 enum class ZelFileParse {
@@ -40,7 +52,7 @@ enum class ZelFileParse {
 // Reads the bytes of a file. Lines end at CR LF or at a lone LF; text after the last line end is a
 // last line. Fields of a row line are split at '|': a line with fewer than seven fields repeats its
 // last one in the columns left; the remark is all the text after the sixth '|', so that a '|' in
-// a remark does not cut it.
+// a remark does not cut it. A value is checked as the list checks a typed one (FieldRules.h).
 ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out);
 
 // UTF-8 to UTF-16LE bytes and back (false for bytes that are no UTF-16LE text).

@@ -1,8 +1,8 @@
 #include "brellix/ZelSampling.h"
 
+#include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
 #include "platform/Messages.h"
-#include "brellix/ZelRegisters.h"
 
 #include <algorithm>
 #include <charconv>
@@ -146,8 +146,13 @@ SamplingEnd RunSampling(const SamplingRequest& r, std::atomic<int>& wanted, bool
             return SamplingEnd::Stopped; // Stop has the flag already
         if (clearFlagAtEnd)
             wanted = 0;
-        if (how == SamplingEnd::ReadFailed && r.reportReadFailure)
-            PostMessage(r.page, WM_SAMPLES_READY, static_cast<WPARAM>(r.run), kSamplesReadFailed);
+        LPARAM failure = 0;
+        if (how == SamplingEnd::RecordingTimedOut || how == SamplingEnd::MotionTimedOut)
+            failure = kSamplesTimedOut;
+        else if (how == SamplingEnd::ReadFailed || how == SamplingEnd::BadAnswer)
+            failure = r.reportReadFailure ? kSamplesReadFailed : kSamplesRunEnded;
+        if (failure != 0)
+            PostMessage(r.page, WM_SAMPLES_READY, static_cast<WPARAM>(r.run), failure);
         return how;
     };
     if (!Wanted(wanted, stop))
@@ -195,32 +200,6 @@ bool ParseLivePositions(const CByteVariant& answer, std::int32_t& command, std::
     };
     command = be32(d);
     feedback = be32(d + 4);
-    return true;
-}
-
-bool LeadingInt16(const std::string& text, std::int16_t& out) {
-    const int v = ReadDecimalPrefix(text);
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        return false;
-    out = static_cast<std::int16_t>(v);
-    return true;
-}
-
-bool ScaledInt16(const std::string& text, double factor, std::int16_t& out) {
-    // Whatever the locale: '.' is the decimal point.
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        i = text.size();
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    double v = 0;
-    if (std::from_chars(text.data() + i, text.data() + text.size(), v).ec != std::errc())
-        v = 0;
-    const double scaled = std::trunc(v * factor);
-    if (!std::isfinite(scaled) || scaled < std::numeric_limits<std::int16_t>::min() ||
-        scaled > std::numeric_limits<std::int16_t>::max())
-        return false;
-    out = static_cast<std::int16_t>(scaled);
     return true;
 }
 

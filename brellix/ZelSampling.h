@@ -21,10 +21,12 @@
 
 namespace brellix {
 
-// Posted by a mode page's worker to the test page: wParam the points per channel, lParam 0, or
-// wParam 0 and lParam kSamplesReadFailed when the read failed in a way the page reports.
+// Posted by a mode page's worker to the test page: wParam the points per channel, lParam 0; or,
+// when the run ended by itself on a failure, wParam the run and lParam what ended it.
 constexpr UINT WM_SAMPLES_READY = WM_USER + 1001;
-constexpr LPARAM kSamplesReadFailed = 1;
+constexpr LPARAM kSamplesReadFailed = 1; // no answer, or a bad one, where the page reports it
+constexpr LPARAM kSamplesTimedOut = 2;   // the recording or the motion did not end in time
+constexpr LPARAM kSamplesRunEnded = 3;   // a failed read the page does not report
 
 // Words of a frame: channel k (from 1) at words (k−1)·n .. k·n−1 for n points per channel.
 constexpr int kSampleWords = 2048;
@@ -66,7 +68,7 @@ struct SamplingRequest {
     bool waitRecording = true;             // wait until the drive reports the recording complete
     bool startRecording = false;           // write ZEL_REG_SAMPLING := 1 before each recording
     bool cyclic = false;                   // again and again until stopped
-    bool reportReadFailure = false;        // a read without answer posts kSamplesReadFailed
+    bool reportReadFailure = false;        // a failed read posts kSamplesReadFailed (else kSamplesRunEnded)
     std::uint32_t recordingMs = 0;         // how long a recording lasts
     std::uint32_t motionTimeoutMs = 20000; // the longest wait for a motion's end
     std::uint32_t pollMs = 100;            // between two state reads
@@ -97,7 +99,8 @@ bool WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, s
 
 // One run. `wanted` is the page's run flag (0: no more acquisitions wanted; Stop clears it);
 // with `clearFlagAtEnd` the run clears it when it ends by itself. Every frame goes to the mailbox
-// before its WM_SAMPLES_READY.
+// before its WM_SAMPLES_READY. A run that ends by itself on a failure (a time-out, a failed or bad
+// read) posts what ended it, so that the page ends the test as Stop does.
 SamplingEnd RunSampling(const SamplingRequest& request, std::atomic<int>& wanted, bool clearFlagAtEnd,
                         const std::atomic<bool>& stop, SampleMailbox& mailbox);
 
@@ -108,12 +111,5 @@ bool BlockData(const CByteVariant& answer, std::size_t registers, const unsigned
 // Position command and feedback from the answer to the read of ZEL_REG_LIVE_POSITIONS: false
 // unless it carries exactly the 8 data bytes.
 bool ParseLivePositions(const CByteVariant& answer, std::int32_t& command, std::int32_t& feedback);
-
-// Number rules of the mode pages' fields. The leading decimal integer of a text (optional sign,
-// digits; none: 0). False when it does not fit a signed 16-bit register.
-bool LeadingInt16(const std::string& text, std::int16_t& out);
-// A decimal number (fractions allowed; none: 0) times `factor`, truncated toward zero. False when
-// the product does not fit a signed 16-bit register.
-bool ScaledInt16(const std::string& text, double factor, std::int16_t& out);
 
 } // namespace brellix

@@ -33,7 +33,7 @@ CMultiConnect::~CMultiConnect() {
 }
 
 int CMultiConnect::EnqueueRequest(unsigned char priority) {
-    std::unique_lock<std::timed_mutex> lock(m_hMutex, std::chrono::milliseconds(2000));
+    std::unique_lock<platform::TimedMutex> lock(m_hMutex, std::chrono::milliseconds(2000));
     if (!lock.owns_lock() || m_Count >= kQueueSize)
         return INVALID_REQUEST_TICKET; // never overwrite a waiting ticket
     ++m_Sequence;
@@ -45,7 +45,7 @@ int CMultiConnect::EnqueueRequest(unsigned char priority) {
 int CMultiConnect::WaitRequestTurn(int ticket, const std::atomic<bool>* stop) {
     if (ticket == INVALID_REQUEST_TICKET)
         return 0;
-    std::unique_lock<std::timed_mutex> lock(m_hMutex);
+    std::unique_lock<platform::TimedMutex> lock(m_hMutex);
     // Wakes as soon as the head changes rather than polling.
     m_queueMoved.wait_for(lock, std::chrono::milliseconds(kTurnTimeoutMs),
                           [&] { return (stop && stop->load()) || (m_Count > 0 && m_Queue[0] == ticket); });
@@ -53,7 +53,7 @@ int CMultiConnect::WaitRequestTurn(int ticket, const std::atomic<bool>* stop) {
 }
 
 void CMultiConnect::CancelWaits() {
-    { std::lock_guard<std::timed_mutex> lock(m_hMutex); }
+    { std::lock_guard<platform::TimedMutex> lock(m_hMutex); }
     m_queueMoved.notify_all();
 }
 
@@ -61,7 +61,7 @@ void CMultiConnect::DequeueRequest(int ticket) {
     if (ticket == INVALID_REQUEST_TICKET)
         return;
     {
-        std::lock_guard<std::timed_mutex> lock(m_hMutex);
+        std::lock_guard<platform::TimedMutex> lock(m_hMutex);
         auto end = m_Queue + m_Count;
         auto it = std::find(m_Queue, end, ticket);
         if (it == end)
@@ -74,14 +74,14 @@ void CMultiConnect::DequeueRequest(int ticket) {
 
 void CMultiConnect::ResetQueue() {
     {
-        std::lock_guard<std::timed_mutex> lock(m_hMutex);
+        std::lock_guard<platform::TimedMutex> lock(m_hMutex);
         m_Count = 0;
     }
     m_queueMoved.notify_all();
 }
 
 int CMultiConnect::QueuedRequests() {
-    std::lock_guard<std::timed_mutex> lock(m_hMutex);
+    std::lock_guard<platform::TimedMutex> lock(m_hMutex);
     return m_Count;
 }
 

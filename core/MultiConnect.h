@@ -4,6 +4,7 @@
 // place up. The queue is strictly first in, first out; the priority byte of a ticket is carried,
 // never compared.
 #include "link/QVCOM.h"
+#include "platform/Sync.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -96,7 +97,7 @@ private:
     int m_Queue[kQueueSize] = {};
     int m_Sequence = 0;
     unsigned short m_Count = 0;
-    std::timed_mutex m_hMutex;                // guards m_Queue, m_Count, m_Sequence
+    platform::TimedMutex m_hMutex;            // guards m_Queue, m_Count, m_Sequence
     std::condition_variable_any m_queueMoved; // signalled whenever the head may have changed
 };
 

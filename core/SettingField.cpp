@@ -4,51 +4,10 @@
 #include "core/MultiConnect.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 constexpr int TEXT_ENTRY_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128, TEXT_VALUES_NOT_WRITTEN = 97106;
-
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 } // namespace
-
-EditNumber ParseEditNumber(std::string_view text) {
-    EditNumber n;
-    n.value = ReadDecimalPrefix(text);
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    const std::size_t digits = i;
-    std::int64_t magnitude = 0;
-    bool tooLarge = false;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            tooLarge = true;
-            magnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
-        }
-    }
-    if (i == digits) {
-        n.kind = EditNumberKind::NoDigits;
-        return n;
-    }
-    if (tooLarge || (!negative && magnitude > std::numeric_limits<std::int32_t>::max())) {
-        n.kind = EditNumberKind::OutOfRange;
-        return n;
-    }
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    n.kind = i == text.size() ? EditNumberKind::Whole : EditNumberKind::TrailingText;
-    return n;
-}
 
 ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result) {
     if (result.invalid > 0)

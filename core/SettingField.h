@@ -3,28 +3,13 @@
 // failed read, no selection for a value no list item stands for), but it writes only what the drive
 // reported or what the user entered: never the -1 of a failed read, nor a default item, radio button
 // or check box that merely stands in for a value that could not be read.
+#include "core/TypedNumbers.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// How the text of a settings edit reads as a number. Edits hold decimal numbers ("%d"); the value is
-// the text's leading integer (blanks, an optional sign, the digits up to the first other character),
-// but only a text that is a number and nothing else is taken as the user's entry.
-enum class EditNumberKind {
-    Whole,        // blanks, an optional sign, decimal digits, blanks
-    TrailingText, // a number followed by other characters: "12ab", "0x1F", "1.5", "1 2"
-    NoDigits,     // no number at the start: "", "abc", "-", "+ 5"
-    OutOfRange,   // digits beyond the 32-bit signed range
-};
-
-struct EditNumber {
-    int value = 0; // the leading integer; 0 without digits, the nearest 32-bit value beyond the range
-    EditNumberKind kind = EditNumberKind::NoDigits;
-    bool IsWhole() const { return kind == EditNumberKind::Whole; }
-};
-
-EditNumber ParseEditNumber(std::string_view text);
 // The text an edit shows for a value.
 std::string EditText(int value);
 

@@ -243,14 +243,14 @@ int CQVCOM::CloseCom() {
     // out on a port opened after this. Should it hold the port beyond all reason, the port closes
     // under it all the same (its reads and writes then fail at once).
     link.connected = 0;
-    const bool waited = link.transaction.TryLockFor(std::chrono::milliseconds(kCloseWaitMs));
+    const bool waited = link.transaction.try_lock_for(std::chrono::milliseconds(kCloseWaitMs));
     link.receiveDone.Set();
     link.dataReady.Set();
     bool closed = link.port.Close(); // also releases the watch thread's wait on the port
     if (link.watch.joinable())
         link.watch.join();
     if (waited)
-        link.transaction.Unlock();
+        link.transaction.unlock();
     return closed ? 1 : 0;
 }
 
@@ -384,14 +384,14 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         Report(COM_ERR_NOT_OPEN, recordNotOpen);
         return Prologue::NotConnected;
     }
-    if (!m_shared->transaction.TryLockFor(std::chrono::milliseconds(mutexWaitMs))) {
+    if (!m_shared->transaction.try_lock_for(std::chrono::milliseconds(mutexWaitMs))) {
         // Another transaction kept the port for the whole wait: fail without traffic.
         Report(COM_ERR_NO_ANSWER, true);
         return Prologue::Busy;
     }
     if (!m_shared->connected) {
         // The port was closed while this one waited for its turn.
-        m_shared->transaction.Unlock();
+        m_shared->transaction.unlock();
         Report(COM_ERR_NOT_OPEN, recordNotOpen);
         return Prologue::NotConnected;
     }
@@ -399,7 +399,7 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
 }
 
 void CQVCOM::End() {
-    m_shared->transaction.Unlock();
+    m_shared->transaction.unlock();
 }
 
 // Clears what an earlier exchange left on the line before a request goes out: the rest of an

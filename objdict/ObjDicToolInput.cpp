@@ -3,34 +3,6 @@
 #include "core/Helpers.h"
 #include "core/SettingField.h"
 
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-} // namespace
-
-std::optional<std::uint32_t> ParseHexField(const std::string& text, std::uint32_t maximum) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    if (first == last)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const int digit = HexDigitValue(text[i]);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > maximum)
-            return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
 std::int32_t ObjectKey(std::uint16_t index, std::uint8_t subIndex) {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(index) << 16) | subIndex);
 }

@@ -6,6 +6,7 @@
 // hexadecimal digits only (no sign, no point, no "0x") and the number must fit its field, so that a
 // mistyped text is refused with its message rather than sent as some other object or address. The
 // value to write is a decimal number.
+#include "core/TypedNumbers.h"
 #include "core/ValueFields.h"
 
 #include <cstdint>
@@ -28,9 +29,7 @@ constexpr std::uint32_t RAM_ADDRESS_MAX = 0xFFFFFFFF;
 constexpr int RAM_LENGTH_MIN = 1;
 constexpr int RAM_LENGTH_MAX = 4;
 
-// A hexadecimal field's number; none for an empty text, any other character, or a number above
-// `maximum`.
-std::optional<std::uint32_t> ParseHexField(const std::string& text, std::uint32_t maximum);
+// A hexadecimal field's number: ParseHexField (core/TypedNumbers.h).
 
 // The key by which the drive names an object: index in the high half, subindex in the low half.
 std::int32_t ObjectKey(std::uint16_t index, std::uint8_t subIndex);

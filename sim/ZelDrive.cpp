@@ -1,4 +1,5 @@
 #include "sim/ZelDrive.h"
+#include "sim/ZelLimits.h"
 
 namespace sim {
 
@@ -46,6 +47,13 @@ int ZelDrive::RefusedRequests() const {
 RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, bool write) {
     const Refusal refusal = m_failed.Refuses(reg, count, write);
     return refusal != Refusal::None ? refusal : m_params.Refuses(reg, count, write);
+}
+
+bool ZelDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (!ZelTakesWord(static_cast<std::uint16_t>(reg + i), words[i]))
+            return false;
+    return m_objects.AcceptsWrite(m_regs, reg, words);
 }
 
 // The alarm registers answer first: the history block at 0x10 covers the sampling FIFO's address.

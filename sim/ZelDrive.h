@@ -51,6 +51,8 @@ public:
     ZelParameters& Parameters() { return m_params; }
 
     Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) override;
+    // A value beyond a parameter's, a test register's or an object's limits is refused (ZelLimits.h).
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
     // Each part of the drive sees every read and write.
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;

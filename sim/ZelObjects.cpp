@@ -2,6 +2,7 @@
 #include "sim/RegisterSpace.h"
 
 #include "brellix/ZelRegisters.h"
+#include "sim/ZelLimits.h"
 
 namespace sim {
 ZelObjects::ZelObjects() {
@@ -56,6 +57,20 @@ void ZelObjects::BeforeRead(RegisterSpace& regs, std::uint16_t reg, std::size_t 
         const std::uint16_t address = regs.Get(ZEL_REG_PEEK_ADDRESS);
         regs.Set(ZEL_REG_PEEK_VALUE, address == ZEL_REG_PEEK_VALUE ? regs.Get(address) : read(address));
     }
+}
+
+bool ZelObjects::AcceptsWrite(const RegisterSpace& regs, std::uint16_t reg,
+                              const std::vector<std::uint16_t>& words) const {
+    const std::uint16_t window = ZEL_REG_OD_WINDOW;
+    if (!Touches(reg, words.size(), window + 3))
+        return true;
+    // A window register as it stands once the write is done.
+    auto after = [&](int r) {
+        const auto at = static_cast<std::size_t>(r - reg);
+        return r >= reg && at < words.size() ? words[at] : regs.Get(static_cast<std::uint16_t>(r));
+    };
+    const std::uint32_t value = (static_cast<std::uint32_t>(after(window + 2)) << 16) | after(window + 3);
+    return ZelTakesObjectValue(after(window), after(window + 1), value);
 }
 
 void ZelObjects::AfterWrite(const RegisterSpace& regs, std::uint16_t reg, std::size_t count) {

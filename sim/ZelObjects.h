@@ -33,6 +33,10 @@ public:
     // Before a read of `count` registers from `reg`: the computed registers it touches are filled.
     void BeforeRead(RegisterSpace& regs, std::uint16_t reg, std::size_t count,
                     const RegisterReader& read) const;
+    // Whether a write of `words` from `reg` leaves every object it stores within its limits: the
+    // write of the low word stores the value named by the window as the write leaves it.
+    bool AcceptsWrite(const RegisterSpace& regs, std::uint16_t reg,
+                      const std::vector<std::uint16_t>& words) const;
     // After a write of `count` registers from `reg`: a write of the low word takes effect.
     void AfterWrite(const RegisterSpace& regs, std::uint16_t reg, std::size_t count);
 

@@ -25,7 +25,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40202, '设备号', 
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40203, '离线模式', 'Offline mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40206, '该端口上没有驱动器应答，或驱动器代码无效。请检查端口、波特率、设备号和接线。', 'No drive answers on this port, or its drive code is not valid. Check the port, baud rate, device ID and cable.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40207, '连接失败', 'Connection failed');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40209, '请从列表中选择端口、波特率和设备号。', 'Choose the port, the baud rate and the device ID from their lists.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40210, '%s：请从列表中选择一项，未进行连接。', '%s: choose one of the entries of its list. Nothing was connected.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43981, '列出所有端口号', 'List every port number');
 
 -- page titles and buttons
@@ -50,3 +50,14 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40607, '内存不足
 -- values refused (parameter list, test page)
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39130, '超出范围', 'Out of range');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39131, '输入值超出允许范围。', 'The value is outside the allowed range.');
+
+-- number fields: a text that is no number of the field's kind, or a value outside its range, is
+-- refused with the field's name and nothing is written
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39128, '输入无效', 'Invalid input');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97162, '%s：输入的不是十进制整数，未写入任何数值。', '%s: the text entered is not a whole decimal number. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97163, '%s：数值必须在 %d 到 %d 之间，未写入任何数值。', '%s: the value must lie between %d and %d. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40570, '%s：输入的不是十进制数，未写入任何数值。', '%s: the text entered is not a decimal number. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40571, '%s：数值必须在 %s 到 %s 之间，未写入任何数值。', '%s: the value must lie between %s and %s. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40572, '%s：请输入 0 到 %X 之间的十六进制数，未写入任何数值。', '%s: enter a hexadecimal number from 0 to %X. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40573, '未连接驱动器：没有从驱动器读取或向驱动器写入任何数值。', 'Not connected to a drive: nothing was read from or written to the drive.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40574, '未连接', 'Not connected');

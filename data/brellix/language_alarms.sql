@@ -15,10 +15,10 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40303, '处理方法
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39025, '读取', 'Read');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39026, '连续', 'Continuous');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39027, '写入', 'Write');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39103, '请输入十六进制寄存器地址（1 到 4 位，0 到 FFFF）。', 'Enter the register address as a hexadecimal number of 1 to 4 digits (0 to FFFF).');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39105, '请输入十六进制数值（1 到 8 位，0 到 FFFFFFFF）。', 'Enter the value as a hexadecimal number of 1 to 8 digits (0 to FFFFFFFF).');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39106, '请输入十六进制索引（1 到 4 位，0 到 FFFF）。', 'Enter the index as a hexadecimal number of 1 to 4 digits (0 to FFFF).');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39107, '请输入十六进制子索引（1 到 4 位，0 到 FFFF）。', 'Enter the subindex as a hexadecimal number of 1 to 4 digits (0 to FFFF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39103, '请输入十六进制寄存器地址（0 到 FFFF）。', 'Enter the register address as a hexadecimal number (0 to FFFF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39105, '请输入十六进制数值（0 到 FFFFFFFF）。', 'Enter the value as a hexadecimal number (0 to FFFFFFFF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39106, '请输入十六进制索引（0 到 FFFF）。', 'Enter the index as a hexadecimal number (0 to FFFF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39107, '请输入十六进制子索引（0 到 FFFF）。', 'Enter the subindex as a hexadecimal number (0 to FFFF).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43951, '寄存器', 'Register');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43953, '地址(十六进制)', 'Address (hex)');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43954, '长度(字节)', 'Length (bytes)');
@@ -30,3 +30,4 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43959, '子索引(�
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43972, '写对象', 'Write object');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43973, '读对象 1', 'Read object 1');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43974, '读对象 2', 'Read object 2');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40590, '对象 %s：驱动器未接受数值 %s，对象保持原值。', 'Object %s: the drive did not take the value %s; the object keeps what it held.');

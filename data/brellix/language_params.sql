@@ -33,9 +33,9 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40530, '恢复失败
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40537, '打开参数文件', 'Open parameter file');
 
 -- what the page says of rows, files and transfers
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40540, '有 %d 个参数未下载：其值未从驱动器读到或超出范围。', '%d parameters were not downloaded: their values were not read from the drive or are outside their range.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40540, '有 %d 个参数未下载：其值未从驱动器读到或超出范围。', '%d parameters were not downloaded: their values were not read from the drive or lie outside their range.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40541, '有 %d 个参数读取失败，文件未保存。', '%d parameters could not be read: the file was not saved.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40542, '文件中有 %d 行地址无效，已跳过。', '%d lines of the file have no valid address and were skipped.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40542, '文件中有 %d 行地址无效，已跳过：%s', '%d lines of the file have no valid address and were skipped:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40543, '无法读取文件 %s。', 'The file %s cannot be read.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40544, '%s 不是参数文件（需要无字节序标记的 UTF-16LE 文本）。', '%s is not a parameter file (UTF-16LE text without a byte-order mark is expected).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40545, '无法写入文件 %s，原文件保持不变。', 'The file %s could not be written; the file as it was is kept.');
@@ -87,4 +87,16 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40063, '22:回零完
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40064, '23:到位完成', '23:In position');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40065, '24:抱闸', '24:Brake');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40066, '25:报警', '25:Alarm');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40549, '有 %d 个参数未能写入驱动器。', '%d parameters could not be written to the drive.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40549, '有 %d 个参数未能写入驱动器，驱动器保持原值：%s', '%d parameters could not be written to the drive; the drive keeps what it held:%s');
+
+-- counts of one (the plural texts above take every other count)
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40560, '有 %d 个参数未下载：其值未从驱动器读到或超出范围。', '%d parameter was not downloaded: its value was not read from the drive or lies outside its range.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40561, '有 %d 个参数读取失败，文件未保存。', '%d parameter could not be read: the file was not saved.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40562, '文件中有 %d 行地址无效，已跳过：%s', '%d line of the file has no valid address and was skipped:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40563, '有 %d 个参数读取失败。', '%d parameter could not be read from the drive.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40564, '有 %d 个参数未能写入驱动器，驱动器保持原值：%s', '%d parameter could not be written to the drive; the drive keeps what it held:%s');
+
+-- values of a file that are no number or lie outside their range, and a value the drive refused
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40565, '文件中以下各行的数值不是整数或超出范围，这些数值未载入：%s', 'On these lines of the file the value is not a whole number or lies outside its range; those values were not loaded:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40566, '第 %d 行', 'line %d');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40567, '%s：驱动器未接受数值 %s，列表显示驱动器中的数值。', '%s: the drive did not take the value %s. The list shows the value the drive holds.');

@@ -59,3 +59,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40157, '反转', 'Re
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40158, '运行方式', 'Run mode');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40159, '单向', 'One-way');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40160, '往复', 'Reciprocating');
+
+-- writes of a start the drive did not take, and a run that ended by itself
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40580, '驱动器未接受以下设置值，测试未启动：%s', 'The drive did not take these settings, and the test was not started:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40581, '驱动器未在规定时间内完成采样，测试已停止。', 'The drive did not complete the recording in time. The test was stopped.');

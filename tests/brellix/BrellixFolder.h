@@ -2,6 +2,9 @@
 // A brellix program folder for tests: the build's database (or none) and pictures, a settings
 // file of the test's own, the GUI layer installed, message boxes answered by script, the drive
 // state of a fresh start.
+#include "brellix/App.h"
+#include "brellix/Globals.h"
+#include "brellix/MainDlg.h"
 #include "common/EventLoop.h"
 #include "common/TempDir.h"
 #include "core/Database.h"
@@ -9,9 +12,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/gui/Window.h"
-#include "brellix/App.h"
-#include "brellix/Globals.h"
-#include "brellix/MainDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +52,7 @@ public:
         g_StationAddress = 0;
         g_ZelDriverCode = g_ProtocolVersion = g_SamplePoints = 0;
         g_FeatureMask = 0;
+        g_OfflineMode = false;
         g_DriverTypeName.clear();
         g_ParaTableName.clear();
         g_LinkBaudText = "38400";

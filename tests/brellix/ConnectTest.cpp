@@ -2,10 +2,10 @@
 // what the identity registers give, the ways a connect fails, the offline mode, and the watchdog
 // with a silent drive and with a port that vanishes and comes back.
 #include "ZelSimPort.h"
+#include "brellix/ZelRegisters.h"
 #include "link/LinkFixture.h"
 #include "link/SerialPort.h"
 #include "platform/Messages.h"
-#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 
@@ -177,11 +177,19 @@ TEST_F(BrellixLinkIntegration, EveryPortNumberListAndAPortThatCannotOpen) {
     EXPECT_NE(ports->count(), 19);
     EXPECT_GE(ports->findText("COM3"), 0);
 
-    // A typed port that is none of the items: nothing is tried, and the page says why.
+    // A typed text that is none of the items: nothing is tried, and the page names the field.
     ports->setEditText("COM77");
     Page().OnConnect();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(40209));
+    EXPECT_EQ(folder.boxes[0].text, "Port: choose one of the entries of its list. Nothing was connected.");
+    EXPECT_EQ(drive->RequestCount(), 0u);
+    ports->setCurrentIndex(ports->findText("COM3"));
+    Page().Item<QComboBox>(1008)->setEditText("12ab");
+    folder.boxes.clear();
+    Page().OnConnect();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text,
+              "Device ID: choose one of the entries of its list. Nothing was connected.");
     EXPECT_EQ(drive->RequestCount(), 0u);
 }
 

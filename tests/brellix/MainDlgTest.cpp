@@ -2,10 +2,10 @@
 // refusals, the link-ready message, the offline mode, and the end of the program.
 #include "BrellixFolder.h"
 #include "app/widgets/MenuDef.h"
-#include "core/TextFormat.h"
-#include "platform/Messages.h"
 #include "brellix/Workers.h"
 #include "brellix/ZelRegisters.h"
+#include "core/TextFormat.h"
+#include "platform/Messages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -94,8 +94,9 @@ TEST(BrellixStart, PageSwitchAndItsRefusals) {
         EXPECT_EQ(dlg->ShownPage(), page);
         EXPECT_EQ(dlg->Title(), GetLangText(title));
         EXPECT_TRUE(dlg->Page(page)->isVisible());
-        if (shownBefore != page)
+        if (shownBefore != page) {
             EXPECT_FALSE(dlg->Page(shownBefore)->isVisible());
+        }
         shownBefore = page;
     }
     Click(*dlg, 1005);

@@ -154,10 +154,10 @@ TEST_F(BrellixObjectPages, TheValueFieldsMirrorEachOther) {
     EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_DECIMAL), "255");
     Type(Objects(), IDC_OD_WRITE_DECIMAL, "-1");
     EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFF");
-    Type(Objects(), IDC_OD_WRITE_DECIMAL, "4294967295"); // the same 32 bits: the hex field stays
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFF");
+    Type(Objects(), IDC_OD_WRITE_DECIMAL, "2147483647");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "7FFFFFFF");
     Type(Objects(), IDC_OD_WRITE_DECIMAL, "-"); // not a number yet
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFF");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "7FFFFFFF");
     Type(Objects(), IDC_OD_WRITE_HEX, "1.5"); // no value: the decimal field does not keep an old one
     EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_DECIMAL), "");
     EXPECT_TRUE(Requests().empty());
@@ -165,7 +165,7 @@ TEST_F(BrellixObjectPages, TheValueFieldsMirrorEachOther) {
 
 TEST_F(BrellixObjectPages, BadTextsAreRefusedBeforeAnythingIsSent) {
     StartOn(MAIN_PAGE_OBJECT);
-    const char* const badRegisterTexts[] = {"0x10", "-", "1.5", "", "12345", "+12", " 12"};
+    const char* const badRegisterTexts[] = {"0x10", "-", "1.5", "", "12345", "+12", "1 2"};
     struct Field {
         platform::gui::CDialogBase* page;
         int edit, button, text, timer;
@@ -285,6 +285,33 @@ TEST_F(BrellixObjectPages, RegisterMonitorShowsTheRegisterSignExtendedAndDecimal
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A continuous read whose address is changed shows the new register's value at its next read, or
+// nothing until then: never the value of the register before.
+TEST_F(BrellixObjectPages, ANewAddressShowsItsOwnValueOrNothing) {
+    StartOn(MAIN_PAGE_REGISTER);
+    drive->Registers().Set(0x0300, 1111);
+    drive->Registers().Set(0x0301, 2222);
+    Registers().CheckDlgButton(IDC_REG_CONTINUOUS, platform::gui::BST_CHECKED);
+    Type(Registers(), IDC_REG_ADDRESS, "300");
+    Press(Registers(), IDC_REG_READ);
+    ASSERT_TRUE(WaitFor([&] { return Registers().GetDlgItemText(IDC_REG_DECIMAL) == "1111"; }, 2000));
+    // The user types over the address, character by character.
+    auto* edit = Registers().Item<QLineEdit>(IDC_REG_ADDRESS);
+    edit->selectAll();
+    QTest::keyClicks(edit, "301");
+    bool stale = Registers().GetDlgItemText(IDC_REG_DECIMAL) == "1111";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            stale = stale || Registers().GetDlgItemText(IDC_REG_DECIMAL) == "1111";
+            return Registers().GetDlgItemText(IDC_REG_DECIMAL) == "2222";
+        },
+        2000));
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_HEX), "8AE");
+    EXPECT_TRUE(Boxes().empty());
+    Registers().CheckDlgButton(IDC_REG_CONTINUOUS, platform::gui::BST_UNCHECKED);
+}
+
 TEST_F(BrellixObjectPages, EnterInAFieldOfTheDriveAccessPagesKeepsTheProgramOpen) {
     StartOn(MAIN_PAGE_OBJECT);
     // The fields where a user ends a text with Enter, and the alarm page's tab row.
@@ -316,40 +343,17 @@ TEST_F(BrellixObjectPages, EnterInAFieldOfTheDriveAccessPagesKeepsTheProgramOpen
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST(BrellixObjectText, FieldsTakeHexadecimalDigitsUpToTheirRegisters) {
-    struct Case {
-        const char* text;
-        std::size_t digits;
-        std::optional<std::uint32_t> value;
-    } cases[] = {
-        {"6041", kRegisterDigits, 0x6041},
-        {"0", kRegisterDigits, 0},
-        {"ffff", kRegisterDigits, 0xFFFF},
-        {"12345", kRegisterDigits, {}},
-        {"00012", kRegisterDigits, {}},
-        {"", kRegisterDigits, {}},
-        {"-", kRegisterDigits, {}},
-        {"-1", kRegisterDigits, {}},
-        {"+1", kRegisterDigits, {}},
-        {"1.5", kRegisterDigits, {}},
-        {".", kRegisterDigits, {}},
-        {"0x10", kRegisterDigits, {}},
-        {"1 ", kRegisterDigits, {}},
-        {"g", kRegisterDigits, {}},
-        {"FFFFFFFF", kValueDigits, 0xFFFFFFFF},
-        {"123456789", kValueDigits, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HexFieldValue(c.text, c.digits), c.value) << '"' << c.text << '"';
-
-    struct Decimal {
-        const char* text;
-        std::optional<std::int32_t> value;
-    } decimals[] = {{"255", 255},       {"-1", -1},         {"+7", 7},           {"-2147483648", INT32_MIN},
-                    {"4294967295", -1}, {"4294967296", {}}, {"-2147483649", {}}, {"-", {}},
-                    {"", {}},           {"1.5", {}},        {"1e3", {}}};
-    for (const Decimal& d : decimals)
-        EXPECT_EQ(DecimalFieldValue(d.text), d.value) << '"' << d.text << '"';
+// The value fields of the write area: 32 bits, hexadecimal or whole decimal; what a field of each
+// kind takes is in FieldRulesTest.
+TEST(BrellixObjectText, ValueFieldsTakeThirtyTwoBits) {
+    EXPECT_EQ(HexValueField("FFFFFFFF"), 0xFFFFFFFFu);
+    EXPECT_EQ(HexValueField(" 1a "), 0x1Au);
+    EXPECT_EQ(HexValueField("123456789"), std::nullopt);
+    EXPECT_EQ(HexValueField("0x10"), std::nullopt);
+    EXPECT_EQ(DecimalValueField("-2147483648"), INT32_MIN);
+    EXPECT_EQ(DecimalValueField("2147483647"), INT32_MAX);
+    EXPECT_EQ(DecimalValueField("2147483648"), std::nullopt);
+    EXPECT_EQ(DecimalValueField("1.5"), std::nullopt);
 }
 
 } // namespace

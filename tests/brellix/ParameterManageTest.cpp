@@ -133,28 +133,50 @@ TEST_F(BrellixParameters, ReadAllEditAndReadBack) {
     EXPECT_EQ(Value(255, "MODE"), "1");
     EXPECT_EQ(Value(255, "DIRECTION"), "0");
     EXPECT_EQ(Value(105), std::to_string(0x314));
-    // The unanswered register shows a failed read and is marked unread.
-    EXPECT_EQ(Value(257), "-1");
+    // The unanswered register shows no value and is marked unread; the count is in the singular.
+    EXPECT_EQ(Value(257), "");
     EXPECT_TRUE(Page().IsRowUnread(RowOf(257)));
     EXPECT_FALSE(Page().IsRowUnread(RowOf(256)));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40548), 1)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter could not be read from the drive."});
 
     // An edit in range goes to the drive and the read-back shows.
     folder.boxes.clear();
     Edit(RowOf(258), "1234");
     EXPECT_EQ(regs.Get(258), 1234);
     EXPECT_EQ(Value(258), "1234");
-    // Out of range: the box, and neither the cell nor the drive change.
-    Edit(RowOf(258), "6000");
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(39131)});
-    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39130));
-    EXPECT_EQ(regs.Get(258), 1234);
-    EXPECT_EQ(Value(258), "1234");
-    // Digits followed by letters are taken as the digits; the read-back replaces the text.
+    // Out of range or no whole number: the box names the parameter, and neither the cell nor the
+    // drive change.
+    const struct {
+        const char* typed;
+        const char* box;
+        int caption;
+    } refused[] = {
+        {"6000", "Speed loop P gain: the value must lie between 0 and 5000. Nothing was written.", 39130},
+        {"70000", "Speed loop P gain: the value must lie between 0 and 5000. Nothing was written.", 39130},
+        {"77mm", "Speed loop P gain: the text entered is not a whole decimal number. Nothing was written.",
+         39128},
+        {"abc", "Speed loop P gain: the text entered is not a whole decimal number. Nothing was written.",
+         39128},
+        {"1.5", "Speed loop P gain: the text entered is not a whole decimal number. Nothing was written.",
+         39128},
+        {"0x1F", "Speed loop P gain: the text entered is not a whole decimal number. Nothing was written.",
+         39128},
+    };
+    for (const auto& r : refused) {
+        folder.boxes.clear();
+        Edit(RowOf(258), r.typed);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{r.box}) << r.typed;
+        EXPECT_EQ(folder.boxes.at(0).caption, GetLangText(r.caption));
+        EXPECT_EQ(regs.Get(258), 1234);
+        EXPECT_EQ(Value(258), "1234");
+    }
+    // Blanks around a number, and a minus zero, are the number.
     folder.boxes.clear();
-    Edit(RowOf(258), "77mm");
+    Edit(RowOf(258), " 77 ");
     EXPECT_EQ(regs.Get(258), 77);
     EXPECT_EQ(Value(258), "77");
+    Edit(RowOf(258), "-0");
+    EXPECT_EQ(regs.Get(258), 0);
     // A bit of register 255: the other two bits stay.
     Edit(RowOf(255, "DIRECTION"), "1");
     EXPECT_EQ(regs.Get(255), 0x7);
@@ -211,6 +233,21 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     // A text with a sign passes the number test but is no hexadecimal number: the value stays.
     QTest::keyClicks(io.Item<QLineEdit>(1068), "-");
     EXPECT_EQ(io.m_nValue, 0x394);
+    // OK with a text that is no hexadecimal number of one register: the editor stays open, the
+    // parameter named, and nothing goes to the drive.
+    for (const char* typed : {"394-", "12345", ""}) {
+        folder.boxes.clear();
+        io.SetDlgItemText(1068, typed);
+        QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+        Pump();
+        EXPECT_EQ(BoxTexts(),
+                  std::vector<std::string>{
+                      "SI5 input function: enter a hexadecimal number from 0 to FFFF. Nothing was written."})
+            << typed;
+        EXPECT_TRUE(io.isVisible());
+        EXPECT_EQ(drive->Registers().Get(105), 0x314);
+    }
+    folder.boxes.clear();
     io.SetDlgItemText(1068, "394");
     // OK: no range check; the value goes to the drive and is read back.
     QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
@@ -253,7 +290,7 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     });
     io.m_nRow = 7;
     io.m_nAddress = 105;
-    io.m_nValue = 0x394;
+    io.SetDlgItemText(1068, "394");
     io.OnOK();
     platform::SetMessageSink(previous);
     EXPECT_EQ(posted, 0x70069u);
@@ -313,7 +350,8 @@ TEST_F(BrellixParameters, DownloadSkipsUnreadRowsAndKeepsUnlistedBits) {
     EXPECT_EQ(regs.Get(14), 1000);
     EXPECT_EQ(regs.Get(257), 4242);
     EXPECT_EQ(regs.Get(255), 0x3);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 1)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter was not downloaded: its value was not read "
+                                                   "from the drive or lies outside its range."});
     EXPECT_TRUE(Page().GetDlgItem(1016)->isEnabled());
 
     // A class with one bit row: the other two bits keep the drive's values.
@@ -495,7 +533,63 @@ TEST_F(BrellixParameters, FileRoundTripByteForByte) {
     ASSERT_TRUE(WaitIdle());
     Pump();
     EXPECT_FALSE(std::filesystem::exists(nextPath));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40541), 1)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter could not be read: the file was not saved."});
+}
+
+// A value that is no whole number, or lies outside its range, is a bad line of the file: the read
+// names the line and loads nothing of that row's value, and a download writes no value the file
+// did not hold, counting exactly what it left.
+TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone) {
+    Connect(0x101);
+    Read();
+    sim::RegisterSpace& regs = drive->Registers();
+    const std::string path = folder.dir / "bad-values.qvr";
+    PutFile(path,
+            FormatZelParameterFile(0x101, "ZEL3-0101",
+                                   {{"256", "27", "Current loop P gain", "x9", "0~5000", "mA", ""},
+                                    {"257", "28", "Current loop I gain", "5001", "0~5000", "mA", ""},
+                                    {"258", "29", "Speed loop P gain", "12", "0~5000", "0.1Hz", ""},
+                                    {"14", "1", "Station range", "70000", "0~99999", "", ""},
+                                    {"259", "30", "Speed loop I time", " -7 ", "-1000~5000", "0.1ms", ""}}));
+    nextPath = path;
+    folder.boxes.clear();
+    Page().OnOpen();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "On these lines of the file the value is not a whole number or lies outside its "
+                  "range; those values were not loaded:\n  line 3: Current loop P gain (x9)\n"
+                  "  line 4: Current loop I gain (5001)\n  line 6: Station range (70000)"});
+    ASSERT_EQ(List().rowCount(), 5);
+    for (int address : {256, 257, 14}) {
+        EXPECT_EQ(Value(address), "") << address;
+        EXPECT_TRUE(Page().IsRowUnread(RowOf(address))) << address;
+    }
+    EXPECT_EQ(Value(258), "12");
+    EXPECT_FALSE(Page().IsRowUnread(RowOf(258)));
+
+    folder.boxes.clear();
+    Page().OnDownload();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 3)});
+    EXPECT_EQ(regs.Get(256), 56);
+    EXPECT_EQ(regs.Get(257), 57);
+    EXPECT_EQ(regs.Get(14), 1000);
+    EXPECT_EQ(regs.Get(258), 12);
+    EXPECT_EQ(regs.Get(259), static_cast<std::uint16_t>(-7));
+
+    // One value left: the count is in the singular.
+    PutFile(path, FormatZelParameterFile(0x101, "ZEL3-0101",
+                                         {{"256", "27", "Current loop P gain", "1.5", "0~5000", "mA", ""}}));
+    Page().OnOpen();
+    folder.boxes.clear();
+    Page().OnDownload();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "1 parameter was not downloaded: its value was not read from the drive or lies "
+                              "outside its range."});
+    EXPECT_EQ(regs.Get(256), 56);
 }
 
 TEST_F(BrellixParameters, BadInputKeepsTheList) {
@@ -541,7 +635,9 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
             Utf8ToUtf16Le("DriverCode|257\r\nDriverType|ZEL3-0101\r\n\r\nx|1|N|1|||\r\n14|1|N|5\r\n"));
     folder.boxes.clear();
     Page().OnOpen();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40542), 2)});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{
+                  "2 lines of the file have no valid address and were skipped:\n  line 3\n  line 4"});
     ASSERT_EQ(List().rowCount(), 1);
     EXPECT_EQ(List().CellText(0, 6), "5");
 
@@ -574,20 +670,43 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(40547)});
     EXPECT_EQ(Rows(), listed);
 
-    // A drive that does not answer: every row unread, and a download writes none of them.
+    // A drive that does not answer: every row without a value and unread, and a download writes
+    // none of them.
     Page().Item<QComboBox>(1036)->setCurrentIndex(0);
-    g_Link.CloseCom();
-    g_Link.SetCurrentUseMode(USE_MODE_ONLINE);
+    g_Link.SetReceiveTimeOut(20);
+    drive->InjectFault(sim::Fault::NoAnswer, 1000);
     folder.boxes.clear();
     Read();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40548), 40)});
-    EXPECT_EQ(Value(14), "65535");
-    EXPECT_EQ(Value(255, "EDGE"), "1");
+    for (int row = 0; row < List().rowCount(); ++row) {
+        EXPECT_EQ(List().CellText(row, 3), "") << row;
+        EXPECT_TRUE(Page().IsRowUnread(row)) << row;
+    }
+    drive->ClearFaults();
     folder.boxes.clear();
+    const int writesBefore = static_cast<int>(drive->RequestCount());
     Page().OnDownload();
     ASSERT_TRUE(WaitIdle());
     Pump();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 40)});
+    EXPECT_EQ(static_cast<int>(drive->RequestCount()), writesBefore);
+
+    // No link at all (after a disconnect): the rows are listed without values, and the page says
+    // it is not connected instead of counting failed reads; nothing else starts.
+    g_Link.CloseCom();
+    ASSERT_EQ(g_Link.GetCurrentUseMode(), USE_MODE_ONLINE);
+    for (auto action : {&CParameterManage::OnRead, &CParameterManage::OnDownload, &CParameterManage::OnSaveAs,
+                        &CParameterManage::OnSaveToDrive, &CParameterManage::OnFactoryReset}) {
+        folder.boxes.clear();
+        (Page().*action)();
+        Pump();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(40573)});
+        EXPECT_FALSE(Page().IsBusy());
+    }
+    ASSERT_EQ(List().rowCount(), 40);
+    EXPECT_EQ(Value(14), "");
+    EXPECT_EQ(Value(255, "EDGE"), "");
+    EXPECT_TRUE(Page().IsRowUnread(RowOf(14)));
 }
 
 TEST_F(BrellixParameters, OfflineSaveAsWritesZerosAndOpenNeverAsks) {

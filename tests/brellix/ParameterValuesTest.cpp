@@ -1,4 +1,4 @@
-// The parameter list's rules without widgets: the range check, the value texts, register 255,
+// The parameter list's rules without widgets: the value texts, register 255,
 // the I/O function value, and the parameter file's bytes.
 #include "brellix/ParameterValues.h"
 #include "brellix/ZelParameterFile.h"
@@ -6,27 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace brellix {
 namespace {
 
 const SharedBitKeys kChinese{"边沿", "模式", "方向"};
-
-TEST(ParameterValues, RangeCheck) {
-    const struct {
-        const char* range;
-        const char* value;
-        bool taken;
-    } cases[] = {
-        {"10~20", "15", true},      {"10~20", "9", false},    {"10~20", "21", false}, {"10~20", "10", true},
-        {"-10~10", "-5", true},     {"-10~10", "-11", false}, {"100", "0", true},     {"100", "100", true},
-        {"100", "101", false},      {"100", "-1", false},     {"", "0", true},        {"", "1", false},
-        {"", "abc", true},          {"0~10", "5x", true},     {"0~10", "x5", true},   {"0~10", " 7", true},
-        {"0~65535", "50000", true}, {"0~1", "2", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ValueInRange(c.range, c.value), c.taken) << c.range << " " << c.value;
-}
 
 TEST(ParameterValues, ValueTexts) {
     const struct {
@@ -77,6 +62,21 @@ TEST(ParameterValues, ComposeSharedBits) {
         EXPECT_EQ(ComposeSharedBits(c.rows, kChinese, c.drive), c.value) << c.what;
 }
 
+// A language whose text for one of the three words is empty names no row by it: each row still
+// finds its own bit by the English word, and none falls back to the edge.
+TEST(ParameterValues, AnEmptyKeyTextMatchesNoName) {
+    const SharedBitKeys missing[] = {
+        {"", "模式", "方向"}, {"边沿", "", "方向"}, {"边沿", "模式", ""}, {"", "", ""}};
+    for (const SharedBitKeys& keys : missing) {
+        EXPECT_EQ(SharedBitOfName("Pulse EDGE", keys), 1);
+        EXPECT_EQ(SharedBitOfName("Pulse MODE", keys), 0);
+        EXPECT_EQ(SharedBitOfName("Motor DIRECTION", keys), 2);
+        EXPECT_EQ(SharedBitOfName("Other", keys), -1);
+        EXPECT_EQ(FormatParameterValue(255, "Pulse MODE", 0x1, false, true, keys), "1");
+        EXPECT_EQ(ComposeSharedBits({{"Motor DIRECTION", "1"}}, keys, 0), 0x4);
+    }
+}
+
 TEST(ParameterValues, IoFunctionParametersAndTheirLists) {
     for (std::int16_t code : {0x100, 0x101, 0x102}) {
         EXPECT_TRUE(IsIoFunctionParameter(code, 101));
@@ -118,8 +118,9 @@ TEST(ParameterValues, IoFunctionValue) {
     EXPECT_EQ(IoValueOfText("394"), 0x394);
     EXPECT_EQ(IoValueOfText("0314"), 0x314);
     EXPECT_EQ(IoValueOfText(""), 0);
-    EXPECT_EQ(IoValueOfText("123456789"), 0x23456789);
-    for (const char* text : {"-", "+1", "1.5", "G", "0x10"})
+    EXPECT_EQ(IoValueOfText(" 1A "), 0x1A);
+    // More than 32 bits is no value of the register: the value stays rather than being cut.
+    for (const char* text : {"-", "+1", "1.5", "G", "0x10", "123456789"})
         EXPECT_EQ(IoValueOfText(text), std::nullopt) << text;
 }
 
@@ -154,7 +155,8 @@ TEST(ZelParameterFileFormat, WrittenByteForByte) {
     EXPECT_EQ(file.driverCode, 0x101);
     EXPECT_EQ(file.driverType, "ZEL3-0101");
     EXPECT_EQ(file.rows, rows);
-    EXPECT_EQ(file.skippedRows, 0);
+    EXPECT_TRUE(file.skippedLines.empty());
+    EXPECT_TRUE(file.badValues.empty());
     EXPECT_EQ(FormatZelParameterFile(0x101, *file.driverType, file.rows), bytes);
 }
 
@@ -165,38 +167,38 @@ TEST(ZelParameterFileFormat, ReadingOddLines) {
         std::int32_t code;
         std::optional<std::string> type;
         std::vector<ParameterRow> rows;
-        int skipped;
+        std::vector<int> skipped;
     } cases[] = {
-        {"headers without '|'", "DriverCode257\r\nDriverType\r\n", 0, std::nullopt, {}, 0},
-        {"'|' at position 1", "D|257\r\nT|x\r\n", 0, std::nullopt, {}, 0},
-        {"code with letters after", "DriverCode|257abc\r\nDriverType|A|B\r\n", 257, "A|B", {}, 0},
+        {"headers without '|'", "DriverCode257\r\nDriverType\r\n", 0, std::nullopt, {}, {}},
+        {"'|' at position 1", "D|257\r\nT|x\r\n", 0, std::nullopt, {}, {}},
+        {"code with letters after", "DriverCode|257abc\r\nDriverType|A|B\r\n", 257, "A|B", {}, {}},
         {"short row repeats its last field",
-         "DC|1\r\nDT|x\r\n20|2|Name\r\n",
+         "DC|1\r\nDT|x\r\n20|2|7\r\n",
          1,
          "x",
-         {{"20", "2", "Name", "Name", "Name", "Name", "Name"}},
-         0},
+         {{"20", "2", "7", "7", "7", "7", "7"}},
+         {}},
         {"'|' in a remark stays in it",
          "DC|1\r\nDT|x\r\n20|2|N|3|0~9|mm|a|b|c\r\n",
          1,
          "x",
          {{"20", "2", "N", "3", "0~9", "mm", "a|b|c"}},
-         0},
-        {"LF only", "DC|1\nDT|x\n20|2|N|3|0~9|mm|r\n", 1, "x", {{"20", "2", "N", "3", "0~9", "mm", "r"}}, 0},
+         {}},
+        {"LF only", "DC|1\nDT|x\n20|2|N|3|0~9|mm|r\n", 1, "x", {{"20", "2", "N", "3", "0~9", "mm", "r"}}, {}},
         {"no end on the last line",
          "DC|1\r\nDT|x\r\n20|2|N|3|0~9||r",
          1,
          "x",
          {{"20", "2", "N", "3", "0~9", "", "r"}},
-         0},
+         {}},
         {"empty row and bad addresses skipped",
-         "DC|1\r\nDT|x\r\n\r\nabc|1|N|1|||\r\n70000|1|N|1|||\r\n-1|1|N|1|||\r\n"
-         " 5|1|N|1|||\r\n65535|1|N|1|||\r\n",
+         "DC|1\r\nDT|x\r\n\r\nabc|1|N|0|||\r\n70000|1|N|0|||\r\n-1|1|N|0|||\r\n"
+         " 5|1|N|0|||\r\n65535|1|N|0|||\r\n",
          1,
          "x",
-         {{"65535", "1", "N", "1", "", "", ""}},
-         5},
-        {"only the headers", "DC|1\r\nDT|x\r\n", 1, "x", {}, 0},
+         {{"65535", "1", "N", "0", "", "", ""}},
+         {3, 4, 5, 6, 7}},
+        {"only the headers", "DC|1\r\nDT|x\r\n", 1, "x", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,8 +207,36 @@ TEST(ZelParameterFileFormat, ReadingOddLines) {
         EXPECT_EQ(file.driverCode, c.code);
         EXPECT_EQ(file.driverType, c.type);
         EXPECT_EQ(file.rows, c.rows);
-        EXPECT_EQ(file.skippedRows, c.skipped);
+        EXPECT_EQ(file.skippedLines, c.skipped);
+        EXPECT_TRUE(file.badValues.empty());
     }
+}
+
+// A value that is no whole number, lies outside its row's range or beyond 16 bits is a bad line:
+// the row is listed without it, and the line is named.
+TEST(ZelParameterFileFormat, ValuesThatAreNoNumberOrOutsideTheirRangeAreNotLoaded) {
+    const std::string text = "DC|1\r\nDT|x\r\n"
+                             "256|1|Gain|x9|0~5000||\r\n"        // line 3: no number
+                             "257|2|Time|5001|0~5000||\r\n"      // line 4: beyond the range
+                             "258|3|Speed| -7 |-1000~5000||\r\n" // blanks around a number
+                             "14|4|Lines|70000|0~99999||\r\n"    // line 6: beyond 16 bits
+                             "18|5|Count|1.5|0~65535||\r\n"      // line 7: a fraction
+                             "165|6|Limit|65535|0~65535||\r\n";
+    ZelParameterFile file;
+    ASSERT_EQ(ParseZelParameterFile(Utf16(text), file), ZelFileParse::Ok);
+    ASSERT_EQ(file.rows.size(), 6u);
+    std::vector<std::string> values;
+    for (const ParameterRow& row : file.rows)
+        values.push_back(row[kValueColumn]);
+    EXPECT_EQ(values, (std::vector<std::string>{"", "", " -7 ", "", "", "65535"}));
+    std::vector<std::tuple<int, std::size_t, std::string, std::string>> bad;
+    for (const ZelBadValue& b : file.badValues)
+        bad.emplace_back(b.line, b.row, b.name, b.text);
+    EXPECT_EQ(
+        bad,
+        (std::vector<std::tuple<int, std::size_t, std::string, std::string>>{
+            {3, 0, "Gain", "x9"}, {4, 1, "Time", "5001"}, {6, 3, "Lines", "70000"}, {7, 4, "Count", "1.5"}}));
+    EXPECT_TRUE(file.skippedLines.empty());
 }
 
 TEST(ZelParameterFileFormat, BytesThatAreNoParameterFile) {

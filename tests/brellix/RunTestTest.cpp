@@ -1,11 +1,11 @@
 // The test page end to end on the simulated drive: each mode at protocols 200 and 300 untriggered,
 // cyclic and triggered after a motion, with the frame plotted where it belongs; Stop during a wait
-// and Start at once; cyclic frames each from one recording; refused values; live positions; a
-// drive that fails mid-run; the refusals while a test runs; settings read back as the pages show
-// them.
+// and Start at once; cyclic frames each from one recording; typed texts refused by their fields;
+// live positions; a drive that fails mid-run; the refusals while a test runs; settings read back
+// as the pages show them.
 #include "ZelDriveRig.h"
-#include "core/TextFormat.h"
 #include "brellix/ZelChannels.h"
+#include "core/TextFormat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -237,48 +237,76 @@ TEST_F(TestPageIntegration, CyclicFramesAreEachFromOneRecording) {
     EXPECT_LT(plot.m_YMax[0][0], plot.m_YMax[1][0]); // position error is another group
 }
 
-TEST_F(TestPageIntegration, ValuesBeyondTheirRegisterAreRefusedAndNothingIsWritten) {
+// Every number field of a start reads its text as a number of its kind or refuses it, naming the
+// field: nothing is written then, and the page stays idle. A text that is a number is written as
+// typed.
+TEST_F(TestPageIntegration, EveryNumberFieldTakesOnlyANumberOfItsKindAndNamesItsRefusal) {
     Open(300);
+    const std::string speed = GetLangText(40150), acceleration = GetLangText(40151),
+                      interval = GetLangText(41124), level = GetLangText(41118);
     struct Case {
         std::uint16_t mode;
-        int id;
+        int id; // 0: the trigger level of the test page
         const char* text;
+        std::string field; // named by the refusal; empty: taken
+        std::uint16_t reg;
+        int written;
     } cases[] = {
-        {RUN_MODE_TRAPEZOID, 1037, "40000"},    {RUN_MODE_TRAPEZOID, 1038, "400"},
-        {RUN_MODE_TRAPEZOID, 1039, "33000"},    {RUN_MODE_TRAPEZOID, 1040, "-40000"},
-        {RUN_MODE_TRAPEZOID, 1041, "99999"},    {RUN_MODE_TRAPEZOID, 1054, "70000"},
-        {RUN_MODE_CURRENT_LOOP, 1050, "40000"}, {RUN_MODE_CURRENT_LOOP, 1051, "-33000"},
-        {RUN_MODE_CURRENT_LOOP, 1052, "33"},    {RUN_MODE_WAVEFORM, 1054, "40000"},
-        {RUN_MODE_WAVEFORM, 0, "40000"},
+        {RUN_MODE_TRAPEZOID, 1037, "12ab", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, "abc", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, "1.5", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, "70000", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, "0x1F", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, "", speed, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1037, " 7", "", ZEL_REG_TRAP_SPEED, 7},
+        {RUN_MODE_TRAPEZOID, 1037, "-0", "", ZEL_REG_TRAP_SPEED, 0},
+        {RUN_MODE_TRAPEZOID, 1038, "12ab", acceleration, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1038, "400", acceleration, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1038, "1.5", "", ZEL_REG_TRAP_ACCEL, 150},
+        {RUN_MODE_TRAPEZOID, 1039, "1.5", GetLangText(40152), 0, 0},
+        {RUN_MODE_TRAPEZOID, 1040, "-40000", GetLangText(40153), 0, 0},
+        {RUN_MODE_TRAPEZOID, 1041, "0x1F", GetLangText(40154), 0, 0},
+        {RUN_MODE_TRAPEZOID, 1054, "12x", interval, 0, 0},
+        {RUN_MODE_TRAPEZOID, 1054, "70000", interval, 0, 0},
+        {RUN_MODE_CURRENT_LOOP, 1050, "12ab", "KP", 0, 0},
+        {RUN_MODE_CURRENT_LOOP, 1051, "-33000", "KI", 0, 0},
+        {RUN_MODE_CURRENT_LOOP, 1052, "33", CTorqueMode::CurrentName(), 0, 0},
+        {RUN_MODE_CURRENT_LOOP, 1052, "1.5", "", ZEL_REG_TEST_CURRENT, 1500},
+        {RUN_MODE_WAVEFORM, 1054, "abc", interval, 0, 0},
+        {RUN_MODE_WAVEFORM, 0, "12ab", level, 0, 0},
+        {RUN_MODE_WAVEFORM, 0, "70000", level, 0, 0},
+        {RUN_MODE_WAVEFORM, 0, "-7", "", ZEL_REG_TRIGGER_LEVEL, -7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.id << " " << c.text);
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.id << " \"" << c.text << "\"");
         Page().SelectMode(c.mode);
         CModePage* page = Page().ModePage(c.mode);
-        const std::string before = c.id ? page->GetDlgItemText(c.id) : Page().GetDlgItemText(1058);
-        if (c.id) {
-            page->SetDlgItemText(c.id, c.text);
-        } else {
-            ChooseTrigger(0x0001, false);
-            Page().SetDlgItemText(1058, c.text); // trigger level
-        }
+        platform::gui::CDialogBase& owner = c.id ? static_cast<platform::gui::CDialogBase&>(*page) : Page();
+        const int id = c.id ? c.id : 1058;
+        const std::string before = owner.GetDlgItemText(id);
+        ChooseTrigger(c.id ? 0 : 0x0001, false);
+        owner.SetDlgItemText(id, c.text);
         folder.boxes.clear();
         ClearRequests();
         StartStop();
-        ASSERT_EQ(folder.boxes.size(), 1u);
-        EXPECT_EQ(folder.boxes[0].text, GetLangText(39131));
-        EXPECT_EQ(folder.boxes[0].caption, GetLangText(39130));
-        EXPECT_EQ(Writes(), 0);
-        EXPECT_EQ(Page().m_bRunning, 0);
-        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
-        EXPECT_FALSE(page->WorkerBusy());
-        if (c.id)
-            page->SetDlgItemText(c.id, before);
-        else
-            Page().SetDlgItemText(1058, "0");
+        if (!c.field.empty()) {
+            ASSERT_EQ(folder.boxes.size(), 1u);
+            EXPECT_EQ(folder.boxes[0].text.rfind(c.field + ": ", 0), 0u) << folder.boxes[0].text;
+            EXPECT_NE(folder.boxes[0].text.find("Nothing was written."), std::string::npos);
+            EXPECT_EQ(Writes(), 0);
+            EXPECT_EQ(Page().m_bRunning, 0);
+            EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+            EXPECT_FALSE(page->WorkerBusy());
+        } else {
+            EXPECT_TRUE(folder.boxes.empty());
+            EXPECT_EQ(WritesTo(c.reg), std::vector<int>{c.written});
+            EXPECT_NE(Page().m_bRunning, 0);
+            StartStop();
+        }
+        owner.SetDlgItemText(id, before);
     }
-    // Cyclic sampling writes no trigger level: one that does not fit, left in its disabled field,
-    // does not stop the start.
+    // Cyclic sampling writes no trigger level: one that is none, left in its disabled field, does
+    // not stop the start.
     Page().SelectMode(RUN_MODE_WAVEFORM);
     ChooseTrigger(0x0001, false);
     Page().SetDlgItemText(1058, "99999");
@@ -289,17 +317,6 @@ TEST_F(TestPageIntegration, ValuesBeyondTheirRegisterAreRefusedAndNothingIsWritt
     EXPECT_NE(Page().m_bRunning, 0);
     StartStop();
     Page().SetDlgItemText(1058, "0");
-    // The limits themselves go through.
-    Page().SelectMode(RUN_MODE_TRAPEZOID);
-    Page().m_TWaveMode.SetDlgItemText(1037, "32767");
-    Page().m_TWaveMode.SetDlgItemText(1038, "-327.68");
-    ClearRequests();
-    folder.boxes.clear();
-    StartStop();
-    EXPECT_TRUE(folder.boxes.empty());
-    EXPECT_EQ(WritesTo(ZEL_REG_TRAP_SPEED), std::vector<int>{32767});
-    EXPECT_EQ(WritesTo(ZEL_REG_TRAP_ACCEL), std::vector<int>{-32768});
-    StartStop();
 }
 
 TEST_F(TestPageIntegration, LivePositionsFollowTheDriveWhileTheirPageIsShown) {
@@ -333,19 +350,31 @@ TEST_F(TestPageIntegration, LivePositionsFollowTheDriveWhileTheirPageIsShown) {
     EXPECT_TRUE(WaitFor([&] { return !Page().m_ScopeMode.HasTimer(TIMER_LIVE_POSITION); }, 1000));
 }
 
-TEST_F(TestPageIntegration, WhileATestRunsModeAndPageStayAndAFailedReadIsReported) {
+// A read that fails ends the test as Stop ends it: the drive's sampling is stopped, the button
+// says Start again, and the page is free; while a test runs, mode and page stay.
+TEST_F(TestPageIntegration, AFailedReadEndsTheTestAsStopDoesAndWhileATestRunsModeAndPageStay) {
     Open(300);
     Page().SelectMode(RUN_MODE_WAVEFORM);
     ChooseChannels({0x0001, 0, 0, 0});
-    ChooseTrigger(0, false);
+    ChooseTrigger(0, true);
     zel->FailRegister(0x1000, sim::ZelDrive::Access::Read);
     folder.boxes.clear();
     StartStop();
     ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
     EXPECT_EQ(folder.boxes[0].text, GetLangText(39160));
     EXPECT_EQ(folder.boxes[0].caption, "");
-    EXPECT_NE(Page().m_bRunning, 0); // running until Stop
+    EXPECT_EQ(Page().m_bRunning, 0);
+    EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+    EXPECT_EQ(WritesTo(ZEL_REG_SAMPLING).back(), 0);
+    EXPECT_EQ(Page().PendingStop(), 0);
+    EXPECT_FALSE(Page().m_ScopeMode.WorkerBusy());
 
+    // The page is usable again: the next run shows its frames, and while it runs the mode and the
+    // main dialog's page stay.
+    zel->MendAllRegisters();
+    StartStop();
+    ASSERT_TRUE(WaitFrames(1));
+    CheckPlot({0x0001, 0, 0, 0}, 512);
     folder.boxes.clear();
     Page().SelectMode(RUN_MODE_TRAPEZOID);
     ASSERT_EQ(folder.boxes.size(), 1u);
@@ -355,23 +384,17 @@ TEST_F(TestPageIntegration, WhileATestRunsModeAndPageStayAndAFailedReadIsReporte
     dlg->ShowPage(MAIN_PAGE_CONNECT);
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_RUN_TEST);
+    StartStop();
+    EXPECT_EQ(Page().m_bRunning, 0);
 
-    StartStop();
-    zel->MendAllRegisters();
-    // The page is usable again: the next run shows its frame.
-    StartStop();
-    ASSERT_TRUE(WaitFrames(1));
-    CheckPlot({0x0001, 0, 0, 0}, 512);
-    StartStop();
-
-    // A port that vanishes mid-run ends the worker; the page stays and stops.
-    ChooseTrigger(0, true);
+    // A port that vanishes mid-run ends the run by itself: the stop the drive could not take waits
+    // for the drive, and the page is free.
     StartStop();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     drive->Vanish();
-    EXPECT_TRUE(WaitFor([&] { return !Page().m_ScopeMode.WorkerBusy(); }, 10000));
-    StartStop();
-    EXPECT_EQ(Page().m_bRunning, 0);
+    EXPECT_TRUE(WaitFor([&] { return Page().m_bRunning == 0; }, 15000));
+    EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+    EXPECT_EQ(Page().PendingStop(), RUN_MODE_WAVEFORM);
     dlg->ShowPage(MAIN_PAGE_INFO);
     EXPECT_EQ(dlg->ShownPage(), MAIN_PAGE_INFO);
 }
@@ -430,7 +453,8 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
         current.OnSamplingIntervalChange();
         EXPECT_EQ(current.GetDlgItemText(1054), "1") << typed;
         ASSERT_FALSE(folder.boxes.empty()) << typed;
-        EXPECT_EQ(folder.boxes.back().caption, GetLangText(39130));
+        EXPECT_EQ(folder.boxes.back().text.rfind(GetLangText(41124) + ": ", 0), 0u)
+            << folder.boxes.back().text;
     }
 
     // Leaving the current loop gives the lists back by the drive's channel count.

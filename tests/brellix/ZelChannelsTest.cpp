@@ -91,45 +91,6 @@ TEST(ZelChannels, GroupsShareTheLargestRange) {
     }
 }
 
-TEST(ZelChannels, FieldsFitSigned16BitRegistersOrAreRefused) {
-    struct Case {
-        const char* text;
-        double factor; // 0: leading integer
-        bool fits;
-        std::int16_t value;
-    } cases[] = {
-        {"1.5", 1000, true, 1500},
-        {"0.0015", 1000, true, 1},
-        {"-0.5", 1000, true, -500},
-        {"12.5", 100, true, 1250},
-        {"32767.9", 1, true, 32767},
-        {"32768", 1, false, 0},
-        {"-32768.5", 1, true, -32768},
-        {"abc", 1000, true, 0},
-        {"", 100, true, 0},
-        {"1e9", 100, false, 0},
-        {"32.5", 1000, true, 32500},
-        {"400", 100, false, 0},
-        {"12ab", 0, true, 12},
-        {"", 0, true, 0},
-        {"-7", 0, true, -7},
-        {"32767", 0, true, 32767},
-        {"32768", 0, false, 0},
-        {"-32768", 0, true, -32768},
-        {"-32769", 0, false, 0},
-        {"99999999999", 0, false, 0},
-        {"+15rpm", 0, true, 15},
-    };
-    for (const Case& c : cases) {
-        std::int16_t v = 0;
-        const bool fits = c.factor == 0 ? LeadingInt16(c.text, v) : ScaledInt16(c.text, c.factor, v);
-        EXPECT_EQ(fits, c.fits) << c.text;
-        if (c.fits) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
-    }
-}
-
 TEST(ZelChannels, LivePositionsNeedTheirEightBytes) {
     auto answer = [](std::vector<unsigned char> data) {
         CByteArray bytes = {1, 3, static_cast<unsigned char>(data.size())};

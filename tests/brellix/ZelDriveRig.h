@@ -2,9 +2,9 @@
 // A brellix folder with g_Link open on a simulated ZEL drive over a pseudo-terminal (115200 baud,
 // station 1, not paced), the drive state a connect would leave, and the requests the drive saw.
 #include "ZelSimPort.h"
-#include "platform/Messages.h"
 #include "brellix/ZelRegisters.h"
 #include "brellix/ZelSampling.h"
+#include "platform/Messages.h"
 
 #include <atomic>
 #include <mutex>
@@ -47,6 +47,11 @@ protected:
             });
     }
     void TearDown() override {
+        // The drive's thread reports every request to the log under its lock: it stops before
+        // they go.
+        brellix::g_Link.CloseCom();
+        zel.reset();
+        drive.reset();
         if (sinkInstalled)
             platform::SetMessageSink(previousSink);
     }

@@ -176,22 +176,22 @@ TEST_F(ZelSamplingRun, EndsOfARunThatCannotComplete) {
         std::function<void()> spoil;
         bool reportFailure;
         SamplingEnd end;
-        bool failurePosted;
+        LPARAM posted; // what the page learns of the end (0: nothing)
     } cases[] = {
         {"motion never ends",
          [&] {
              zel->Sampling().SetRunNeverEnds(true);
              g_Link.WriteAddressValue(1, ZEL_REG_TRAPEZOID_RUN, 1);
          },
-         true, SamplingEnd::MotionTimedOut, false},
+         true, SamplingEnd::MotionTimedOut, kSamplesTimedOut},
         {"short block", [&] { drive->InjectFault(sim::Fault::ShortAnswer, 3); }, true,
-         SamplingEnd::ReadFailed, true},
+         SamplingEnd::ReadFailed, kSamplesReadFailed},
         {"silent buffer", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read); }, true,
-         SamplingEnd::ReadFailed, true},
+         SamplingEnd::ReadFailed, kSamplesReadFailed},
         {"silent buffer, not reported", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read); },
-         false, SamplingEnd::ReadFailed, false},
+         false, SamplingEnd::ReadFailed, kSamplesRunEnded},
         {"garbled block", [&] { drive->InjectFault(sim::Fault::BadCrc, 3); }, true, SamplingEnd::ReadFailed,
-         true},
+         kSamplesReadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,14 +210,11 @@ TEST_F(ZelSamplingRun, EndsOfARunThatCannotComplete) {
         EXPECT_EQ(Run(r), c.end);
         EXPECT_EQ(flag, 0);
         EXPECT_FALSE(mailbox.Take());
+        // Every end on a failure tells the page (which ends the test as Stop does), with the run.
         const auto posts = Posts();
-        if (c.failurePosted) {
-            ASSERT_EQ(posts.size(), 1u);
-            EXPECT_EQ(posts[0].first, 7u);
-            EXPECT_EQ(posts[0].second, kSamplesReadFailed);
-        } else {
-            EXPECT_TRUE(posts.empty());
-        }
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].first, 7u);
+        EXPECT_EQ(posts[0].second, c.posted);
     }
 }
 

@@ -6,12 +6,14 @@
 // 3: the two value fields separated by the first NUL byte); the rest is the answer or the text.
 //
 // Properties: a history is taken only from an answer of at least 25 bytes whose byte count is 20,
-// its codes the big-endian words from byte 3 on. A hexadecimal field is taken only from one to
-// `digits` hexadecimal digits, and "%X" of its value reads back as the same value. A decimal field
+// its codes the big-endian words from byte 3 on. A hexadecimal field of 16 or 32 bits is taken only
+// from hexadecimal digits (blanks around them) within its range, and "%X" of its value reads back
+// as the same value. A decimal field
 // reads back from "%d" of its value as the same 32 bits. A mirror gives the other field a text
 // that agrees with the changed one (or empties the decimal field for a hex text that is no value).
 #include "FuzzCheck.h"
 #include "brellix/AlarmLookup.h"
+#include "brellix/FieldRules.h"
 #include "brellix/ObjectText.h"
 
 #include <cctype>
@@ -34,37 +36,38 @@ void CheckHistory(const std::uint8_t* data, std::size_t size) {
 }
 
 void CheckHex(const std::string& text) {
-    for (const std::size_t digits : {kRegisterDigits, kValueDigits}) {
-        const auto value = HexFieldValue(text, digits);
-        bool hex = !text.empty() && text.size() <= digits;
-        for (const char c : text)
-            hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-        FUZZ_CHECK(value.has_value() == hex, fuzz::Quoted(text));
-        if (value)
-            FUZZ_CHECK(HexFieldValue(HexValueText(static_cast<std::int32_t>(*value)), kValueDigits) == value,
-                       fuzz::Quoted(text));
+    for (const FieldSpec& spec : {kHex16Field, kHex32Field}) {
+        const FieldValue value = ReadField(text, spec);
+        if (!value.Taken())
+            continue;
+        const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+        const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
+        for (std::size_t i = first; i <= last; ++i)
+            FUZZ_CHECK(std::isxdigit(static_cast<unsigned char>(text[i])), fuzz::Quoted(text));
+        FUZZ_CHECK(value.value >= spec.min && value.value <= spec.max, fuzz::Quoted(text));
+        const FieldValue back = ReadField(HexValueText(static_cast<std::int32_t>(value.value)), spec);
+        FUZZ_CHECK(back.Taken() && back.value == value.value, fuzz::Quoted(text));
     }
 }
 
 void CheckDecimal(const std::string& text) {
-    const auto value = DecimalFieldValue(text);
+    const auto value = DecimalValueField(text);
     if (value)
-        FUZZ_CHECK(DecimalFieldValue(DecimalValueText(*value)) == value, fuzz::Quoted(text));
+        FUZZ_CHECK(DecimalValueField(DecimalValueText(*value)) == value, fuzz::Quoted(text));
 }
 
 void CheckMirrors(const std::string& hexText, const std::string& decimalText) {
     const std::string shown = fuzz::Quoted(hexText) + " / " + fuzz::Quoted(decimalText);
     if (const auto decimal = DecimalMirrorOf(hexText, decimalText)) {
-        const auto hex = HexFieldValue(hexText, kValueDigits);
+        const auto hex = HexValueField(hexText);
         if (hex)
-            FUZZ_CHECK(DecimalFieldValue(*decimal) == static_cast<std::int32_t>(*hex), shown);
+            FUZZ_CHECK(DecimalValueField(*decimal) == static_cast<std::int32_t>(*hex), shown);
         else
             FUZZ_CHECK(decimal->empty(), shown);
     }
     if (const auto hex = HexMirrorOf(decimalText, hexText)) {
-        const auto decimal = DecimalFieldValue(decimalText);
-        FUZZ_CHECK(decimal && HexFieldValue(*hex, kValueDigits) == static_cast<std::uint32_t>(*decimal),
-                   shown);
+        const auto decimal = DecimalValueField(decimalText);
+        FUZZ_CHECK(decimal && HexValueField(*hex) == static_cast<std::uint32_t>(*decimal), shown);
     }
 }
 

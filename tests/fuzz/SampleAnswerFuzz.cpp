@@ -7,9 +7,10 @@
 //
 // Properties: a block is taken only with exactly 2n data bytes, and its data start at the fourth
 // byte; the live positions only from 8 data bytes, as two big-endian 32-bit values, and a refused
-// answer leaves them as they were. A field's number that is taken fits 16 bits and is the text's
-// leading integer (or its scaled decimal).
+// answer leaves them as they were. A field's number that is taken lies within the field's range,
+// and a whole decimal one is the number the text shows.
 #include "FuzzCheck.h"
+#include "brellix/FieldRules.h"
 #include "brellix/ZelSampling.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(live == (size - 1 == 13), "live positions from " + std::to_string(size - 1) + " bytes");
     if (live) {
         const auto be32 = [&](std::size_t at) {
-            return static_cast<std::int32_t>((std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+            return static_cast<std::int32_t>((std::uint32_t{data[at]} << 24) |
+                                             (std::uint32_t{data[at + 1]} << 16) |
                                              (std::uint32_t{data[at + 2]} << 8) | data[at + 3]);
         };
         FUZZ_CHECK(command == be32(4) && feedback == be32(8), "live positions misread");
@@ -40,10 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::int16_t value = 0;
-    if (brellix::LeadingInt16(text, value))
-        FUZZ_CHECK(text.find(std::to_string(value < 0 ? -value : value)) != std::string::npos || value == 0,
-                   "leading integer " + std::to_string(value) + " not in the text");
-    brellix::ScaledInt16(text, 1000.0, value); // must not crash whatever the text
+    for (const brellix::FieldSpec& spec :
+         {brellix::kInt16Field, brellix::ScaledInt16Field(2), brellix::ScaledInt16Field(3)}) {
+        const brellix::FieldValue value = brellix::ReadField(text, spec);
+        if (!value.Taken())
+            continue;
+        FUZZ_CHECK(value.value >= spec.min && value.value <= spec.max, "value outside its field's range");
+        if (spec.kind == brellix::FieldKind::Decimal)
+            FUZZ_CHECK(text.find(std::to_string(value.value < 0 ? -value.value : value.value)) !=
+                               std::string::npos ||
+                           value.value == 0,
+                       "number " + std::to_string(value.value) + " not in the text");
+    }
     return 0;
 }

@@ -1,10 +1,11 @@
 // The simulated drive of the second series, seen through the link as brellix sees it: its identity,
 // its plain storage, a register left unanswered, and block reads past the standard limit.
 #include "sim/ZelDrive.h"
-#include "link/LinkFixture.h"
 #include "brellix/ZelRegisters.h"
+#include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,94 @@ TEST_F(ZelDriveIntegration, IdentityAsToldAndEveryOtherRegisterHoldsWhatIsWritte
     EXPECT_EQ(link.ReadAddressValue(kStation, ZEL_REG_FIRMWARE_VERSION), 99);
     EXPECT_EQ(zel.Identity().protocolVersion, 299);
 
-    for (std::uint16_t reg : {ZEL_REG_TRAP_SPEED, ZEL_REG_SAMPLE_PERIOD, ZEL_REG_PEEK_ADDRESS,
+    // Registers without limits.
+    for (std::uint16_t reg : {ZEL_REG_TRIGGER_LEVEL, std::uint16_t(0x30), ZEL_REG_PEEK_ADDRESS,
                               std::uint16_t(ZEL_REG_OD_WINDOW + 9)}) {
         SCOPED_TRACE(reg);
         EXPECT_EQ(link.WriteAddressValue(kStation, reg, -1234), -1234);
         EXPECT_EQ(link.ReadAddressValue(kStation, reg), -1234);
     }
+}
+
+// A value beyond a parameter's, a test register's or an object's limits is answered with exception
+// 03 and changes nothing; a value within them is taken.
+TEST(ZelDriveLimits, AValueBeyondItsLimitsIsRefusedAndTheValueKept) {
+    sim::DriveSim d;
+    sim::ZelDrive zel(d);
+    sim::ModbusSlave slave(d.Registers(), 1);
+    slave.SetHooks(&zel);
+    auto writeBlock = [&](std::uint16_t reg, std::vector<std::uint16_t> words) {
+        std::vector<std::uint8_t> bytes;
+        for (std::uint16_t w : words) {
+            bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+            bytes.push_back(static_cast<std::uint8_t>(w & 0xFF));
+        }
+        return slave.Answer(qvcom::BuildWriteBlockRequest(1, reg, static_cast<std::uint16_t>(words.size()),
+                                                          bytes.data(), bytes.size()));
+    };
+    auto refused = [](const std::optional<qvcom::Bytes>& answer, std::uint8_t function) {
+        qvcom::Bytes f{1, static_cast<std::uint8_t>(function | 0x80), sim::EXC_ILLEGAL_VALUE};
+        qvcom::AppendCrc(f);
+        return answer && *answer == f;
+    };
+    const struct {
+        const char* what;
+        std::uint16_t reg;
+        std::int16_t beyond, within;
+    } cases[] = {
+        {"shared bits 0..7", ZEL_REG_SHARED_BITS, 8, 7},
+        {"parameter 0..5000", 256, 5001, 5000},
+        {"parameter -1000..5000", 259, -1001, -1000},
+        {"speed 0..6000 rpm", ZEL_REG_TRAP_SPEED, 6001, 6000},
+        {"acceleration 10..30000", ZEL_REG_TRAP_ACCEL, 9, 30000},
+        {"travel 1..1000", ZEL_REG_TRAP_TRAVEL, 0, 1000},
+        {"pause 0..10000 ms", ZEL_REG_TRAP_INTERVAL, -1, 10000},
+        {"repetitions 1..10000", ZEL_REG_TRAP_REPEAT, 10001, 1},
+        {"direction 0..1", ZEL_REG_TRAP_DIRECTION, 2, 1},
+        {"test current -10000..10000 mA", ZEL_REG_TEST_CURRENT, -10001, -10000},
+        {"gain 0..30000", ZEL_REG_CURRENT_KP, -1, 30000},
+        {"sampling interval 1..1000", ZEL_REG_SAMPLE_PERIOD, 1001, 1},
+        {"trigger mode 0..1", ZEL_REG_TRIGGER_MODE, 2, 0},
+        {"trigger source, a channel code", ZEL_REG_TRIGGER_SOURCE, 3, 0x800},
+        {"channel 3, a channel code", std::uint16_t(ZEL_REG_SCOPE_CHANNEL + 2), 0x1000, 0x10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint16_t before = d.Registers().Get(c.reg);
+        EXPECT_TRUE(refused(
+            slave.Answer(qvcom::BuildWriteRequest16(1, c.reg, static_cast<std::uint16_t>(c.beyond))), 0x06));
+        EXPECT_EQ(d.Registers().Get(c.reg), before);
+        EXPECT_TRUE(refused(writeBlock(c.reg, {static_cast<std::uint16_t>(c.beyond)}), 0x10));
+        EXPECT_EQ(d.Registers().Get(c.reg), before);
+        EXPECT_FALSE(refused(
+            slave.Answer(qvcom::BuildWriteRequest16(1, c.reg, static_cast<std::uint16_t>(c.within))), 0x06));
+        EXPECT_EQ(d.Registers().Get(c.reg), static_cast<std::uint16_t>(c.within));
+    }
+    // Unsigned parameters and registers without limits take every word.
+    for (std::uint16_t reg : {std::uint16_t(165), std::uint16_t(101), ZEL_REG_TRIGGER_LEVEL}) {
+        EXPECT_FALSE(refused(slave.Answer(qvcom::BuildWriteRequest16(1, reg, 0xFFFF)), 0x06));
+        EXPECT_EQ(d.Registers().Get(reg), 0xFFFF);
+    }
+
+    // An object: the write of the low word stores it, and is refused beyond the object's limits.
+    const std::uint16_t window = ZEL_REG_OD_WINDOW;
+    auto writeObject = [&](std::uint16_t index, std::uint32_t value) {
+        slave.Answer(qvcom::BuildWriteRequest16(1, window, index));
+        slave.Answer(qvcom::BuildWriteRequest16(1, window + 1, 0));
+        slave.Answer(qvcom::BuildWriteRequest16(1, window + 2, static_cast<std::uint16_t>(value >> 16)));
+        return !refused(slave.Answer(qvcom::BuildWriteRequest16(1, window + 3, value & 0xFFFF)), 0x06);
+    };
+    EXPECT_FALSE(writeObject(0x6060, 11));
+    EXPECT_EQ(zel.Objects().Object(0x6060, 0), 8u);
+    EXPECT_TRUE(writeObject(0x6060, 6));
+    EXPECT_EQ(zel.Objects().Object(0x6060, 0), 6u);
+    EXPECT_FALSE(writeObject(0x6040, 0x10000));
+    EXPECT_EQ(zel.Objects().Object(0x6040, 0), 0x000Fu);
+    EXPECT_TRUE(writeObject(0x607A, 0xFFFF0000));
+    EXPECT_EQ(zel.Objects().Object(0x607A, 0), 0xFFFF0000u);
+    // A block write of the whole window is judged as it leaves the window.
+    EXPECT_TRUE(refused(writeBlock(window, {0x6060, 0, 0, 99}), 0x10));
+    EXPECT_EQ(zel.Objects().Object(0x6060, 0), 6u);
 }
 
 TEST_F(ZelDriveIntegration, AFailingRegisterIsLeftUnansweredAndTheOthersStillAnswer) {
