@@ -1,9 +1,9 @@
 // The oscilloscope plot, offscreen:
 // - redraw of a frame of 4 channels x 10000 points at 1200 x 700 (the picture recomputed and
 //   painted), with four points per pixel column and with every point, and whether both pictures
-//   are the same;
+//   are the same (target: under 8 ms with the reduction);
 // - the rolling add at frames of 1000 to 100000 points: the time of one add does not grow with
-//   the frame.
+//   the frame (target: at 100000 points within 2 x the time at 1000).
 #include "Figures.h"
 #include "ScopeFrame.h"
 #include "SimPortBench.h"
