@@ -82,6 +82,8 @@ public:
         g_DriveType = options.identity.driveType;
         g_MultiConnect.m_ConnectType = CONNECT_RS232;
         g_MultiConnect.m_pLink->ConfigCom(3, 38400);
+        // The receive window the connection sets.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
         if (g_MultiConnect.m_pLink->OpenCom() != 1) {
             Fail("the port does not open");
             return;

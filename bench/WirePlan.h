@@ -141,15 +141,22 @@ inline bool CheckPlan(Figures& figures, const std::string& what, const Traffic& 
 class PlannedRuns {
 public:
     explicit PlannedRuns(const WirePlan& plan, int baud = 38400) : m_plan(plan), m_baud(baud) {}
+    // Reads of the work's own that the drive cannot tell from the poll's (the same registers): the tally
+    // counts them with the poll, and they are allowed beside it.
+    PlannedRuns& WithReadsLikeThePoll(const WirePlan& reads) {
+        m_likePoll = reads;
+        return *this;
+    }
 
-    // One round that took `ms` while the drive saw `seen`; its ratio.
+    // One round that took `ms` while the drive saw `seen`; its ratio (the wire time of the plan and of
+    // the poll's requests seen).
     double Add(double ms, const LineTally::Seen& seen) {
         const double wire = bench::WireMs(static_cast<double>(m_plan.bytes + seen.polls.bytes), m_baud);
         m_ratios.push_back(ms / wire);
         m_times.push_back(ms);
         m_most.requests = std::max(m_most.requests, seen.work.requests);
         m_most.bytes = std::max(m_most.bytes, seen.work.bytes);
-        if (Exceeds(seen.polls, seen.pollPlan))
+        if (Exceeds(seen.polls, WirePlan(seen.pollPlan).Add(m_likePoll)))
             m_pollsOver = seen.polls;
         return m_ratios.back();
     }
@@ -181,7 +188,7 @@ public:
     }
 
 private:
-    WirePlan m_plan;
+    WirePlan m_plan, m_likePoll;
     int m_baud;
     std::vector<double> m_ratios, m_times;
     Traffic m_most, m_pollsOver; // per field, the most of any round

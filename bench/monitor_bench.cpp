@@ -41,8 +41,6 @@ int main(int argc, char** argv) {
     if (!rig.Ok())
         return 1;
     rig.main->SetMonitorRunning(true);
-    // The receive window the connection sets.
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
     // As after a connection: the parameters read once, the status poll running.
     SendMessage(rig.window->GetSafeHwnd(), WM_DRIVE_CONNECTED, 0, 0);
     if (!testutil::WaitFor([&] { return !rig.window->ParameterReader().IsRunning(); }, 60000))

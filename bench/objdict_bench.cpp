@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     bench::PageBench rig("objdict_bench", argc, argv, options);
     if (!rig.Ok())
         return 1;
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
 
     bench::PlannedRuns opening(OpeningPlan()), upload(ValueUploadPlan());
     std::vector<double> loads;

@@ -23,8 +23,10 @@ namespace {
 using bench::Clock;
 using bench::Ms;
 
-// TODO
-bench::WirePlan FramePlan() { return {}; }
+// The frame's 10000 words in 200 reads of 50 registers.
+bench::WirePlan FramePlan() {
+    return bench::WirePlan{}.Read(50, 200);
+}
 
 bool ArmFrame(bench::PageBench& rig) {
     g_MultiConnect.WriteAddressValue(REG_SCOPE_POINTS, 10000);
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
 
     // 1. Frames.
     bench::Figures figures;
+    // Before them, the worker reads the status word once to see the frame complete, as the poll does.
     bench::PlannedRuns runs(FramePlan());
+    runs.WithReadsLikeThePoll(bench::WirePlan{}.Read(1));
     for (int f = 0; f < frames; ++f) {
         if (!ArmFrame(rig))
             return rig.Fail("the drive did not record a frame");
