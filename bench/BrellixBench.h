@@ -4,11 +4,11 @@
 // byte) on COM3 with a tally of its exchanges, and the link open on it.
 #include "SimPortBench.h"
 #include "WirePlan.h"
+#include "brellix/App.h"
+#include "brellix/Globals.h"
 #include "core/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Window.h"
-#include "brellix/App.h"
-#include "brellix/Globals.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 

@@ -15,13 +15,16 @@ public:
     static constexpr int kFailed = 1;
     static constexpr int kMissed = 2;
 
-    bool AtMost(const std::string& what, double value, double target, const char* unit = "", int decimals = 3) {
+    bool AtMost(const std::string& what, double value, double target, const char* unit = "",
+                int decimals = 3) {
         return Compare(what, value, "<=", target, unit, decimals, value <= target);
     }
-    bool Below(const std::string& what, double value, double target, const char* unit = "", int decimals = 3) {
+    bool Below(const std::string& what, double value, double target, const char* unit = "",
+               int decimals = 3) {
         return Compare(what, value, "<", target, unit, decimals, value < target);
     }
-    bool AtLeast(const std::string& what, double value, double target, const char* unit = "", int decimals = 3) {
+    bool AtLeast(const std::string& what, double value, double target, const char* unit = "",
+                 int decimals = 3) {
         return Compare(what, value, ">=", target, unit, decimals, value >= target);
     }
     // |value - target| <= tolerance.

@@ -46,7 +46,8 @@ inline bool OnDisplay() {
 // The child: starts the program with `start` (which shows its main window and returns it), waits until
 // the window's first paint has been drawn and prints the time since `startedNs` (the parent's clock
 // when it started this process) and the resident memory.
-inline int Child(int argc, char** argv, long long startedNs, const std::function<std::unique_ptr<QWidget>()>& start) {
+inline int Child(int argc, char** argv, long long startedNs,
+                 const std::function<std::unique_ptr<QWidget>()>& start) {
     if (!OnDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -131,7 +132,8 @@ inline int StartupBench(int argc, char** argv, const char* program, const char* 
                 Median(megabytes));
     Figures figures;
     figures.Below(std::string(program) + " first paint" + how, Median(paints), targetMs, "ms", 1);
-    figures.Below(std::string(program) + " resident at first paint" + how, Median(megabytes), targetMb, "MB", 1);
+    figures.Below(std::string(program) + " resident at first paint" + how, Median(megabytes), targetMb, "MB",
+                  1);
     return figures.ExitCode();
 }
 

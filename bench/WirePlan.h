@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,7 +183,9 @@ public:
     bool ReportSent(Figures& figures, const std::string& what) const {
         bool met = CheckPlan(figures, what, m_most, m_plan);
         if (m_pollsOver.requests)
-            met = figures.Row(what + ": poll beside it sent", m_pollsOver.Text(), "one poll a period", false) && met;
+            met =
+                figures.Row(what + ": poll beside it sent", m_pollsOver.Text(), "one poll a period", false) &&
+                met;
         return met;
     }
 

@@ -5,9 +5,9 @@
 // The median over the reads counts; target: within 1.05 x the wire time.
 #include "Figures.h"
 #include "SimPortBench.h"
+#include "brellix/ZelRegisters.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
-#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     PlannedRuns runs(WirePlan{}.Read(10));
     std::vector<double> beyond, queries;
     for (int i = 0; i < kRounds; ++i) {
-        beyond.push_back(runs.Time(bench.tally, [&] { page.m_HistoryAlarm.Refresh(); }) - runs.Plan().WireMs());
+        beyond.push_back(runs.Time(bench.tally, [&] { page.m_HistoryAlarm.Refresh(); }) -
+                         runs.Plan().WireMs());
         const auto queryStart = Clock::now();
         for (std::uint16_t code : bench.zel.Alarms().HistoryCodes())
             LookUpAlarm(g_Ado, static_cast<std::int16_t>(code));
@@ -34,9 +35,10 @@ int main(int argc, char** argv) {
     }
     const int rows = page.m_HistoryAlarm.List()->rowCount();
     g_Link.CloseCom();
-    std::printf("brellix alarm history refresh at 38400 baud: median %.2f ms, wire time of its plan %.2f ms; ten "
-                "queries alone %.2f ms; %d rows, %d boxes\n",
-                runs.MedianMs(), runs.Plan().WireMs(), Median(queries), rows, bench.boxes);
+    std::printf(
+        "brellix alarm history refresh at 38400 baud: median %.2f ms, wire time of its plan %.2f ms; ten "
+        "queries alone %.2f ms; %d rows, %d boxes\n",
+        runs.MedianMs(), runs.Plan().WireMs(), Median(queries), rows, bench.boxes);
     if (rows != 9 || bench.boxes != 0)
         return Figures::kFailed;
     Figures figures;

@@ -4,10 +4,10 @@
 // - Writing and reading a parameter file of those 200 rows (whole file: built, written to a new
 //   file and renamed; read and parsed): targets under 2 ms and under 1 ms, medians of 21 runs.
 #include "BrellixBench.h"
-#include "common/EventLoop.h"
-#include "platform/WholeFile.h"
 #include "brellix/ParameterManage.h"
 #include "brellix/ZelParameterFile.h"
+#include "common/EventLoop.h"
+#include "platform/WholeFile.h"
 
 int main(int argc, char** argv) {
     using namespace brellix;

@@ -7,10 +7,10 @@
 // 2. A 4 x 512 frame handed over and drawn: from the worker's WM_SAMPLES_READY to the frame drawn
 //    on the UI thread (target: under 10 ms), and the handler alone.
 #include "BrellixBench.h"
-#include "platform/Messages.h"
 #include "brellix/MainDlg.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
+#include "platform/Messages.h"
 
 #include <QComboBox>
 
@@ -93,10 +93,11 @@ int main(int argc, char** argv) {
         }
         acquisition.Add(Ms(finished - start), bench.tally.Take());
     }
-    std::printf("buffer acquisition 4 x %d at %d baud, paced, live-position timer %s: median %.1f ms, wire time "
-                "of its plan %.1f ms\n",
-                kPoints, kBaud, timerOn ? "running" : "NOT running", acquisition.MedianMs(),
-                acquisition.Plan().WireMs(kBaud));
+    std::printf(
+        "buffer acquisition 4 x %d at %d baud, paced, live-position timer %s: median %.1f ms, wire time "
+        "of its plan %.1f ms\n",
+        kPoints, kBaud, timerOn ? "running" : "NOT running", acquisition.MedianMs(),
+        acquisition.Plan().WireMs(kBaud));
     bench::Figures figures;
     figures.Row("brellix live-position timer running beside the acquisition", timerOn ? "yes" : "no", "yes",
                 timerOn);
@@ -140,8 +141,8 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("4 x %d frame handed over and drawn (%zu frames): median %.2f ms, max %.2f ms; handler alone "
                 "median %.2f ms\n",
-                kPoints, handOver.size(), Median(handOver), *std::max_element(handOver.begin(), handOver.end()),
-                Median(handler));
+                kPoints, handOver.size(), Median(handOver),
+                *std::max_element(handOver.begin(), handOver.end()), Median(handler));
     figures.Below("brellix 4 x 512 frame handed over and drawn", Median(handOver), 10, "ms", 2);
     g_Link.CloseCom();
     return figures.ExitCode();

@@ -10,12 +10,12 @@
 #include "WirePlan.h"
 #include "app/App.h"
 #include "app/Connect.h"
-#include "core/Database.h"
-#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
-#include "core/MultiConnect.h"
 #include "common/EventLoop.h"
 #include "common/TempDir.h"
+#include "core/Database.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -43,9 +43,9 @@ using Clock = std::chrono::steady_clock;
 // eleven blocks: ten of 50 parameters, one of 12).
 bench::WirePlan ConnectPlan() {
     bench::WirePlan plan;
-    plan.Read(1);                                      // software version: the probe
-    plan.Read(25).Read(1).Read32(2).Read(1, 3);        // text, type, motor, I/O, version, extension
-    plan.Read(1).Read(100, 5 * 10).Read(24, 5);        // feature flags, the planes
+    plan.Read(1);                               // software version: the probe
+    plan.Read(25).Read(1).Read32(2).Read(1, 3); // text, type, motor, I/O, version, extension
+    plan.Read(1).Read(100, 5 * 10).Read(24, 5); // feature flags, the planes
     return plan;
 }
 
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     }
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     connect.Add(took, tally.Take());
-    std::printf("connect, identify, read 5 planes x 512 parameters: %.0f ms; wire time of its plan %.0f ms\n", took,
-                connect.Plan().WireMs());
+    std::printf("connect, identify, read 5 planes x 512 parameters: %.0f ms; wire time of its plan %.0f ms\n",
+                took, connect.Plan().WireMs());
     connect.Report(figures, "connect and read", 1.05);
 
     // 2. The poll's period while readings go on.
@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < polls.size(); ++k)
         offsets.push_back(std::chrono::duration<double, std::milli>(polls[k] - polls[0]).count() - 200.0 * k);
     const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
-    std::printf("status poll over %d s with readings running: %zu polls (expected %d); offset from the 200 ms "
-                "grid between %.1f and %.1f ms; drift %.1f ms\n",
-                pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back());
+    std::printf(
+        "status poll over %d s with readings running: %zu polls (expected %d); offset from the 200 ms "
+        "grid between %.1f and %.1f ms; drift %.1f ms\n",
+        pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back());
     figures.Below("status poll: drift from its 200 ms grid", std::abs(offsets.back()), 200, "ms", 1);
     figures.Below("status poll: spread of its offsets", *hi - *lo, 200, "ms", 1);
     g_MultiConnect.m_pLink->CloseCom();

@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         texts = !GetLangText(39000).empty();
     }
     using bench::Median;
-    std::printf("DATA.db start-up, medians of %d runs (ms): open %.2f, language table %.2f, parameter table (%d) "
-                "%.2f\n",
-                kRounds, Median(open), Median(language), rows, Median(parameters));
+    std::printf(
+        "DATA.db start-up, medians of %d runs (ms): open %.2f, language table %.2f, parameter table (%d) "
+        "%.2f\n",
+        kRounds, Median(open), Median(language), rows, Median(parameters));
     if (rows != PARAMETER_TABLE_SLOTS || !texts) {
         std::fprintf(stderr, "db_bench: the database lacks texts or parameter rows (%d rows)\n", rows);
         return bench::Figures::kFailed;

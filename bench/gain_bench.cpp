@@ -87,12 +87,14 @@ int main(int argc, char** argv) {
         window.OnPageClosed(page);
         testutil::Pump();
     }
-    std::printf("gain page shown after %.1f ms with %llu bytes on the line; its load median %.1f ms of %d, wire "
-                "time of its plan %.1f ms; a 2 ms timer on the UI thread waited at most %.1f ms beyond its "
-                "interval meanwhile\n",
-                shownAfter, static_cast<unsigned long long>(bytesWhenShown), gain.MedianMs(), openings,
-                gain.Plan().WireMs(), *std::max_element(gaps.begin(), gaps.end()));
-    figures.Row("gain page shown before its first read came back", shownFirst ? "yes" : "no", "yes", shownFirst);
+    std::printf(
+        "gain page shown after %.1f ms with %llu bytes on the line; its load median %.1f ms of %d, wire "
+        "time of its plan %.1f ms; a 2 ms timer on the UI thread waited at most %.1f ms beyond its "
+        "interval meanwhile\n",
+        shownAfter, static_cast<unsigned long long>(bytesWhenShown), gain.MedianMs(), openings,
+        gain.Plan().WireMs(), *std::max_element(gaps.begin(), gaps.end()));
+    figures.Row("gain page shown before its first read came back", shownFirst ? "yes" : "no", "yes",
+                shownFirst);
     gain.Report(figures, "gain page load", 1.15);
     figures.Below("UI thread during the gain page's load: longest timer wait", Median(gaps), 20, "ms", 1);
 

@@ -8,15 +8,20 @@
 //  - the oscilloscope plot of 4 channels redrawn and painted at 1200 x 700 with 1000 and with 10000
 //    points.
 //
+// The allocator keeps the memory it is given back (no trimming, no mapping of its own for large
+// blocks): otherwise the page faults of memory returned and taken again between runs, which come and
+// go with the state of the heap, swamp what the work itself costs.
+//
 //   growth_bench [rounds, default 15]
 #include "PageBench.h"
 #include "ScopeFrame.h"
-#include "brellix/ZelParameterFile.h"
 #include "app/lists/DicListCtrl.h"
+#include "brellix/ZelParameterFile.h"
 #include "objdict/ObjectDictionary.h"
 
 #include <QImage>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <functional>
@@ -52,7 +57,8 @@ bool Report(bench::Figures& figures, const std::string& what, int small, int lar
     double smallMs = 0, largeMs = 0;
     const double ratio =
         AgainstLinear(rounds, static_cast<double>(large) / small, smallWork, largeWork, smallMs, largeMs);
-    std::printf("%s: %d %.3f ms, %d %.3f ms (medians of %d)\n", what.c_str(), small, smallMs, large, largeMs, rounds);
+    std::printf("%s: %d %.3f ms, %d %.3f ms (medians of %d)\n", what.c_str(), small, smallMs, large, largeMs,
+                rounds);
     return figures.AtMost("growth: " + what + " " + std::to_string(small) + " -> " + std::to_string(large) +
                               ", against linear",
                           ratio, kTarget, "x", 2);
@@ -62,8 +68,9 @@ bool Report(bench::Figures& figures, const std::string& what, int small, int lar
 std::vector<brellix::ParameterRow> FileRows(int n) {
     std::vector<brellix::ParameterRow> rows;
     for (int i = 0; i < n; ++i)
-        rows.push_back({std::to_string(i % 65536), "P" + std::to_string(i / 100), "Parameter " + std::to_string(i),
-                        std::to_string(i * 37 - 5000), "ms", "-10000~10000", "remark of parameter " + std::to_string(i)});
+        rows.push_back({std::to_string(i % 65536), "P" + std::to_string(i / 100),
+                        "Parameter " + std::to_string(i), std::to_string(i * 37 - 5000), "ms", "-10000~10000",
+                        "remark of parameter " + std::to_string(i)});
     return rows;
 }
 
@@ -76,7 +83,8 @@ bool AddDictionary(const std::string& database, const std::string& ext, int code
     std::string sql = "BEGIN;";
     for (const char* suffix : {"", "_EN"}) {
         const std::string table = "ObjectDictionaryTable" + ext + suffix;
-        sql += "CREATE TABLE " + table + " AS SELECT * FROM ObjectDictionaryTableEC WHERE 0;"
+        sql += "CREATE TABLE " + table +
+               " AS SELECT * FROM ObjectDictionaryTableEC WHERE 0;"
                "WITH RECURSIVE slot(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM slot WHERE k + 1 < " +
                std::to_string(rows) + ") INSERT INTO " + table +
                " SELECT CASE WHEN k < 512 THEN 2 * k WHEN k < 936 THEN 44800 + 2 * (k - 512)"
@@ -95,6 +103,8 @@ bool AddDictionary(const std::string& database, const std::string& ext, int code
 } // namespace
 
 int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
     bench::PageBenchOptions options;
     options.copyDatabase = true;
@@ -122,7 +132,8 @@ int main(int argc, char** argv) {
     // Object dictionary: two tables told apart by the extension code the drive reports. The drive answers
     // at once, so that the read of that code costs next to nothing.
     constexpr int kSmall = 163, kLarge = 1127;
-    if (!AddDictionary(rig.dir / "DATA.db", "S", 61, kSmall) || !AddDictionary(rig.dir / "DATA.db", "L", 62, kLarge))
+    if (!AddDictionary(rig.dir / "DATA.db", "S", 61, kSmall) ||
+        !AddDictionary(rig.dir / "DATA.db", "L", 62, kLarge))
         return rig.Fail("the object dictionary tables could not be made");
     rig.window->OpenPage(CObjectDictionary::kPageId);
     auto* page = dynamic_cast<CObjectDictionary*>(rig.window->FindPage(CObjectDictionary::kPageId));

@@ -149,9 +149,10 @@ int main(int argc, char** argv) {
         if (!Measure(b, p.pageId, seconds, p.period, f))
             return b.Fail(std::string("the ") + p.name + " page did not jog");
         const double bare = BareJitter(b, seconds, p.period);
-        std::printf("jog_bench %-9s held %d s: %zu commands, mean period %.2f ms (of %d), jitter p99 %.2f ms, max "
-                    "%.2f ms; a bare timer at the same period: jitter p99 %.2f ms\n",
-                    p.name, seconds, f.commands, f.meanPeriod, p.period, f.p99Jitter, f.maxJitter, bare);
+        std::printf(
+            "jog_bench %-9s held %d s: %zu commands, mean period %.2f ms (of %d), jitter p99 %.2f ms, max "
+            "%.2f ms; a bare timer at the same period: jitter p99 %.2f ms\n",
+            p.name, seconds, f.commands, f.meanPeriod, p.period, f.p99Jitter, f.maxJitter, bare);
         const std::string name = std::string("jog on the ") + p.name + " page";
         figures.Below(name + ": jitter p99 of the commands at the drive", f.p99Jitter, 10, "ms", 2);
         figures.AtMost(name + ": last command after a release", f.afterRelease, p.period, "ms", 1);

@@ -240,7 +240,8 @@ int Run() {
     bench::Figures figures;
     for (const Row& r : rows) {
         figures.AtMost(std::string("link ") + r.name + " / wire", r.qvcom / r.wire, r.target, "x");
-        figures.AtMost(std::string("link ") + r.name + " / libmodbus", r.qvcom / r.libmodbus, kLibmodbusTarget, "x");
+        figures.AtMost(std::string("link ") + r.name + " / libmodbus", r.qvcom / r.libmodbus,
+                       kLibmodbusTarget, "x");
     }
     return figures.ExitCode();
 }

@@ -91,15 +91,17 @@ int main(int argc, char** argv) {
         return rig.Fail("no refreshes seen");
     const double wire = RefreshPlan().WireMs();
     const double median = Median(refreshes);
-    std::printf("one refresh (3 block reads, 256 registers) with the status poll running (%llu polls in %d s): "
-                "median %.1f ms, worst %.1f ms over %zu refreshes; wire time of its plan %.1f ms\n",
-                static_cast<unsigned long long>(seen.polls.requests / 2), seconds, median,
-                *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire);
+    std::printf(
+        "one refresh (3 block reads, 256 registers) with the status poll running (%llu polls in %d s): "
+        "median %.1f ms, worst %.1f ms over %zu refreshes; wire time of its plan %.1f ms\n",
+        static_cast<unsigned long long>(seen.polls.requests / 2), seconds, median,
+        *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire);
     bench::Figures figures;
     figures.AtMost("monitor refresh / wire", median / wire, 1.15, "x");
     // The opening, then a refresh every second.
     const bench::Poll refresh{{}, 1000, RefreshPlan()};
-    bench::CheckPlan(figures, "monitor opening and refreshes", seen.work, OpeningPlan().Add(refresh.Over(ranMs)));
+    bench::CheckPlan(figures, "monitor opening and refreshes", seen.work,
+                     OpeningPlan().Add(refresh.Over(ranMs)));
     bench::CheckPlan(figures, "status poll beside the monitor", seen.polls, seen.pollPlan);
     std::vector<double> offsets, periods;
     for (std::size_t k = 0; k < starts.size(); ++k) {
@@ -108,11 +110,13 @@ int main(int argc, char** argv) {
             periods.push_back(Ms(starts[k] - starts[k - 1]));
     }
     const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
-    std::printf("refresh period over %d s: %zu refreshes (expected %d), period median %.1f ms (shortest %.1f, "
-                "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms\n",
-                seconds, starts.size(), seconds, Median(periods), *std::min_element(periods.begin(), periods.end()),
-                *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back());
-    figures.Below("monitor refreshes: drift from their 1000 ms grid", std::abs(offsets.back()), 1000, "ms", 1);
+    std::printf(
+        "refresh period over %d s: %zu refreshes (expected %d), period median %.1f ms (shortest %.1f, "
+        "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms\n",
+        seconds, starts.size(), seconds, Median(periods), *std::min_element(periods.begin(), periods.end()),
+        *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back());
+    figures.Below("monitor refreshes: drift from their 1000 ms grid", std::abs(offsets.back()), 1000, "ms",
+                  1);
     figures.Below("monitor refreshes: spread of their offsets", *hi - *lo, 1000, "ms", 1);
     return figures.ExitCode();
 }

@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
     const int items = stage.Item<QComboBox>(CGuideMotorSel::IDC_MOTOR_LIST)->count();
     if (index != kRows || items != kRows + 1)
         return rig.Fail(std::to_string(items) + " items, motor found at " + std::to_string(index));
-    std::printf("fill the motor list of %d rows and find the last motor: median %.2f ms (first %.2f ms, worst "
-                "%.2f ms)\n",
-                kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()));
+    std::printf(
+        "fill the motor list of %d rows and find the last motor: median %.2f ms (first %.2f ms, worst "
+        "%.2f ms)\n",
+        kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()));
     figures.Below("motor list of 1000 rows filled and searched", Median(times), 10, "ms", 2);
     return figures.ExitCode();
 }

@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
         rig.ClosePage(CObjectDictionary::kPageId);
         g_ExclusivePages = 0;
     }
-    std::printf("object dictionary: opening with data and value upload %.0f ms, value upload %.0f ms (medians "
-                "of %d); wire time of their plans %.0f and %.0f ms\n",
-                opening.MedianMs(), upload.MedianMs(), rounds, opening.Plan().WireMs(), upload.Plan().WireMs());
+    std::printf(
+        "object dictionary: opening with data and value upload %.0f ms, value upload %.0f ms (medians "
+        "of %d); wire time of their plans %.0f and %.0f ms\n",
+        opening.MedianMs(), upload.MedianMs(), rounds, opening.Plan().WireMs(), upload.Plan().WireMs());
     bench::Figures figures;
     figures.Below("object dictionary: database load and first fill", Median(loads), 50, "ms", 1);
     opening.Report(figures, "object dictionary opening", 1.05);

@@ -98,15 +98,16 @@ int main(int argc, char** argv) {
     }
     rig.drive.SetRequestObserver(nullptr);
 
-    std::printf("PR window, simulated drive at 38400 baud 8N1, medians of %d: opening %.1f ms, download %.1f ms; "
-                "wire time of their plans %.1f and %.1f ms; emergency stop during an upload %.1f ms median of "
-                "10\n",
-                kRounds, opening.MedianMs(), download.MedianMs(), opening.Plan().WireMs(),
-                download.Plan().WireMs(), bench::Median(stopMs));
+    std::printf(
+        "PR window, simulated drive at 38400 baud 8N1, medians of %d: opening %.1f ms, download %.1f ms; "
+        "wire time of their plans %.1f and %.1f ms; emergency stop during an upload %.1f ms median of "
+        "10\n",
+        kRounds, opening.MedianMs(), download.MedianMs(), opening.Plan().WireMs(), download.Plan().WireMs(),
+        bench::Median(stopMs));
     bench::Figures figures;
     opening.Report(figures, "PR window opening", kTarget);
     download.Report(figures, "PR download", kTarget);
-    figures.AtMost("PR emergency stop, click to the drive, at most of 10", *std::max_element(stopMs.begin(), stopMs.end()),
-                   100, "ms", 1);
+    figures.AtMost("PR emergency stop, click to the drive, at most of 10",
+                   *std::max_element(stopMs.begin(), stopMs.end()), 100, "ms", 1);
     return figures.ExitCode();
 }

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     std::printf("  4 points per pixel column   %8.3f ms   (slowest %.3f ms)   %.2f x faster\n", reduced,
                 *std::max_element(reducedRuns.begin(), reducedRuns.end()), everyPoint / reduced);
     bench::Figures figures;
-    figures.Row("scope redraw: pictures with and without reduction identical", same ? "yes" : "no", "yes", same);
+    figures.Row("scope redraw: pictures with and without reduction identical", same ? "yes" : "no", "yes",
+                same);
     figures.Below("scope redraw 4 x 10000 points", reduced, 8, "ms", 2);
 
     // Rolling add: one value to each of the four channels per sample, as the live sampling does.

@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
             return rig.Fail("the status poll did not run");
         runs.Add(took, seen);
     }
-    std::printf("single frame of 10000 words (200 blocks), status poll running: median %.0f ms of %d; wire time "
-                "of its plan %.0f ms\n",
-                runs.MedianMs(), frames, runs.Plan().WireMs());
+    std::printf(
+        "single frame of 10000 words (200 blocks), status poll running: median %.0f ms of %d; wire time "
+        "of its plan %.0f ms\n",
+        runs.MedianMs(), frames, runs.Plan().WireMs());
     runs.Report(figures, "scope frame of 10000 words", 1.05);
 
     // 2. Live sampling at 50 ms, timed where the drive receives the reads of the live values.
@@ -129,10 +130,12 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < times.size(); ++i)
         longest = std::max(longest, times[i] - times[i - 1]);
     const double mean = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
-    std::printf("live sampling at %d ms for %d s, status poll running: the drive received %zu reads, mean period "
-                "%.3f ms, longest gap %.1f ms\n",
-                kInterval, liveSeconds, times.size(), mean, longest);
-    figures.Within("live scope sampling at 50 ms: mean period at the drive", mean, kInterval, 0.01 * kInterval, "ms");
+    std::printf(
+        "live sampling at %d ms for %d s, status poll running: the drive received %zu reads, mean period "
+        "%.3f ms, longest gap %.1f ms\n",
+        kInterval, liveSeconds, times.size(), mean, longest);
+    figures.Within("live scope sampling at 50 ms: mean period at the drive", mean, kInterval,
+                   0.01 * kInterval, "ms");
     figures.AtMost("live scope sampling at 50 ms: longest gap at the drive", longest, 2 * kInterval, "ms", 1);
     return figures.ExitCode();
 }

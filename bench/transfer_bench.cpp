@@ -44,8 +44,10 @@ bench::WirePlan DownloadPlan(const CParameterTable& table) {
         const int n = std::min(50, PARAMETER_TABLE_SLOTS - 50 * block);
         int run = 0;
         for (int i = 0; i <= n; ++i) {
-            const CParameterRecord* r = i < n ? table.RecordOf(static_cast<unsigned>(100 * block + 2 * i)) : nullptr;
-            if (r && MayWriteParameter(static_cast<std::uint32_t>(r->Attribute.Get()), ParameterWrite::Download)) {
+            const CParameterRecord* r =
+                i < n ? table.RecordOf(static_cast<unsigned>(100 * block + 2 * i)) : nullptr;
+            if (r &&
+                MayWriteParameter(static_cast<std::uint32_t>(r->Attribute.Get()), ParameterWrite::Download)) {
                 ++run;
             } else if (run) {
                 plan.WriteBlock(2 * run);

@@ -101,12 +101,13 @@ int main(int argc, char** argv) {
     bench::Figures figures;
     for (int k = 0; k < kStages; ++k) {
         const bench::PlannedRuns& runs = stages[static_cast<std::size_t>(k)];
-        std::printf("stage %-22s median %7.1f ms of %d, wire time of its plan %7.1f ms\n", names[k], runs.MedianMs(),
-                    rounds, runs.Plan().WireMs());
+        std::printf("stage %-22s median %7.1f ms of %d, wire time of its plan %7.1f ms\n", names[k],
+                    runs.MedianMs(), rounds, runs.Plan().WireMs());
         runs.Report(figures, std::string("wizard stage ") + names[k], kStageTarget);
     }
-    std::printf("open the wizard with its eleven pages: median %.1f ms of %d (wire time of its plan %.1f ms)\n",
-                opening.MedianMs(), rounds, opening.Plan().WireMs());
+    std::printf(
+        "open the wizard with its eleven pages: median %.1f ms of %d (wire time of its plan %.1f ms)\n",
+        opening.MedianMs(), rounds, opening.Plan().WireMs());
     figures.Below("wizard opening beyond its wire time", Median(beyond), 100, "ms", 1);
     opening.ReportSent(figures, "wizard opening");
     return figures.ExitCode();
