@@ -184,18 +184,34 @@ MotorSettings MotorSettings::Unknown() {
 }
 
 void MainDrive::SetMotor(const MotorSettings& m) {
-    const std::pair<int, std::int32_t> values[] = {
-        {64 * 7 + 15, m.motorNumber},   {64 * 7 + 16, m.encoderSelection}, {64 * 7 + 5, m.polePairs},
-        {64 * 7 + 6, m.resistance},     {64 * 7 + 7, m.inductance},        {64 * 7 + 8, m.backEmf},
-        {64 * 7 + 9, m.torqueConstant}, {64 * 7 + 10, m.ratedSpeed},       {64 * 7 + 12, m.ratedCurrent},
-        {64 * 7 + 13, m.rotorInertia},  {64 * 7 + 14, m.ratedPower},       {64 * 7 + 23, m.encoderResolution},
-        {64 * 7 + 2, m.rotorAngle},     {64 * 7 + 18, m.indexAngle},       {15, m.absoluteEncoder},
-        {64 * 5 + 20, m.positionUnit}};
-    for (const auto& [index, value] : values) {
-        ParameterPlanes p = Parameter(index);
-        p.value = p.defaultValue = value;
-        p.maximum = std::max(p.maximum, value);
-        SetParameter(index, p);
+    // Each value with the limits of a drive of the family (widened should a motor lie beyond them).
+    struct MotorValue {
+        int index;
+        std::int32_t value, minimum, maximum;
+    };
+    const MotorValue values[] = {
+        {64 * 7 + 15, m.motorNumber, 0, 0xFFFF},         // motor number (the list knows its low byte)
+        {64 * 7 + 16, m.encoderSelection, 0, 4},         // encoder selection
+        {64 * 7 + 5, m.polePairs, 1, 31},                // pole pairs
+        {64 * 7 + 6, m.resistance, 0, 10000},            // 0.01 ohm
+        {64 * 7 + 7, m.inductance, 0, 10000},            // 0.01 mH
+        {64 * 7 + 8, m.backEmf, 0, 10000},               // 0.1 V/1000 rpm
+        {64 * 7 + 9, m.torqueConstant, 0, 10000},        // 0.01 N·m/A
+        {64 * 7 + 10, m.ratedSpeed, 0, 10000},           // rpm
+        {64 * 7 + 12, m.ratedCurrent, 0, 10000},         // 0.01 A
+        {64 * 7 + 13, m.rotorInertia, 0, 100000},        // 0.01 kg·cm²
+        {64 * 7 + 14, m.ratedPower, 0, 10000},           // W
+        {64 * 7 + 23, m.encoderResolution, 0, 16777216}, // pulses per turn
+        {64 * 7 + 2, m.rotorAngle, 0, 3600},             // 0.1°
+        {64 * 7 + 18, m.indexAngle, 0, 3600},            // 0.1°
+        {15, m.absoluteEncoder, 0, 2},                   // Pr0.15
+        {64 * 5 + 20, m.positionUnit, 0, 2}};            // Pr5.20
+    for (const MotorValue& v : values) {
+        ParameterPlanes p = Parameter(v.index);
+        p.value = p.defaultValue = v.value;
+        p.minimum = std::min(v.minimum, v.value);
+        p.maximum = std::max(v.maximum, v.value);
+        SetParameter(v.index, p);
     }
 }
 
@@ -374,6 +390,17 @@ bool MainDrive::ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std:
         out[i] = static_cast<std::uint16_t>((hi << 8) | lo);
     }
     return true;
+}
+
+bool MainDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
+    const bool parameters =
+        m_regs.AcceptsPairs(0, PARAMETER_COUNT, reg, words, [&](int i, std::uint32_t value) {
+            const auto plane = [&](std::uint16_t offset) {
+                return m_regs.GetPair(PairOf(ParameterRegister(i, offset)));
+            };
+            return WithinLimits(value, plane(PLANE_MINIMUM), plane(PLANE_MAXIMUM));
+        });
+    return parameters && m_od.AcceptsWrite(reg, words);
 }
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {
@@ -719,6 +746,41 @@ void MainDrive::SetLimitAndBrakeValues() {
     }
     for (const LimitObject& o : kLimitObjects)
         SetObject(o.reg, o.value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The jog and run parameters of the test pages
+
+void MainDrive::SetTestRunValues() {
+    struct TestParameter {
+        int index;
+        std::int32_t value, minimum, maximum;
+    };
+    static constexpr TestParameter kCommon[] = {
+        {ParameterIndex(6, 4), 200, 0, 6000},   // jog speed, rpm
+        {ParameterIndex(6, 25), 200, 0, 10000}, // acceleration and deceleration time, ms/1000 rpm
+        {ParameterIndex(6, 21), 500, 0, 10000}, // wait between the legs of a run, ms
+        {ParameterIndex(6, 22), 10, 0, 10000},  // number of runs (0: until stopped)
+    };
+    // Types 0x4000 and 0x6000 keep their jog and run parameters in group 3.
+    static constexpr TestParameter kOwn[] = {
+        {ParameterIndex(3, 48), 200, 0, 6000},
+        {ParameterIndex(3, 51), 200, 0, 10000},
+        {ParameterIndex(3, 49), 500, 0, 10000},
+        {ParameterIndex(3, 50), 10, 0, 10000},
+    };
+    const auto set = [&](const TestParameter& t) {
+        ParameterPlanes p = Parameter(t.index);
+        p.value = p.defaultValue = t.value;
+        p.minimum = t.minimum;
+        p.maximum = t.maximum;
+        SetParameter(t.index, p);
+    };
+    for (const TestParameter& t : kCommon)
+        set(t);
+    if (HasOwnPins(Identity().driveType))
+        for (const TestParameter& t : kOwn)
+            set(t);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,8 +6,8 @@
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
 #include "sim/OdObjects.h"
-#include "sim/PrArea.h"
 #include "sim/OdTools.h"
+#include "sim/PrArea.h"
 #include "sim/TestMode.h"
 
 #include <array>
@@ -176,6 +176,11 @@ public:
     bool ScopeArmed() const;
 
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
+    // A write that would put a parameter outside its minimum and maximum planes, or a window B object
+    // outside its limit planes, is refused whole (exception 03) and changes nothing: a single 32-bit
+    // write, a 16-bit write of either half (judged on the 32-bit value it leaves) and a block write
+    // alike. The planes themselves take what is written.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;
 
@@ -237,6 +242,9 @@ public:
     // Off until enabled (drive-sim enables it): TEST_ENTER, jog, runs between the test positions,
     // the live inertia ratio, the enable mask and the log of those writes.
     void EnableTestMode(bool on = true) { m_test.SetEnabled(on); }
+    // The jog and run parameters of the test pages take plausible values and limits of a drive as
+    // shipped (jog speed at most 6000 rpm); until then they keep their plain start values.
+    void SetTestRunValues();
     TestMode& Test() { return m_test; }
 
     // The register of parameter `index` in a plane.

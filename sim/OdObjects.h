@@ -80,6 +80,11 @@ public:
     std::int16_t EsmState() const;
     std::int16_t PdsState() const;
 
+    // Whether the drive takes a write of `words` from `reg` on: a value of a window B object outside
+    // the object's minimum and maximum (its limit planes) is refused. Other registers are not
+    // judged here.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
+
     // Hooks of the drive: state registers before a read, the controlword after a write.
     void BeforeRead(std::uint16_t reg, std::size_t count);
     void AfterWrite(std::uint16_t reg, std::size_t count);

@@ -1,5 +1,7 @@
 #include "sim/RegisterSpace.h"
 
+#include <algorithm>
+
 namespace sim {
 
 RegisterSpace::RegisterSpace() : m_regs(0x10000, 0) {}
@@ -39,6 +41,25 @@ void RegisterSpace::SetPair(std::uint16_t high, std::uint32_t value) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_regs[high] = static_cast<std::uint16_t>(value >> 16);
     m_regs[static_cast<std::uint16_t>(high + 1)] = static_cast<std::uint16_t>(value);
+}
+
+bool RegisterSpace::AcceptsPairs(std::uint16_t base, int values, std::uint16_t reg,
+                                 const std::vector<std::uint16_t>& words,
+                                 const std::function<bool(int, std::uint32_t)>& accept) const {
+    const long first = reg, end = reg + static_cast<long>(words.size()); // registers written
+    const long blockEnd = base + 2L * values;
+    if (words.empty() || end <= base || first >= blockEnd)
+        return true;
+    const auto after = [&](long r) {
+        return r >= first && r < end ? words[static_cast<std::size_t>(r - first)]
+                                     : Get(static_cast<std::uint16_t>(r));
+    };
+    for (long k = (std::max<long>(first, base) - base) / 2; k < values && base + 2 * k < end; ++k) {
+        const long high = base + 2 * k;
+        if (!accept(static_cast<int>(k), (std::uint32_t{after(high)} << 16) | after(high + 1)))
+            return false;
+    }
+    return true;
 }
 
 void RegisterSpace::DefineWide(std::uint16_t reg, std::uint16_t pairHigh) {

@@ -355,6 +355,7 @@ int main(int argc, char** argv) {
             mainDrive->RaiseAlarm(code);
         mainDrive->SetScopeTriggerDelay(std::chrono::milliseconds(scopeTriggerMs));
         mainDrive->EnableTestMode();
+        mainDrive->SetTestRunValues();
         mainDrive->Test().SetNeverConfirms(testNeverConfirms);
     }
     for (const FaultRequest& f : faults)

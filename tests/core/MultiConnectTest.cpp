@@ -133,23 +133,30 @@ protected:
 TEST_F(MultiConnectIntegration, TheSixAccessesReachTheDrive) {
     drive.Registers().Set(REG_IO_COUNT, 0x0608);
     EXPECT_EQ(arbiter.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_IO_COUNT), 0x0608);
-    EXPECT_EQ(arbiter.WriteAddressValue(0x300, -7), -7);
-    EXPECT_EQ(drive.Registers().Get(0x300), 0xFFF9);
+    // A plain register outside the parameter area.
+    EXPECT_EQ(arbiter.WriteAddressValue(0x5000, -7), -7);
+    EXPECT_EQ(drive.Registers().Get(0x5000), 0xFFF9);
 
-    // Pr7.15 is the 32-bit parameter at register 0x80·7 + 2·15 + 1.
-    EXPECT_EQ(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 927, -123456), -123456);
-    EXPECT_EQ(main.Parameter(7 * 64 + 15).value, -123456);
-    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, 927), -123456);
+    // Pr6.07 (torque addition, -100 .. 100) is the 32-bit parameter at register 0x80·6 + 2·7 + 1.
+    main.SetGainValues();
+    EXPECT_EQ(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 783, -57), -57);
+    EXPECT_EQ(main.Parameter(6 * 64 + 7).value, -57);
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_POLL, 783), -57);
 
     unsigned char block[200];
     ASSERT_EQ(arbiter.ReadBigData(0, 100, block), 200);
     // 50 parameters of 32 bits, big-endian, high word first.
     EXPECT_EQ((block[4] << 24) | (block[5] << 16) | (block[6] << 8) | block[7], main.Parameter(1).value);
-    for (int i = 0; i < 200; ++i)
-        block[i] = static_cast<unsigned char>(i);
-    EXPECT_EQ(arbiter.WriteBigData(0x100, block, 100), 100);
-    EXPECT_EQ(drive.Registers().Get(0x100), 0x0001);
-    EXPECT_EQ(drive.Registers().Get(0x163), (198 << 8) | 199);
+    // Parameters 256 .. 305 (Pr4.00 .. Pr4.49) take 0, 7, 14, ..., within their limits.
+    for (int k = 0; k < 50; ++k) {
+        const int value = 7 * k;
+        block[4 * k] = block[4 * k + 1] = 0;
+        block[4 * k + 2] = static_cast<unsigned char>(value >> 8);
+        block[4 * k + 3] = static_cast<unsigned char>(value);
+    }
+    EXPECT_EQ(arbiter.WriteBigData(0x200, block, 100), 100);
+    EXPECT_EQ(main.Parameter(257).value, 7);
+    EXPECT_EQ(main.Parameter(305).value, 7 * 49);
 }
 
 TEST_F(MultiConnectIntegration, ConnectionTypesWithoutTransportMakeNoTraffic) {

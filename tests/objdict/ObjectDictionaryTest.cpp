@@ -270,6 +270,10 @@ TEST_F(ObjectDictionaryIntegration, TheTreeShowsItsGroupTextsWhole) {
 }
 
 TEST_F(ObjectDictionaryIntegration, DownloadWritesTheTablesValuesAndClosingMeanwhileIsRefused) {
+    // Pr1.04 here takes negative values too.
+    sim::ParameterPlanes negative = main.Parameter(68);
+    negative.minimum = -100;
+    main.SetParameter(68, negative);
     CObjectDictionary* page = Open();
     ASSERT_NE(page, nullptr);
     const auto window = Object(0x6065, 0), param = *main.Objects().FindObject(0x2104, 0);

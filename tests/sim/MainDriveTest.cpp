@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
+using qvcom::Bytes;
 
 namespace {
 
@@ -281,6 +283,128 @@ TEST_F(MainDriveIntegration, ChosenRegistersFail) {
               static_cast<short>(sizeof map));
 }
 
+// A drive keeps every parameter and profile object within its limits: a write that would put one
+// outside is answered with exception 03 and changes nothing, whichever way it comes (a 32-bit
+// write, either 16-bit half judged on the value it leaves, a block, which goes whole or not at all).
+TEST(MainDriveLimits, WritesBeyondTheLimitsAreRefusedWhole) {
+    sim::DriveSim drive;
+    sim::MainDrive main{drive};
+    main.SetCommandInputValues();
+    main.SetLimitAndBrakeValues();
+    main.SetGainValues();
+    main.SetTestRunValues();
+    sim::ModbusSlave slave(drive.Registers(), 1);
+    slave.SetHooks(&main);
+
+    const auto pr = [](int group, int number) {
+        return static_cast<std::uint16_t>(0x80 * group + 2 * number + 1);
+    };
+    const auto block = [](std::uint16_t reg, std::vector<std::int32_t> values) {
+        std::vector<std::uint8_t> data;
+        for (std::int32_t v : values)
+            for (int shift : {24, 16, 8, 0})
+                data.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> shift));
+        return qvcom::BuildWriteBlockRequest(1, reg, static_cast<std::uint16_t>(2 * values.size()),
+                                             data.data(), data.size());
+    };
+    const auto value = [&](int group, int number) { return main.Parameter(64 * group + number).value; };
+    struct Case {
+        const char* what;
+        Bytes request;
+        bool taken;
+        std::function<bool()> holds; // what the drive holds afterwards
+    };
+    const Case cases[] = {
+        {"torque limit 600 % (0..500)", qvcom::BuildWriteRequest32(1, pr(0, 13), 600), false,
+         [&] { return value(0, 13) == 300; }},
+        {"torque limit at its maximum", qvcom::BuildWriteRequest32(1, pr(0, 13), 500), true,
+         [&] { return value(0, 13) == 500; }},
+        {"brake release speed 10 rpm (30..3000)", qvcom::BuildWriteRequest32(1, pr(4, 39), 10), false,
+         [&] { return value(4, 39) == 30; }},
+        {"torque addition 150 % (-100..100)", qvcom::BuildWriteRequest32(1, pr(6, 7), 150), false,
+         [&] { return value(6, 7) == 0; }},
+        {"torque addition -100 %", qvcom::BuildWriteRequest32(1, pr(6, 7), static_cast<std::uint32_t>(-100)),
+         true, [&] { return value(6, 7) == -100; }},
+        {"notch frequency 30 Hz (50..5000)", qvcom::BuildWriteRequest32(1, pr(2, 1), 30), false,
+         [&] { return value(2, 1) == 5000; }},
+        {"pulse frequency 99999999 Hz (0..4000000)", qvcom::BuildWriteRequest32(1, pr(1, 35), 99999999),
+         false, [&] { return value(1, 35) == 500000; }},
+        {"output pulses 999999 (0..262144)", qvcom::BuildWriteRequest32(1, pr(0, 11), 999999), false,
+         [&] { return value(0, 11) == 2500; }},
+        {"gear denominator 0 (1..)", qvcom::BuildWriteRequest32(1, pr(0, 10), 0), false,
+         [&] { return value(0, 10) == 1; }},
+        // 16-bit halves: the high word 4 makes 4·65536 + 2500, above 262144; 3 stays below.
+        {"16-bit high half beyond", qvcom::BuildWriteRequest16(1, pr(0, 11) - 1, 4), false,
+         [&] { return value(0, 11) == 2500; }},
+        {"16-bit high half within", qvcom::BuildWriteRequest16(1, pr(0, 11) - 1, 3), true,
+         [&] { return value(0, 11) == 3 * 65536 + 2500; }},
+        {"16-bit high half making it negative", qvcom::BuildWriteRequest16(1, pr(0, 13) - 1, 0xFFFF), false,
+         [&] { return value(0, 13) == 500; }},
+        {"16-bit low half beyond", qvcom::BuildWriteRequest16(1, pr(0, 13), 501), false,
+         [&] { return value(0, 13) == 500; }},
+        // Blocks: Pr0.11, Pr0.12, Pr0.13 from register 22.
+        {"block with one value beyond", block(22, {1000, 1, 600}), false,
+         [&] { return value(0, 11) == 3 * 65536 + 2500 && value(0, 12) == 0 && value(0, 13) == 500; }},
+        {"block within", block(22, {1000, 1, 200}), true,
+         [&] { return value(0, 11) == 1000 && value(0, 12) == 1 && value(0, 13) == 200; }},
+        {"block from a low half",
+         qvcom::BuildWriteBlockRequest(1, 23, 3, std::vector<std::uint8_t>{0, 10, 0, 0, 0, 2}.data(), 6),
+         false, [&] { return value(0, 11) == 1000 && value(0, 12) == 1; }},
+        // Profile objects, by their limit planes.
+        {"gear denominator object 0 (1..)", qvcom::BuildWriteRequest32(1, REG_OBJ_GEAR_DENOMINATOR, 0), false,
+         [&] { return main.Object(REG_OBJ_GEAR_DENOMINATOR) == 1; }},
+        {"maximum motor speed object 9000 rpm (0..6000)",
+         qvcom::BuildWriteRequest32(1, REG_OBJ_MAX_MOTOR_SPEED, 9000), false,
+         [&] { return main.Object(REG_OBJ_MAX_MOTOR_SPEED) == 5000; }},
+        {"maximum torque object 5000", qvcom::BuildWriteRequest32(1, REG_OBJ_MAX_TORQUE, 5000), true,
+         [&] { return main.Object(REG_OBJ_MAX_TORQUE) == 5000; }},
+        // Jog.
+        {"jog speed 99999 rpm (0..6000)", qvcom::BuildWriteRequest32(1, pr(6, 4), 99999), false,
+         [&] { return value(6, 4) == 200; }},
+        {"jog speed 6000 rpm", qvcom::BuildWriteRequest32(1, pr(6, 4), 6000), true,
+         [&] { return value(6, 4) == 6000; }},
+        // The planes themselves take what is written; the value follows the new limit.
+        {"maximum plane", qvcom::BuildWriteRequest32(1, pr(0, 13) + PLANE_MAXIMUM, 700), true,
+         [&] { return main.Parameter(13).maximum == 700; }},
+        {"torque limit 600 % within the new maximum", qvcom::BuildWriteRequest32(1, pr(0, 13), 600), true,
+         [&] { return value(0, 13) == 600; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> before, after;
+        ASSERT_TRUE(drive.Registers().GetBlock(0, 0xFFFF, before));
+        const auto answer = slave.Answer(c.request);
+        ASSERT_TRUE(answer) << c.what;
+        if (c.taken) {
+            EXPECT_FALSE((*answer)[1] & 0x80) << c.what;
+        } else {
+            ASSERT_EQ(answer->size(), 5u) << c.what;
+            EXPECT_EQ((*answer)[1], c.request[1] | 0x80) << c.what;
+            EXPECT_EQ((*answer)[2], sim::EXC_ILLEGAL_VALUE) << c.what;
+            ASSERT_TRUE(drive.Registers().GetBlock(0, 0xFFFF, after));
+            EXPECT_TRUE(before == after) << c.what << ": a refused write changed the registers";
+        }
+        EXPECT_TRUE(c.holds()) << c.what;
+    }
+}
+
+// Through the link a refused write fails as a missing answer does, after its attempts.
+TEST_F(MainDriveIntegration, ARefusedWriteFailsAtTheLinkAndKeepsTheValue) {
+    main.SetTestRunValues();
+    main.SetIdentity([] {
+        sim::DriveIdentity id;
+        id.driveType = DRIVE_TYPE_XK;
+        return id;
+    }());
+    main.SetTestRunValues(); // types 0x4000 and 0x6000 jog with Pr3.48
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 6 + 2 * 4 + 1, 99999), -1);
+    EXPECT_EQ(link.GetLastErrors(), COM_ERR_NO_ANSWER);
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 3 + 2 * 48 + 1, 6001), -1);
+    EXPECT_EQ(main.Parameter(6 * 64 + 4).value, 200);
+    EXPECT_EQ(main.Parameter(3 * 64 + 48).value, 200);
+    EXPECT_EQ(link.WriteAddressValue32Bit(kStation, 0x80 * 3 + 2 * 48 + 1, 1500), 1500);
+    EXPECT_EQ(main.Parameter(3 * 64 + 48).value, 1500);
+}
+
 // The command input values and the polarity object; a single write of the tuning mode (1 or 2) or of
 // the stiffness while tuning recalculates the tuned values, a block write and mode 0 do not.
 TEST_F(MainDriveIntegration, AutoTuningAndTheMotionPolarityObject) {
@@ -354,11 +478,13 @@ TEST_F(MainDriveIntegration, ControlModeMaskAndFieldbusObjects) {
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_NUMERATOR), 1);
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_GEAR_DENOMINATOR), 1);
     EXPECT_EQ(link.ReadAddressValue32Bit(kStation, REG_OBJ_MOTION_POLARITY), 0);
-    for (std::uint16_t reg :
-         {REG_OBJ_GEAR_PULSES, REG_OBJ_GEAR_NUMERATOR, REG_OBJ_GEAR_DENOMINATOR, REG_OBJ_MOTION_POLARITY}) {
-        ASSERT_EQ(link.WriteAddressValue32Bit(kStation, reg, 0x12345678), 0x12345678) << reg;
-        EXPECT_EQ(main.Object(reg), 0x12345678) << reg;
-        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg), 0x12345678) << reg;
+    for (auto [reg, value] : {std::pair<std::uint16_t, int>{REG_OBJ_GEAR_PULSES, 0x12345678},
+                              {REG_OBJ_GEAR_NUMERATOR, 0x12345678},
+                              {REG_OBJ_GEAR_DENOMINATOR, 0x12345678},
+                              {REG_OBJ_MOTION_POLARITY, 0xE0}}) {
+        ASSERT_EQ(link.WriteAddressValue32Bit(kStation, reg, value), value) << reg;
+        EXPECT_EQ(main.Object(reg), value) << reg;
+        EXPECT_EQ(link.ReadAddressValue32Bit(kStation, reg), value) << reg;
     }
     // Pr0.01 position control, Pr0.08 10000 pulses, Pr0.25 500K: values inside their ranges.
     for (auto [index, value] : {std::pair{1, 0}, {8, 10000}, {11, 2500}, {24, 0}, {25, 2}}) {

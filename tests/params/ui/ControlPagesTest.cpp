@@ -115,9 +115,12 @@ protected:
         m_writes.clear();
     }
 
+    // The drive holds `value` (its limits widened to hold it, as a drive keeps its values within them).
     void SetValue(unsigned short address, int value) {
         sim::ParameterPlanes p = main->Parameter((address - 1) / 2);
         p.value = value;
+        p.minimum = std::min(p.minimum, value);
+        p.maximum = std::max(p.maximum, value);
         main->SetParameter((address - 1) / 2, p);
     }
     int Value(unsigned short address) const { return main->Parameter((address - 1) / 2).value; }
@@ -368,14 +371,14 @@ TEST_F(ControlPagesIntegration, TheUsersChoicesAreWritten) {
     Type(window->canopen, CGuideComCanOpenSetting::IDC_ALIAS_EDIT, " 7 ");
     Pick(window->ethercat, CGuideComEtherCATSetting::IDC_SOURCE_LIST, 1);
     window->output.Item<QCheckBox>(CGuideFreqDivOutput::IDC_INVERT_CHECK)->setChecked(true);
-    Type(window->output, CGuideFreqDivOutput::IDC_PULSES_EDIT, "-3");
+    Type(window->output, CGuideFreqDivOutput::IDC_PULSES_EDIT, "4096");
     Clear();
     window->output.Write();
     window->canopen.Write();
     window->ethercat.Write();
     EXPECT_EQ(
         Writes(),
-        (Pages{{kOutput, -3}, {kInvert, 1}, {kAlias, 7}, {kCanBaud, 3}, {kAliasSource, 1}, {kAlias, 1}}));
+        (Pages{{kOutput, 4096}, {kInvert, 1}, {kAlias, 7}, {kCanBaud, 3}, {kAliasSource, 1}, {kAlias, 1}}));
     EXPECT_EQ(Value(kCanBaud), 3);
     EXPECT_EQ(Value(kAlias), 1); // the EtherCAT page wrote what it had read, after the CANopen page
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,12 +59,23 @@ public:
         g_DriveType = 0;
     }
 
-    // The value of Pr g.nn on the drive, and setting it (the other planes kept).
+    // The value of Pr g.nn on the drive, and setting it (the other planes kept, but for limits
+    // widened to hold the value: a drive keeps its values within its limits).
     int Pr(int group, int number) const { return main->Parameter(64 * group + number).value; }
     void SetPr(int group, int number, int value) {
         sim::ParameterPlanes p = main->Parameter(64 * group + number);
         p.value = value;
+        p.minimum = std::min(p.minimum, value);
+        p.maximum = std::max(p.maximum, value);
         main->SetParameter(64 * group + number, p);
+    }
+    // A value of Pr g.nn within the drive's limits near `wanted`, other than the one it holds.
+    int WithinLimits(int group, int number, int wanted) const {
+        const sim::ParameterPlanes p = main->Parameter(64 * group + number);
+        const int value = std::clamp(wanted, p.minimum, p.maximum);
+        if (value != p.value)
+            return value;
+        return value < p.maximum ? value + 1 : value - 1;
     }
     // A 32-bit register by its address (a parameter's odd register, an object register).
     int At(unsigned short address) const { return main->Object(address); }

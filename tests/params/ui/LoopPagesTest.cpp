@@ -87,16 +87,18 @@ TEST_F(LoopPages, EachPageLoadsAndConfirmsItsRows) {
             EXPECT_EQ(page->Item<QComboBox>(CLoopPage::IDC_STIFFNESS)->currentText(), "11");
         }
 
-        int value = 41;
-        for (const LoopRow& row : def.rows)
-            Type(*page, row.editId, std::to_string(value++));
+        // A value of each row's own, within its limits.
+        std::vector<int> typed;
+        for (const LoopRow& row : def.rows) {
+            typed.push_back(WithinLimits(row.group, row.number, 41 + static_cast<int>(typed.size())));
+            Type(*page, row.editId, std::to_string(typed.back()));
+        }
         // The tuning values change on the drive meanwhile: confirm leaves them.
         SetPr(0, 2, 2);
         SetPr(0, 3, 17);
         Confirm();
-        value = 41;
-        for (const LoopRow& row : def.rows)
-            EXPECT_EQ(ParamOf(row), value++) << row.editId;
+        for (std::size_t k = 0; k < def.rows.size(); ++k)
+            EXPECT_EQ(ParamOf(def.rows[k]), typed[k]) << def.rows[k].editId;
         EXPECT_EQ(Pr(0, 2), 2);
         EXPECT_EQ(Pr(0, 3), 17);
         EXPECT_TRUE(AskedToSave());

@@ -304,6 +304,11 @@ TEST_F(MotorPages, ChosenTextsSendTheirLeadingIntegerTypedTextsOnlyWholeNumbers)
     CPageFields fields(s);
     const int id = CGuideMotorSel::IDC_RATED_POWER;
     fields.AddEdit(id, PARAM_ADDRESS_RULE(7, 14));
+    // What is sent, not what the drive's limits let through: the parameter takes any 32-bit value.
+    sim::ParameterPlanes open = main->Parameter(Index(7, 14));
+    open.minimum = INT_MIN;
+    open.maximum = INT_MAX;
+    main->SetParameter(Index(7, 14), open);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         for (bool chosen : {true, false}) {

@@ -155,7 +155,7 @@ TEST_F(ParameterManager, OpensWithTheDrivesValuesAndTheClassesOfItsSeries) {
     const unsigned hex = FindParameter(PARA_ATTR_HEX | PARA_ATTR_VISIBLE, 0, 0);
     ASSERT_NE(hex, 0u);
     main.SetParameter(1, {-42, 1000, -1000, 0, 0x40});
-    main.SetParameter(IndexOf(hex), {0x1F2E, 0, 0, 0, 0x41});
+    main.SetParameter(IndexOf(hex), {0x1F2E, 0xFFFF, 0, 0, 0x41});
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
@@ -284,8 +284,8 @@ TEST_F(ParameterManager, HiddenModeShowsHiddenParametersFromTheNextFill) {
 TEST_F(ParameterManager, AnEditedValueGoesToTheDriveAndAFailureKeepsWhatTheDriveHolds) {
     const unsigned hex = FindParameter(PARA_ATTR_HEX | PARA_ATTR_VISIBLE, 0, 31);
     ASSERT_NE(hex, 0u);
-    main.SetParameter(IndexOf(hex), {0x10, 0, 0, 0, 0x41});
-    main.SetParameter(1, {2, 0, 0, 0, 0x40});
+    main.SetParameter(IndexOf(hex), {0x10, 0xFFFF, 0, 0, 0x41});
+    main.SetParameter(1, {2, 1000, -1000, 0, 0x40});
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
     CParaListCtrl* list = page->m_ParameterList;
@@ -295,7 +295,7 @@ TEST_F(ParameterManager, AnEditedValueGoesToTheDriveAndAFailureKeepsWhatTheDrive
     drive.SetRequestObserver([&](const qvcom::Bytes& request) {
         if (refuse && request.size() > 3 && request[1] == qvcom::FC_WRITE_REGISTER && request[2] == 0 &&
             request[3] == 3) {
-            main.SetParameter(1, {2, 0, 0, 0, 0x40});
+            main.SetParameter(1, {2, 1000, -1000, 0, 0x40});
             drive.InjectFault(sim::Fault::NoAnswer);
         }
     });
@@ -339,7 +339,7 @@ TEST_F(ParameterManager, AnEditedValueGoesToTheDriveAndAFailureKeepsWhatTheDrive
 TEST_F(ParameterManager, AnEditToMinusOneIsToldFromAFailedWriteByTheLink) {
     const unsigned address = FindParameter(PARA_ATTR_VISIBLE, PARA_ATTR_HEX, -1);
     ASSERT_NE(address, 0u);
-    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    main.SetParameter(IndexOf(address), {5, 1000, -1000, 0, 0x40});
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
     CParaListCtrl* list = page->m_ParameterList;
@@ -352,12 +352,12 @@ TEST_F(ParameterManager, AnEditToMinusOneIsToldFromAFailedWriteByTheLink) {
     EXPECT_TRUE(folder.boxes.empty());
 
     // The write goes unanswered and the drive keeps its 5: the failure returns -1 as well.
-    main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+    main.SetParameter(IndexOf(address), {5, 1000, -1000, 0, 0x40});
     g_ParameterTable.SetModified(address, 0);
     drive.SetRequestObserver([&](const qvcom::Bytes& request) {
         if (request.size() > 3 && request[1] == qvcom::FC_WRITE_REGISTER && request[2] == (address >> 8) &&
             request[3] == (address & 0xFF)) {
-            main.SetParameter(IndexOf(address), {5, 0, 0, 0, 0x40});
+            main.SetParameter(IndexOf(address), {5, 1000, -1000, 0, 0x40});
             drive.InjectFault(sim::Fault::NoAnswer);
         }
     });
@@ -376,8 +376,8 @@ TEST_F(ParameterManager, DownloadListsTheEditedValuesAndWritesTheTable) {
     EditValue(list, 3, "4");
     EditValue(list, 5, "1");
     // Meanwhile the drive changed (another tool, a restore).
-    main.SetParameter(1, {9, 0, 0, 0, 0x40});
-    main.SetParameter(50, {-3, 0, 0, 0, 0x40});
+    main.SetParameter(1, {9, 1000, -1000, 0, 0x40});
+    main.SetParameter(50, {-3, 1000, -1000, 0, 0x40});
     const int tableValue101 = g_ParameterTable.GetValue(101);
 
     std::vector<std::string> listed;
@@ -405,7 +405,7 @@ TEST_F(ParameterManager, DownloadListsTheEditedValuesAndWritesTheTable) {
         rows = dynamic_cast<CShowModifyParameter*>(d)->List()->rowCount();
         d->reject();
     });
-    main.SetParameter(1, {9, 0, 0, 0, 0x40});
+    main.SetParameter(1, {9, 1000, -1000, 0, 0x40});
     page->OnDownload();
     Pump();
     EXPECT_EQ(rows, 0);
@@ -424,8 +424,8 @@ TEST_F(ParameterManager, IncompleteTransfersAreReportedWithTheParametersConcerne
     } cases[] = {
         {"upload",
          [&] {
-             main.SetParameter(0, {555, 0, 0, 0, 0x40});  // block 0, not read
-             main.SetParameter(60, {666, 0, 0, 0, 0x40}); // block 1
+             main.SetParameter(0, {555, 1000, -1000, 0, 0x40});  // block 0, not read
+             main.SetParameter(60, {666, 1000, -1000, 0, 0x40}); // block 1
              drive.InjectFault(sim::Fault::ShortAnswer, 3);
              page->OnUpload();
          },
@@ -515,7 +515,7 @@ TEST_F(ParameterManager, EepromSaveRestsTheStatusPollAndReportsTheOutcome) {
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
     main.SetCommandDuration(100ms);
-    main.SetParameter(2, {77, 0, 0, 0, 0x40});
+    main.SetParameter(2, {77, 1000, -1000, 0, 0x40});
     window->SetTimer(TIMER_STATUS_POLL, 200);
 
     page->OnSave();
