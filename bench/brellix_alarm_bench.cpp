@@ -1,6 +1,6 @@
 // brellix_alarm_bench: the history refresh of brellix's alarm page (one block read of the ten
 // codes, then one alarm-table query per code) against the simulated ZEL drive paced at 38400
-// baud: its time beyond the wire time of its plan (target: under 10 ms), and what it sent against
+// baud: its time beyond the wire time of its plan (target: under 4 ms), and what it sent against
 // the plan. The queries alone are timed as well.
 #include "BrellixBench.h"
 #include "brellix/Alarm.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (rows != 9 || bench.boxes != 0)
         return Figures::kFailed;
     Figures figures;
-    figures.Below("brellix alarm history refresh beyond its wire time", Median(beyond), 10, "ms", 2);
+    figures.Below("brellix alarm history refresh beyond its wire time", Median(beyond), 4, "ms", 2);
     runs.ReportSent(figures, "brellix alarm history refresh");
     return figures.ExitCode();
 }

@@ -5,7 +5,7 @@
 //    thread: the acquisition's time against the wire time of its plan and of the timer's reads
 //    beside it (target: within 1.15 x), and what it sent against the plan.
 // 2. A 4 x 512 frame handed over and drawn: from the worker's WM_SAMPLES_READY to the frame drawn
-//    on the UI thread (target: under 10 ms), and the handler alone.
+//    on the UI thread (target: under 5 ms), and the handler alone.
 #include "BrellixBench.h"
 #include "brellix/MainDlg.h"
 #include "brellix/ZelChannels.h"
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
                 "median %.2f ms\n",
                 kPoints, handOver.size(), Median(handOver),
                 *std::max_element(handOver.begin(), handOver.end()), Median(handler));
-    figures.Below("brellix 4 x 512 frame handed over and drawn", Median(handOver), 10, "ms", 2);
+    figures.Below("brellix 4 x 512 frame handed over and drawn", Median(handOver), 5, "ms", 2);
     g_Link.CloseCom();
     return figures.ExitCode();
 }

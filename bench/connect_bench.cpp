@@ -3,7 +3,8 @@
 //     wire time of the exchanges that takes by its plan and of the status polls beside it
 //     (target: within 1.05 x), and what was sent against the plan.
 //  2. The 200 ms status poll while parameters are being read (a reading restarted whenever one
-//     ends), for a minute: how far the polls drift from their 200 ms grid (target: under one tick).
+//     ends), for a minute: how far the polls drift from their 200 ms grid (target: under half a tick)
+//     and how far apart their offsets spread (target: under one tick).
 //
 //   connect_bench [seconds of polling, default 60]
 #include "Figures.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         "status poll over %d s with readings running: %zu polls (expected %d); offset from the 200 ms "
         "grid between %.1f and %.1f ms; drift %.1f ms\n",
         pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back());
-    figures.Below("status poll: drift from its 200 ms grid", std::abs(offsets.back()), 200, "ms", 1);
+    figures.Below("status poll: drift from its 200 ms grid", std::abs(offsets.back()), 100, "ms", 1);
     figures.Below("status poll: spread of its offsets", *hi - *lo, 200, "ms", 1);
     g_MultiConnect.m_pLink->CloseCom();
     return figures.ExitCode();

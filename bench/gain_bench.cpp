@@ -3,7 +3,7 @@
 //     (the mode mask and the page's 30 values, read on its worker) against the wire time of its
 //     plan (target: within 1.15 x), and what it sent against the plan; the longest the UI thread
 //     leaves a 2 ms timer waiting while the load runs (median over the openings; target: under
-//     20 ms).
+//     15 ms).
 //  2. Each loop page: opening it (its reads on the UI thread) against the wire time of its plan
 //     (target: within 1.15 x), and what it sent against the plan.
 //
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     figures.Row("gain page shown before its first read came back", shownFirst ? "yes" : "no", "yes",
                 shownFirst);
     gain.Report(figures, "gain page load", 1.15);
-    figures.Below("UI thread during the gain page's load: longest timer wait", Median(gaps), 20, "ms", 1);
+    figures.Below("UI thread during the gain page's load: longest timer wait", Median(gaps), 15, "ms", 1);
 
     // 2. The loop pages.
     const std::pair<int, const char*> loops[] = {{CCurrentLoop::kPageId, "current"},

@@ -3,7 +3,7 @@
 //  1. Opening the page from the main window until its four lists are filled: the time against the
 //     wire time of its plan (target: within 1.15 x), and what it sent against the plan.
 //  2. Naming the rows of one tab (pin list, function and polarity texts, state texts) without the
-//     drive: the time per tab (target: under 1 ms).
+//     drive: the time of the first naming of each tab (target: under 0.2 ms).
 //
 //   iopage_bench [openings, default 5]
 #include "PageBench.h"
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         std::printf("naming the %d rows of the %s tab: %.3f ms each (first %.3f ms) [%zu]\n", pins,
                     outputs ? "output" : "input", each, cold, sink % 10);
         figures.Below(std::string("naming the rows of the ") + (outputs ? "output" : "input") + " tab, first",
-                      cold, 1, "ms");
+                      cold, 0.2, "ms");
     }
     return figures.ExitCode();
 }

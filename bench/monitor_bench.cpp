@@ -1,10 +1,10 @@
 // monitor_bench: the status monitor's refresh on a simulated drive paced at 38400 baud, with the
 // main window's 200 ms status poll running (as after a connection).
 //  1. One refresh (three block reads, 256 registers) against the wire time of its plan (target:
-//     within 1.15 x), and what the page and the poll sent over the run against their plans (one
-//     refresh a second, one poll every 200 ms).
-//  2. The 1000 ms period of the refreshes over the run (target: the refreshes keep their grid,
-//     drifting less than one period).
+//     within 1.05 x), and what the page and the poll sent over the run against their plans (the
+//     opening, one refresh a second, one poll every 200 ms).
+//  2. The 1000 ms period of the refreshes over the run: they keep their grid (target: drifting
+//     under 100 ms, their offsets spread over under 200 ms).
 //
 //   monitor_bench [seconds, default 60]
 #include "PageBench.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(seen.polls.requests / 2), seconds, median,
         *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire);
     bench::Figures figures;
-    figures.AtMost("monitor refresh / wire", median / wire, 1.15, "x");
+    figures.AtMost("monitor refresh / wire", median / wire, 1.05, "x");
     // The opening, then a refresh every second.
     const bench::Poll refresh{{}, 1000, RefreshPlan()};
     bench::CheckPlan(figures, "monitor opening and refreshes", seen.work,
@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
         "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms\n",
         seconds, starts.size(), seconds, Median(periods), *std::min_element(periods.begin(), periods.end()),
         *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back());
-    figures.Below("monitor refreshes: drift from their 1000 ms grid", std::abs(offsets.back()), 1000, "ms",
-                  1);
-    figures.Below("monitor refreshes: spread of their offsets", *hi - *lo, 1000, "ms", 1);
+    figures.Below("monitor refreshes: drift from their 1000 ms grid", std::abs(offsets.back()), 100, "ms", 1);
+    figures.Below("monitor refreshes: spread of their offsets", *hi - *lo, 200, "ms", 1);
     return figures.ExitCode();
 }

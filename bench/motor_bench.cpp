@@ -4,7 +4,7 @@
 //     (target: within 1.15 x), and what it sent against the plan; its database queries (the motor
 //     list and the index search) are timed on their own.
 //  2. Filling the motor list and searching the drive's motor in it over a MotorTable of 1,000 rows
-//     (in a scratch copy of the database), the motor being the last row (target: under 10 ms).
+//     (in a scratch copy of the database), the motor being the last row (target: under 3 ms).
 //
 //   motor_bench [openings, default 5]
 #include "PageBench.h"
@@ -118,6 +118,6 @@ int main(int argc, char** argv) {
         "fill the motor list of %d rows and find the last motor: median %.2f ms (first %.2f ms, worst "
         "%.2f ms)\n",
         kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()));
-    figures.Below("motor list of 1000 rows filled and searched", Median(times), 10, "ms", 2);
+    figures.Below("motor list of 1000 rows filled and searched", Median(times), 3, "ms", 2);
     return figures.ExitCode();
 }

@@ -1,6 +1,6 @@
 // objdict_bench: opening the object dictionary editor on a simulated drive paced at 38400 baud
 // (feature flags 0x0005: every plane present).
-//  1. The database load and the first fill of the list (target: under 50 ms).
+//  1. The database load and the first fill of the list (target: under 25 ms).
 //  2. The data upload and the value upload that follows it (58 + 24 block reads), from the page's
 //     opening until the values are shown, against the wire time of their plan and of the page's
 //     state watch beside them (target: within 1.05 x), and what was sent against the plan.
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         "of %d); wire time of their plans %.0f and %.0f ms\n",
         opening.MedianMs(), upload.MedianMs(), rounds, opening.Plan().WireMs(), upload.Plan().WireMs());
     bench::Figures figures;
-    figures.Below("object dictionary: database load and first fill", Median(loads), 50, "ms", 1);
+    figures.Below("object dictionary: database load and first fill", Median(loads), 25, "ms", 1);
     opening.Report(figures, "object dictionary opening", 1.05);
     upload.Report(figures, "object dictionary value upload", 1.05);
     return figures.ExitCode();

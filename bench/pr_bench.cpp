@@ -3,7 +3,8 @@
 //     the window free again) and a download (11 block writes) against the wire time of their plan
 //     (target: within 1.05 x), and what they sent against the plan.
 //  2. The emergency stop of the hand operation page clicked while an upload runs: from its button's
-//     click reaching the handler to the drive taking the 32-bit stop write (target: within 100 ms).
+//     click reaching the handler to the drive taking the 32-bit stop write (target: within 60 ms, the block
+//     read it may wait for and its own write).
 #include "PageBench.h"
 
 #include "core/MultiConnect.h"
@@ -108,6 +109,6 @@ int main(int argc, char** argv) {
     opening.Report(figures, "PR window opening", kTarget);
     download.Report(figures, "PR download", kTarget);
     figures.AtMost("PR emergency stop, click to the drive, at most of 10",
-                   *std::max_element(stopMs.begin(), stopMs.end()), 100, "ms", 1);
+                   *std::max_element(stopMs.begin(), stopMs.end()), 60, "ms", 1);
     return figures.ExitCode();
 }

@@ -3,7 +3,7 @@
 //  1. Each stage (the summary, steps 1 to 7) against the wire time of its plan (target: within
 //     1.15 x), and what it sent against the plan.
 //  2. The wizard opened from the main window and shown with its eleven pages, offscreen (target:
-//     under 100 ms beyond the wire time of its plan), and what it sent against the plan.
+//     under 75 ms beyond the wire time of its plan), and what it sent against the plan.
 //
 //   wizard_bench [rounds, default 5]
 #include "PageBench.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     std::printf(
         "open the wizard with its eleven pages: median %.1f ms of %d (wire time of its plan %.1f ms)\n",
         opening.MedianMs(), rounds, opening.Plan().WireMs());
-    figures.Below("wizard opening beyond its wire time", Median(beyond), 100, "ms", 1);
+    figures.Below("wizard opening beyond its wire time", Median(beyond), 75, "ms", 1);
     opening.ReportSent(figures, "wizard opening");
     return figures.ExitCode();
 }
