@@ -50,8 +50,11 @@ int main(int argc, char** argv) {
     std::vector<Clock::time_point> starts;
     rig.drive.SetRequestObserver([&](const qvcom::Bytes& r) {
         if (r.size() == 8 && r[1] == 0x03 && ((r[2] << 8) | r[3]) == REG_MONITOR_BLOCK) {
+            // A refresh starts with this read; the link's second attempt at it starts none.
+            const auto now = Clock::now();
             std::lock_guard<std::mutex> g(lock);
-            starts.push_back(Clock::now());
+            if (starts.empty() || now - starts.back() > std::chrono::milliseconds(500))
+                starts.push_back(now);
         }
     });
     rig.tally.Take();
