@@ -1,7 +1,8 @@
 // arbiter_bench: what the drive-link arbiter costs. Four threads read parameters through the
 // program's arbiter from a simulated drive paced at 38400 baud; the same number of reads made by
 // one thread straight on the link is the bare throughput of that line. Turn-taking must not add
-// idle time: the ratio arbiter / bare should stay at 0.98 or more. Medians of several rounds.
+// idle time: the ratio arbiter / bare should stay at 0.98 or more. Medians of several rounds. Every
+// read is checked against what the drive holds, and a wrong value is a figure of its own (target 0).
 #include "Figures.h"
 #include "SimPortBench.h"
 #include "core/MultiConnect.h"
@@ -88,11 +89,10 @@ int main() {
     std::printf("%-34s %10.1f\n", "wire limit", wire);
     std::printf("%-34s %10.1f\n", "bare link, one thread", b);
     std::printf("%-34s %10.1f\n", "arbiter, four threads", a);
-    if (wrong) {
-        std::fprintf(stderr, "arbiter_bench: %d reads returned wrong values\n", wrong.load());
-        return bench::Figures::kFailed;
-    }
     bench::Figures figures;
     figures.AtLeast("arbiter, four threads / bare link", ratio, 0.98, "x");
+    // A read that returned another value than the drive holds makes the figures worthless.
+    figures.Row("arbiter and bare link: reads that returned a wrong value", std::to_string(wrong.load()), "0",
+                wrong == 0);
     return figures.ExitCode();
 }
