@@ -432,7 +432,13 @@ void CVrmPrjDlg::OnTimer(int id) {
     switch (id) {
     case TIMER_STATUS_POLL:
         if (g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus()) {
-            PollDriveStatus();
+            // The loss is told at the poll's own pace; from then on a silent drive rests it.
+            if (m_nPollFailures < 3) {
+                m_statusPoll.Resume();
+                PollDriveStatus();
+            } else {
+                m_statusPoll.Poll([this] { PollDriveStatus(); });
+            }
         } else {
             m_ConnectionItem = {GetLangText(39502), 1};
             KillTimer(TIMER_STATUS_POLL);

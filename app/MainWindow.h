@@ -2,6 +2,7 @@
 // The main program's main window: toolbar band with six picture buttons and the logo, the
 // navigation tree, the page area over which the tool pages float, the painted status bar, the
 // splitter between tree and page area, and the menu.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 #include "core/ParameterReader.h"
 
@@ -152,6 +153,9 @@ private:
 
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
+    // Once the connection is shown lost, a drive that stays silent is polled at the page kit's
+    // slower pace, so that the window is not held by the poll's time-outs.
+    CDrivePoll m_statusPoll;
     std::vector<int> m_connectPorts, m_lossPorts, m_currentPorts, m_freePorts, m_busyPorts;
     std::string m_portIdentity; // the adapter of the connection (see platform::ComPortIdentity)
     std::unique_ptr<CStatusPollPause> m_resetPause; // the status poll rests during a software reset

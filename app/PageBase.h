@@ -11,6 +11,9 @@
 //   page's busy box or stops the work and waits for it, as StartWork was told; the page's
 //   destructor (at program exit among others) stops and joins it. The main window's status poll
 //   can rest for the work's whole life.
+// - Timed reads: a page makes the drive reads of its timers through a CDrivePoll (app/DrivePoll.h),
+//   which rests them while the drive leaves them unanswered, so a silent drive does not hold the
+//   window.
 // - Exclusive pairs: the factory takes a page's exclusive bit before creating it and gives it back
 //   when the page closes.
 // - Placement: PlaceOnPageArea, where every page opens unless it says otherwise.

@@ -117,6 +117,8 @@ void CVrmPrjDlg::StartStatusPoll() {
         m_bPollResume = true;
         return;
     }
+    // A poll started anew reads at once, whatever silence the last one met.
+    m_statusPoll.Resume();
     KillTimer(TIMER_STATUS_POLL);
     SetTimer(TIMER_STATUS_POLL, 200);
 }

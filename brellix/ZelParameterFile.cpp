@@ -1,6 +1,6 @@
 #include "brellix/ZelParameterFile.h"
 
-#include <fstream>
+#include "platform/WholeFile.h"
 
 namespace brellix {
 
@@ -179,20 +179,7 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string data;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        data.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (data.size() > maxBytes)
-            return false;
-    }
-    if (in.bad())
-        return false;
-    bytes = std::move(data);
-    return true;
+    return platform::ReadWholeFile(path, bytes, maxBytes) == platform::WholeFileRead::Read;
 }
 
 } // namespace brellix

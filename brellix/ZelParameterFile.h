@@ -47,8 +47,8 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
 std::string Utf8ToUtf16Le(std::string_view utf8);
 bool Utf16LeToUtf8(std::string_view bytes, std::string& utf8);
 
-// The whole file; false when it cannot be opened or read, or is larger than `maxBytes`. Files are
-// written with platform::WriteFileReplacing.
+// The whole file; false when it cannot be opened or read, is larger than `maxBytes` or is no
+// regular file (platform::ReadWholeFile). Files are written with platform::WriteFileReplacing.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 } // namespace brellix

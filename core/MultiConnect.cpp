@@ -7,6 +7,25 @@ std::atomic<unsigned char> g_StationAddress{1};
 
 CMultiConnect g_MultiConnect;
 
+namespace {
+thread_local unsigned t_unanswered = 0;
+} // namespace
+
+unsigned CMultiConnect::UnansweredOnThisThread() {
+    return t_unanswered;
+}
+
+void CMultiConnect::NoteUnanswered() {
+    ++t_unanswered;
+}
+
+void CMultiConnect::NoteAnswer(CQVCOM& link) {
+    // The error of the call just made: the turn still holds the link for this thread.
+    const unsigned short error = link.GetLastErrors();
+    if (error == COM_ERR_NO_ANSWER || error == COM_ERR_CRC)
+        ++t_unanswered;
+}
+
 CMultiConnect::CMultiConnect() : m_pLink(new CQVCOM) {}
 
 CMultiConnect::~CMultiConnect() {
@@ -101,10 +120,24 @@ bool CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short
     });
 }
 
+bool CMultiConnect::ReadAddressValue(unsigned char priority, unsigned short address, short& value) {
+    return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
+        value = link.ReadAddressValue(st, address);
+        return WentThrough(link, value);
+    });
+}
+
 bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value,
                                            int& echoed) {
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
         echoed = link.WriteAddressValue32Bit(st, address, value);
+        return WentThrough(link, echoed);
+    });
+}
+
+bool CMultiConnect::WriteAddressValue(unsigned short address, short value, short& echoed) {
+    return CallInTurn<bool>(REQUEST_PRIORITY_NORMAL, false, [&](CQVCOM& link, unsigned char st) {
+        echoed = link.WriteAddressValue(st, address, value);
         return WentThrough(link, echoed);
     });
 }

@@ -42,12 +42,22 @@ public:
     short ReadBigData(unsigned short address, unsigned short count, unsigned char* buffer);
     short WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count);
 
-    // The 32-bit read and write with their success told apart from the value, which may be -1 like
-    // the failure result: true when the transaction went through with the drive (its turn came,
-    // the link is online and reported no error); `value` is then the value read, or the value the
-    // drive echoed.
+    // The 32-bit read and write (and the 16-bit read) with their success told apart from the value,
+    // which may be -1 like the failure result: true when the transaction went through with the
+    // drive (its turn came, the link is online and reported no error); `value` is then the value
+    // read, or the value the drive echoed.
     bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
+    // The 16-bit read likewise: a register that holds 0xFFFF reads -1 as a failure does.
+    bool ReadAddressValue(unsigned char priority, unsigned short address, short& value);
     bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
+    // The 16-bit write likewise: a value of -1 (0xFFFF) echoed by the drive is told apart from a
+    // failure by the link's error.
+    bool WriteAddressValue(unsigned short address, short value, short& echoed);
+
+    // Transactions of the calling thread that found no answer (the link's time-out passed, or what
+    // came was no answer to them) or whose turn never came. Each thread counts its own, so that a
+    // page can tell whether the reads of one of its timer ticks went unanswered (CDrivePoll).
+    static unsigned UnansweredOnThisThread();
 
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
@@ -78,6 +88,11 @@ public:
     std::atomic<int> m_ConnectType{0};
 
 private:
+    // Counts an unanswered transaction of this thread: its turn did not come, or the link reported
+    // no answer or a broken one.
+    static void NoteUnanswered();
+    static void NoteAnswer(CQVCOM& link);
+
     int m_Queue[kQueueSize] = {};
     int m_Sequence = 0;
     unsigned short m_Count = 0;
@@ -93,8 +108,14 @@ Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& 
     const unsigned char station = g_StationAddress;
     const int ticket = EnqueueRequest(priority);
     Result result = failure;
-    if (WaitRequestTurn(ticket, stop) && m_ConnectType == CONNECT_RS232)
-        result = call(*m_pLink, station);
+    if (WaitRequestTurn(ticket, stop)) {
+        if (m_ConnectType == CONNECT_RS232) {
+            result = call(*m_pLink, station);
+            NoteAnswer(*m_pLink);
+        }
+    } else if (ticket != INVALID_REQUEST_TICKET && !(stop && stop->load())) {
+        NoteUnanswered();
+    }
     DequeueRequest(ticket);
     return result;
 }

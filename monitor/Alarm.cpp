@@ -1,12 +1,12 @@
 #include "monitor/Alarm.h"
 
 #include "app/lists/ListSupport.h"
+#include "app/lists/ReportList.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "core/TableRows.h"
-#include "app/lists/ReportList.h"
 #include "platform/Dialogs.h"
 
 #include <QTabBar>
@@ -135,7 +135,7 @@ void CCurrentAlarm::OnTimer(int id) {
     if (id != kTimer)
         return;
     if (isVisible())
-        RefreshCurrentAlarm();
+        m_poll.Poll([this] { RefreshCurrentAlarm(); });
     else
         KillTimer(kTimer);
 }
@@ -206,7 +206,7 @@ void CHistroyAlarm::OnTimer(int id) {
     if (id != kTimer)
         return;
     if (isVisible())
-        RefreshHistorySlot();
+        m_poll.Poll([this] { RefreshHistorySlot(); });
     else
         KillTimer(kTimer);
 }

@@ -9,6 +9,7 @@
 // A clear the drive does not take is reported; a snapshot that cannot be read (its slot not
 // selected, or an answer of another length) empties the values rather than leave the previous
 // slot's standing as this slot's.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 #include "app/SettingPage.h"
 #include "monitor/MonitorText.h"
@@ -51,6 +52,9 @@ protected:
     // Writes a clear command; a drive that does not take it is reported with text `failTextId`.
     bool SendClear(std::uint16_t command, int failTextId);
     virtual void AddControls(std::vector<platform::gui::ControlDef>& controls) = 0;
+
+    // The tab's refresh, slower while the drive leaves it unanswered.
+    CDrivePoll m_poll;
 
 private:
     int m_causeNumberWidth;

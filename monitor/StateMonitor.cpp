@@ -1,11 +1,11 @@
 #include "monitor/StateMonitor.h"
 
 #include "app/lists/ListSupport.h"
+#include "app/lists/ReportList.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
-#include "app/lists/ReportList.h"
 #include "params/IoFunctions.h"
 
 #include <QTableWidget>
@@ -70,7 +70,7 @@ void CStateMonitor::OnTimer(int id) {
     (void)id;
     if (isVisible() && g_MultiConnect.m_ConnectType == CONNECT_RS232 &&
         g_MultiConnect.m_pLink->GetConnectStatus())
-        ReadMonitorValues();
+        m_poll.Poll([this] { ReadMonitorValues(); });
 }
 
 void CStateMonitor::OnClose() {

@@ -5,8 +5,10 @@
 // when the page opens. An edit with a confirm button writes the monitor address.
 //
 // What could not be read shows empty: the values of a part of the block the drive did not answer
-// whole, and a pin's function and polarity, or its state, that could not be read. A monitor
+// whole, and a pin's function and polarity, or its state, that could not be read. While the drive
+// leaves the block unanswered the refreshes come at a slower pace (CDrivePoll). A monitor
 // address that is not a decimal number is refused; a write the drive does not take is reported.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 #include "monitor/MonitorText.h"
 
@@ -54,4 +56,6 @@ private:
     void BuildPinList(int listId, std::int16_t count, bool outputs);
     void ShowMonitorValues(const MonitorValues& values);
     void ShowPinStates(int listId, const std::optional<int>& word);
+
+    CDrivePoll m_poll;
 };

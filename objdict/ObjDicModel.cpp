@@ -118,6 +118,26 @@ std::vector<OdWrite> OdDownloadPlan(const CParameterTable& table, std::vector<in
     return writes;
 }
 
+std::vector<std::uint16_t> OdWriteBeyondLimits(const CParameterTable& table, const OdWrite& write) {
+    std::vector<std::uint16_t> beyond;
+    for (int n = 0; n < write.chunk.objects; ++n) {
+        const auto reg = static_cast<std::uint16_t>(write.chunk.first + 2 * n);
+        const CParameterRecord* r = table.RecordOf(reg);
+        if (!r || r->Name.empty())
+            continue;
+        const std::int32_t value = OdValuesOfBytes(write.bytes.data() + 4 * n, 1).front();
+        if (value < r->MinValue.Get() || value > r->MaxValue.Get())
+            beyond.push_back(reg);
+    }
+    return beyond;
+}
+
+std::string OdObjectName(const CParameterRecord& r) {
+    return Format("%04Xh:%02X ", static_cast<std::uint16_t>(r.ObjectIndex.Get()),
+                  static_cast<std::uint16_t>(r.SubIndex.Get())) +
+           r.Name;
+}
+
 // ---- Display ----
 
 int OdDisplayCode(const std::string& comboText, std::uint32_t attribute) {
@@ -133,7 +153,12 @@ int OdDisplayCode(const std::string& comboText, std::uint32_t attribute) {
 }
 
 namespace {
-// Four characters, the low byte first; a 0 byte ends them as it ends a C text.
+// What a text object shows for a byte that is no character.
+constexpr char kNoCharacter = '.';
+
+// The four characters of a text object, low byte first, up to the first 0 (as a C text ends): printable ASCII
+// and the double-byte characters of the files' code page as they are, the placeholder for every other byte (a
+// range such as 0..0x7FFFFFFF holds bytes that no text has).
 std::string Text4Of(std::int32_t value) {
     std::string bytes;
     const auto v = static_cast<std::uint32_t>(value);
@@ -143,7 +168,25 @@ std::string Text4Of(std::int32_t value) {
             break;
         bytes += c;
     }
-    return AnsiToWide(bytes);
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            text += bytes[i++];
+            continue;
+        }
+        if (b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()) {
+            const std::string character = AnsiToWide(bytes.substr(i, 2));
+            if (character.find("\xEF\xBF\xBD") == std::string::npos && character.size() > 1) {
+                text += character;
+                i += 2;
+                continue;
+            }
+        }
+        text += kNoCharacter;
+        ++i;
+    }
+    return text;
 }
 } // namespace
 

@@ -78,6 +78,12 @@ struct OdWrite {
 // file or an edit; the others are left out and listed in `skipped` (their place in the 24).
 std::vector<OdWrite> OdDownloadPlan(const CParameterTable& table, std::vector<int>* skipped);
 
+// The objects of a write whose value lies outside the minimum and maximum the table holds for them
+// (objects the database names): why the drive may not have taken the write. Their registers.
+std::vector<std::uint16_t> OdWriteBeyondLimits(const CParameterTable& table, const OdWrite& write);
+// An object as a message names it: "6091h:02 Shaft revolutions".
+std::string OdObjectName(const CParameterRecord& r);
+
 // ---- Display ----
 
 constexpr int OD_DISPLAY_DEC = 10;

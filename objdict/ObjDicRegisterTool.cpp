@@ -139,15 +139,15 @@ void CObjDicRegisterTool::OnCommand(int id, int code) {
         return;
     switch (id) {
     case IDC_REGT_READ:
-        SetTimer(kTimerRegister, kReadMs);
+        StartReading(kTimerRegister);
         break;
     case IDC_REGT_RAM_READ:
-        SetTimer(kTimerRam, kReadMs);
+        StartReading(kTimerRam);
         break;
     case IDC_REGT_CONTINUOUS:
     case IDC_REGT_RAM_CONTINUOUS:
         if (IsDlgButtonChecked(id) == platform::gui::BST_CHECKED)
-            SetTimer(id == IDC_REGT_CONTINUOUS ? kTimerRegister : kTimerRam, kReadMs);
+            StartReading(id == IDC_REGT_CONTINUOUS ? kTimerRegister : kTimerRam);
         break;
     default:
         break;
@@ -176,9 +176,14 @@ void CObjDicRegisterTool::OnTimer(int id) {
         return;
     }
     if (id == kTimerRegister)
-        ReadRegister();
+        m_poll.Poll([this] { ReadRegister(); });
     else if (id == kTimerRam)
-        ReadRam();
+        m_poll.Poll([this] { ReadRam(); });
+}
+
+void CObjDicRegisterTool::StartReading(int timer) {
+    m_poll.Resume();
+    SetTimer(timer, kReadMs);
 }
 
 void CObjDicRegisterTool::Refuse(int timer, int id, int textId) {
@@ -195,12 +200,16 @@ void CObjDicRegisterTool::ReadRegister() {
     if (!address)
         return Refuse(kTimerRegister, IDC_REGT_ADDRESS, TEXT_TOOL_BAD_ADDRESS);
     // The content is a signed 16-bit number, shown widened with its sign; a failed read shows -1,
-    // and so does an address the drive did not take (the value would be another register's).
+    // and so does an address the drive did not take (the value would be another register's). The
+    // link's error tells a failed write from the echo of address FFFF.
     std::int32_t value = -1;
-    const auto sent = static_cast<short>(*address);
-    if (g_MultiConnect.WriteAddressValue(REG_PEEK_ADDRESS, sent) == sent) {
+    short echoed = 0;
+    if (g_MultiConnect.WriteAddressValue(REG_PEEK_ADDRESS, static_cast<short>(*address), echoed)) {
         Sleep(kSettleMs);
         value = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_PEEK_VALUE);
+    } else {
+        // A drive that does not take the address would hold every later tick in its time-outs.
+        KillTimer(kTimerRegister);
     }
     SetDlgItemText(IDC_REGT_HEX, HexValueText(value));
     SetDlgItemText(IDC_REGT_DECIMAL, DecimalValueText(value));
@@ -218,11 +227,14 @@ void CObjDicRegisterTool::ReadRam() {
     // Only bytes of the address and length asked for are shown; else -1, as a failed read.
     std::int32_t value = -1;
     int echoed = 0;
+    short lengthEchoed = 0;
     if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_RAM_ADDRESS,
                                               static_cast<int>(*address), echoed) &&
-        g_MultiConnect.WriteAddressValue(REG_RAM_LENGTH, static_cast<short>(*length)) == *length) {
+        g_MultiConnect.WriteAddressValue(REG_RAM_LENGTH, static_cast<short>(*length), lengthEchoed)) {
         Sleep(kSettleMs);
         value = g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_RAM_VALUE);
+    } else {
+        KillTimer(kTimerRam); // as for a peek address the drive did not take
     }
     SetDlgItemText(IDC_REGT_RAM_HEX, HexValueText(value));
     SetDlgItemText(IDC_REGT_RAM_DECIMAL, DecimalValueText(value));

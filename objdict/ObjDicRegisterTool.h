@@ -6,7 +6,9 @@
 //
 // Addresses are taken as hexadecimal digits only (a register address up to FFFF, a memory address
 // up to FFFFFFFF) and the length as a decimal number 1 to 4; a text that is neither is refused with
-// its message before anything is sent, and stops the area's reading.
+// its message before anything is sent, and stops the area's reading. So does an address the drive
+// did not take (its value would be another register's): the area shows -1.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 
 constexpr int IDC_REGT_REGISTER_GROUP = 1322;
@@ -61,4 +63,9 @@ private:
     void SetPageHeight(int height);
     // Refuses a field: the area's timer stops, the focus goes to the field and its message shows.
     void Refuse(int timer, int id, int textId);
+    // Starts an area's timer: its reads come at full pace again.
+    void StartReading(int timer);
+
+    // The reads of both areas, slower while the drive leaves them unanswered.
+    CDrivePoll m_poll;
 };

@@ -104,15 +104,15 @@ void CObjDicTool::OnCommand(int id, int code) {
         OnWrite();
         break;
     case IDC_ODT_READ1:
-        SetTimer(kTimerRead1, kReadMs);
+        StartReading(kTimerRead1);
         break;
     case IDC_ODT_READ2:
-        SetTimer(kTimerRead2, kReadMs);
+        StartReading(kTimerRead2);
         break;
     case IDC_ODT_READ1_CONTINUOUS:
     case IDC_ODT_READ2_CONTINUOUS:
         if (IsDlgButtonChecked(id) == platform::gui::BST_CHECKED)
-            SetTimer(id == IDC_ODT_READ1_CONTINUOUS ? kTimerRead1 : kTimerRead2, kReadMs);
+            StartReading(id == IDC_ODT_READ1_CONTINUOUS ? kTimerRead1 : kTimerRead2);
         break;
     default:
         break;
@@ -125,9 +125,14 @@ void CObjDicTool::OnTimer(int id) {
         return;
     }
     if (id == kTimerRead1)
-        ReadArea1();
+        m_poll.Poll([this] { ReadArea1(); });
     else if (id == kTimerRead2)
-        ReadArea2();
+        m_poll.Poll([this] { ReadArea2(); });
+}
+
+void CObjDicTool::StartReading(int timer) {
+    m_poll.Resume();
+    SetTimer(timer, kReadMs);
 }
 
 void CObjDicTool::Refuse(int id, int textId) {
@@ -182,6 +187,9 @@ void CObjDicTool::ReadObject(const ReadArea& area) {
     if (keyWrite.ok) {
         Sleep(kKeySettleMs);
         valueRead = ToolRead32(area.valueRegister);
+    } else {
+        // A drive that does not take the key would hold every later tick in its time-outs.
+        KillTimer(area.timer);
     }
     // A failed read shows -1, as the link reports it; the error code tells it apart.
     SetDlgItemText(area.hex, HexValueText(valueRead.value));

@@ -5,9 +5,11 @@
 // the key is written, then the value written or read 20 ms later.
 //
 // Index and subindex are taken as hexadecimal digits only and the value as a decimal number; a
-// text that is neither is refused with its message before anything is sent. The error-code field
+// text that is neither is refused with its message before anything is sent. A read area whose key
+// the drive did not take stops its continuous reading. The error-code field
 // of an area shows the link's error code when one of its transfers failed, and is empty when they
 // went through.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 
 #include <cstdint>
@@ -86,4 +88,9 @@ private:
     void ReadObject(const ReadArea& area);
     // Refuses a field: the focus goes to it and its message shows.
     void Refuse(int id, int textId);
+    // Starts a read area's timer: its reads come at full pace again.
+    void StartReading(int timer);
+
+    // The reads of both areas, slower while the drive leaves them unanswered.
+    CDrivePoll m_poll;
 };

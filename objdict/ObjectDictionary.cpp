@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kDataUploadErrorText = "UploadObjectDataFromDriverThread Error!";
 constexpr const char* kDownloadErrorText = "DownloadObjectValToDriverThread Error!";
+constexpr int TEXT_BEYOND_LIMITS = 97203;
 constexpr int kColumns = 13;
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidths[kColumns] = {60, 0, 60, 60, 100, 70, 200, 120, 130, 70, 60, 60, 200};
@@ -45,13 +46,6 @@ constexpr int kColumnTexts[kColumns] = {43904, 43000, 43905, 43906, 43907, 43908
 // True when the serial link to a drive is open.
 bool LinkOpen() {
     return g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
-}
-
-bool SleepUnlessStopped(int ms, const std::atomic<bool>& stop) {
-    const std::uint32_t start = GetTickCount();
-    while (!stop && GetTickCount() - start < static_cast<std::uint32_t>(ms))
-        Sleep(20);
-    return !stop;
 }
 
 } // namespace
@@ -612,6 +606,7 @@ void CObjectDictionary::OnDownload() {
     m_lastSkipped.clear();
     auto writes = std::make_shared<std::vector<OdWrite>>(OdDownloadPlan(m_Table, &m_lastSkipped));
     m_lastPlanSize = writes->size();
+    m_lastWrites = writes;
     const HWND page = GetSafeHwnd();
     m_Progress->setValue(0);
     StartWork(
@@ -662,21 +657,12 @@ void CObjectDictionary::StartCommand(OdWork work, std::uint16_t code) {
     const int settle = work == OdWork::Save ? m_nSaveSettleMs : m_nRestoreSettleMs;
     m_Progress->setValue(0);
     // The status poll rests while the drive stores or restores its objects.
+    // A command the drive did not take is reported at once, not after the wait; the program's
+    // exit ends the settling and the wait at once.
     StartWork(
         static_cast<int>(work),
         [page, code, settle](const std::atomic<bool>& stop) {
-            WorkOutcome outcome;
-            // A command the drive did not take is reported at once, not after the wait.
-            if (!SendDriveCommand(code)) {
-                outcome.failedSteps.push_back(0);
-                return outcome;
-            }
-            if (!SleepUnlessStopped(settle, stop)) {
-                outcome.stopped = true;
-                return outcome;
-            }
-            outcome.commandDone = WaitCommandProgress(page) == 1;
-            return outcome;
+            return RunDriveCommand(page, code, settle, stop);
         },
         BusyClose::Refuse, true);
 }
@@ -743,6 +729,23 @@ void CObjectDictionary::ReportTransfer(OdWork work, const WorkOutcome& outcome, 
     std::string text;
     if (!outcome.failedSteps.empty())
         text = Format(GetLangText(download ? 97411 : 97410), outcome.failedSteps.size(), requests);
+    // The values of the blocks not taken that lie outside their objects' limits: why the drive
+    // refused them.
+    if (download && m_lastWrites)
+        for (int step : outcome.failedSteps) {
+            if (step < 0 || static_cast<std::size_t>(step) >= m_lastWrites->size())
+                continue;
+            const OdWrite& write = (*m_lastWrites)[static_cast<std::size_t>(step)];
+            for (std::uint16_t reg : OdWriteBeyondLimits(m_Table, write)) {
+                const CParameterRecord* r = m_Table.RecordOf(reg);
+                const int code = GetDisplayCode(reg) == OD_DISPLAY_HEX ? OD_DISPLAY_HEX : OD_DISPLAY_DEC;
+                const std::int32_t value =
+                    OdValuesOfBytes(write.bytes.data() + 2 * (reg - write.chunk.first), 1).front();
+                text += "\n  " + Format(GetLangText(TEXT_BEYOND_LIMITS), OdObjectName(*r),
+                                        FormatOdValue(value, code), FormatOdValue(r->MinValue.Get(), code),
+                                        FormatOdValue(r->MaxValue.Get(), code));
+            }
+        }
     if (skipped)
         text += (text.empty() ? "" : "\n") + Format(GetLangText(97412), skipped);
     Box(text, GetLangText(download ? 40540 : 40539), MB_ICONWARNING);
@@ -770,7 +773,7 @@ void CObjectDictionary::OnTimer(int id) {
     const long long signature = GetCheckSignature();
     if (signature == m_CheckSignature) {
         if (isVisible() && LinkOpen())
-            ReadWatchValues();
+            m_watchPoll.Poll([this] { ReadWatchValues(); });
         return;
     }
     m_CheckSignature = signature;

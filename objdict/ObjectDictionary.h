@@ -9,6 +9,7 @@
 // and attributes, then the value upload), the value upload, the download, and a save or restore
 // command. The work never touches the table: the page applies what it read, on its own thread.
 // Closing the page while work runs is refused with the busy box; the program's exit stops it.
+#include "app/DrivePoll.h"
 #include "app/PageBase.h"
 #include "core/Database.h"
 #include "core/ParameterTable.h"
@@ -130,6 +131,7 @@ private:
     CADO m_Ado;                     // the page's own connection
     CButtonExt* m_btn[6] = {};      // 1019 .. 1024
     long long m_CheckSignature = 0;
+    CDrivePoll m_watchPoll;        // the watch's reads, slower while the drive leaves them unanswered
     QTreeWidget* m_Tree = nullptr; // 1212
     std::vector<std::string> m_WatchKeys;
     CParameterTable m_Table;
@@ -137,5 +139,7 @@ private:
     QProgressBar* m_Progress = nullptr;
     std::shared_ptr<OdReadQueue> m_queue;
     std::vector<int> m_lastFailed, m_lastSkipped;
+    // The writes of the last download: the blocks the drive did not take are named from them.
+    std::shared_ptr<const std::vector<OdWrite>> m_lastWrites;
     std::size_t m_lastPlanSize = 0;
 };

@@ -7,15 +7,10 @@
 #include "platform/Dialogs.h"
 #include "platform/WholeFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::atomic<std::int32_t> g_DriverCode{0};
 
@@ -187,6 +182,8 @@ void AppendDriveFileHeader(std::string& bytes, std::int32_t driverCode, const st
 }
 
 void ApplyDriveFileHeader(const DriveFileContent& content) {
+    if (!content.recognised)
+        return;
     if (content.driverCode)
         g_DriverCode = *content.driverCode;
     if (content.deviceType)
@@ -203,8 +200,12 @@ bool ParseParameterFileLine(std::string_view line, int index, ParameterFileConte
     case DriveFileLine::Body:
         break;
     }
-    if (index == 2)
-        return ReadDecimalPrefix(right) == PARAMETER_FILE_CLASS;
+    if (index == 2) {
+        if (ReadDecimalPrefix(right) != PARAMETER_FILE_CLASS)
+            return false;
+        content.recognised = true;
+        return true;
+    }
     const std::size_t colon = right.find(':');
     if (colon == std::string_view::npos)
         return false;
@@ -260,45 +261,19 @@ void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& ta
 }
 
 TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    switch (platform::ReadWholeFile(path, bytes, TEXT_FILE_MAX_BYTES)) {
+    case platform::WholeFileRead::Read:
+        return TextFileRead::Read;
+    case platform::WholeFileRead::NotOpened:
         return TextFileRead::NotOpened;
-    std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (static_cast<std::uint64_t>(st.st_size) > TEXT_FILE_MAX_BYTES) {
-            ::close(fd);
-            return TextFileRead::TooLarge;
-        }
-        data.reserve(static_cast<std::size_t>(st.st_size));
+    case platform::WholeFileRead::TooLarge:
+        return TextFileRead::TooLarge;
+    case platform::WholeFileRead::Failed:
+        break;
     }
-    char buffer[16384];
-    bool failed = false;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-        // A file that grows while it is read, or a device that never ends.
-        if (data.size() > TEXT_FILE_MAX_BYTES) {
-            ::close(fd);
-            return TextFileRead::TooLarge;
-        }
-    }
-    ::close(fd);
-    if (failed) {
-        std::fputs("ReadFile error.\n", stdout);
-        std::fflush(stdout);
-        return TextFileRead::Failed;
-    }
-    bytes = std::move(data);
-    return TextFileRead::Read;
+    std::fputs("ReadFile error.\n", stdout);
+    std::fflush(stdout);
+    return TextFileRead::Failed;
 }
 
 TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view bytes) {
@@ -323,6 +298,7 @@ ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTab
     ApplyParameterFile(content, table);
     result.rejectedLine = content.rejectedLine;
     result.linesTaken = content.linesTaken;
+    result.applied = content.recognised;
     return result;
 }
 
@@ -347,8 +323,7 @@ bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFil
     }
     if (result.rejectedLine >= 0 || result.linesTaken == 0)
         warn(GetLangText(39125));
-    // Without a line (no line at all, or the first one bad) nothing changed.
-    return result.linesTaken > 0;
+    return result.applied;
 }
 
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table) {

@@ -86,6 +86,10 @@ struct DriveFileContent {
     std::optional<std::string> deviceType;  // line 1 (UTF-8)
     int rejectedLine = -1;                  // index of the bad line that ended the reading; -1 none
     int linesTaken = 0;                     // good lines before the end or the bad line
+    // The file showed itself to be of its kind (its kind's first line after the header was taken,
+    // or it ended well after the header): only then does its header take effect. A file of another
+    // kind refused at its third line changes nothing, the drive's identity included.
+    bool recognised = false;
 };
 
 enum class DriveFileLine {
@@ -104,7 +108,8 @@ void ParseDriveFileLines(std::string_view bytes, DriveFileContent& content,
                          const std::function<bool(std::string_view line, int index)>& take);
 // Appends lines 0 and 1: the driver code and the device type (DeviceTypeForLine).
 void AppendDriveFileHeader(std::string& bytes, std::int32_t driverCode, const std::string& deviceType);
-// Sets g_DriverCode and g_DriveModel when the content has them. User-interface thread only.
+// Sets g_DriverCode and g_DriveModel when the content has them and was recognised. User-interface
+// thread only.
 void ApplyDriveFileHeader(const DriveFileContent& content);
 
 // ---- Parameter file cores ----
@@ -121,8 +126,9 @@ struct ParameterFileContent : DriveFileContent {
     std::vector<ParameterFileEntry> entries; // lines 3 and later, in file order
 };
 
-// Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`. False when the
-// line is bad; `content` is then unchanged. Bad lines: fewer than 3 characters, more than
+// Takes one line (UTF-8, without CR LF) with its index (0 first) into `content`; a good line 2
+// (ParameterClass=1000) marks it recognised. False when the line is bad; `content` is then
+// unchanged. Bad lines: fewer than 3 characters, more than
 // TEXT_LINE_MAX_CHARS, no '=' or '=' first; line 2 whose number is not 1000; from line 3 on an
 // address that is not a decimal number in 0..PARAMETER_FILE_MAX_ADDRESS, no ':' after the '=', a
 // value that is not a 32-bit decimal number, an attribute that is not 1 to 8 hexadecimal digits
@@ -139,20 +145,20 @@ ParameterFileContent ParseParameterFile(std::string_view bytes);
 std::string FormatParameterFile(const CParameterTable& table, std::int32_t driverCode,
                                 const std::string& deviceType);
 
-// Sets g_DriverCode and g_DriveModel (when the content has them) and the value and attribute of
-// every entry in `table`, in order, marking the values as known. Modified flags stay as they are.
-// User-interface thread only (g_DriveModel).
+// Sets g_DriverCode and g_DriveModel (when the content has them and was recognised) and the value
+// and attribute of every entry in `table`, in order, marking the values as known. Modified flags
+// stay as they are. User-interface thread only (g_DriveModel).
 void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table);
 
 // ---- Files ----
 
 enum class TextFileRead {
     Read,
-    NotOpened, // nothing was shown
+    NotOpened, // no such file, not readable, or not a regular file (never opened, never waited for)
     Failed,    // opened but not read: "ReadFile error.\n" went to standard output
     TooLarge,  // more than TEXT_FILE_MAX_BYTES: not read
 };
-// The whole file.
+// The whole file (platform::ReadWholeFile: regular files only).
 TextFileRead ReadTextFileBytes(const std::string& path, std::string& bytes);
 
 enum class TextFileWrite {
@@ -170,7 +176,8 @@ TextFileWrite WriteTextFileReplacing(const std::string& path, std::string_view b
 struct ParameterFileReadResult {
     TextFileRead status = TextFileRead::NotOpened;
     int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
-    int linesTaken = 0;    // good lines applied
+    int linesTaken = 0;    // good lines before the end or the bad line
+    bool applied = false;  // the file was of its kind: its header and those lines took effect
 };
 // Reads the file into `table` (ApplyParameterFile); a file that was not read changes nothing.
 ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table);
@@ -181,12 +188,12 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 // ---- With the user ----
 
 // The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`: a bad line,
-// or no line at all (the file is not of its kind), gives 39125; a file that cannot be opened or read
-// names it (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True
-// when lines of the file were applied, also before a bad line; false when nothing changed.
+// or no line at all, gives 39125; a file that cannot be opened or read, or is no regular file, names
+// it (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True when
+// the file was applied, also up to a bad line; false when nothing changed (a file of another kind).
 bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result);
-// Reads the file with the warning boxes of ReportDriveFileRead. True when lines of the file were
-// applied (the parameter list is then refilled), also before a bad line; false when nothing changed.
+// Reads the file with the warning boxes of ReportDriveFileRead. True when the file was applied (the
+// parameter list is then refilled), also up to a bad line; false when nothing changed.
 bool ReadParameterFileReporting(HWND owner, const std::string& path, CParameterTable& table);
 // The warning box a failed write of a text file calls for, owned by `owner`: 39148 (may not be
 // written) or 39149 (writing failed, the old file is kept), with an empty caption. True when written.

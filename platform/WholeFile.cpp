@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -38,6 +39,49 @@ int CreateReplacement(const std::filesystem::path& folder, std::string& name) {
 }
 
 } // namespace
+
+WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return WholeFileRead::NotOpened;
+    // Not held up should the path name something else by now; checked again once open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return WholeFileRead::NotOpened;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return WholeFileRead::NotOpened;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return WholeFileRead::TooLarge;
+    }
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    WholeFileRead result = WholeFileRead::Read;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = WholeFileRead::Failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read.
+        if (data.size() > maxBytes) {
+            result = WholeFileRead::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    if (result == WholeFileRead::Read)
+        bytes = std::move(data);
+    return result;
+}
 
 WholeFileWrite WriteFileReplacing(const std::string& path, std::string_view bytes) {
     namespace fs = std::filesystem;

@@ -1,9 +1,21 @@
 #pragma once
-// Files written whole or not at all.
+// Files the user names, read whole, and files written whole or not at all.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+enum class WholeFileRead {
+    Read,
+    NotOpened, // no such file, not readable, or not a regular file (a folder, a FIFO, a device)
+    Failed,    // opened, but reading it failed
+    TooLarge,  // more than the reader's limit: not read
+};
+// Reads a regular file whole into `bytes` (left as it was unless Read). Anything else a path can
+// name is refused before it is opened: a FIFO or a device would hold the caller until something
+// else writes to it, and opening a serial line changes its control lines.
+WholeFileRead ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes);
 
 enum class WholeFileWrite {
     Written,

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int TEXT_OUT_OF_RANGE_CAPTION = 39130;
 constexpr int TEXT_RANGE_FORMAT = 39132;
-constexpr int TEXT_NOT_A_NUMBER = 39141;
-constexpr int TEXT_NOT_A_NUMBER_CAPTION = 39128;
 
 // The edits that hold a 32-bit value of the image each, in storing order.
 struct EditRegister {
@@ -183,18 +181,16 @@ bool CPrControlSetting::Validate() {
         ValidatePrControl([this](int id) { return GetDlgItemText(id); });
     if (!fault)
         return true;
-    std::string text, caption;
-    if (fault->kind == PrControlFault::Kind::OutOfRange) {
-        text = Format(GetLangText(TEXT_RANGE_FORMAT), GetLangText(fault->labelTextId), fault->shownLow,
-                      fault->shownHigh);
-        caption = GetLangText(TEXT_OUT_OF_RANGE_CAPTION);
-    } else {
-        text = GetLangText(fault->labelTextId) + "\r\n" + GetLangText(TEXT_NOT_A_NUMBER);
-        caption = GetLangText(TEXT_NOT_A_NUMBER_CAPTION);
+    if (fault->kind == PrControlFault::Kind::NotANumber) {
+        RefuseNotANumber(fault->editId, GetLangText(fault->labelTextId));
+        return false;
     }
     if (QWidget* edit = GetDlgItem(fault->editId))
         edit->setFocus();
-    MessageBoxExW(GetSafeHwnd(), text, caption, MB_ICONWARNING, GetLangId());
+    MessageBoxExW(GetSafeHwnd(),
+                  Format(GetLangText(TEXT_RANGE_FORMAT), GetLangText(fault->labelTextId), fault->shownLow,
+                         fault->shownHigh),
+                  GetLangText(TEXT_OUT_OF_RANGE_CAPTION), MB_ICONWARNING, GetLangId());
     return false;
 }
 

@@ -17,6 +17,7 @@ bool ParsePrLine(std::string_view line, int index, PrFileContent& content) {
         !ParseWholeDecimal(value, -32768, 65535, &word))
         return false;
     content.words.emplace_back(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(word & 0xFFFF));
+    content.recognised = true;
     return true;
 }
 
@@ -25,6 +26,8 @@ PrFileContent ParsePrFile(std::string_view bytes) {
     content.words.reserve(PR_AREA_REGISTERS);
     ParseDriveFileLines(bytes, content,
                         [&](std::string_view line, int index) { return ParsePrLine(line, index, content); });
+    if (content.rejectedLine < 0 && content.linesTaken >= 2)
+        content.recognised = true;
     return content;
 }
 
@@ -59,6 +62,7 @@ PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image) {
     ApplyPrFile(content, image);
     result.rejectedLine = content.rejectedLine;
     result.linesTaken = content.linesTaken;
+    result.applied = content.recognised;
     return result;
 }
 

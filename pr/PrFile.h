@@ -35,18 +35,21 @@ struct PrFileContent : DriveFileContent {
 // line is bad and `content` is then unchanged. Bad lines: fewer than 3 characters, more than
 // TEXT_LINE_MAX_CHARS, no '=' or '=' first; from line 2 on a register that is not a decimal number
 // of the PR area (40960..41471), or a value that is not a decimal number of 16 bits
-// (-32768..65535). The driver code of line 0 is read like the C library's decimal conversion.
+// (-32768..65535). The driver code of line 0 is read like the C library's decimal conversion. A
+// good line from line 2 on marks the content recognised.
 bool ParsePrLine(std::string_view line, int index, PrFileContent& content);
 
-// The content of a whole file's bytes: its lines in turn until the first bad one.
+// The content of a whole file's bytes: its lines in turn until the first bad one. A file of the two
+// header lines alone, without a bad line, is recognised too; one of another kind (a parameter or
+// object dictionary file, refused at its third line) is not.
 PrFileContent ParsePrFile(std::string_view bytes);
 
 // The bytes of a PR file with the values of `image`. A device type too long for its line is cut;
 // CR, LF and 0 in it are dropped.
 std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, const std::string& deviceType);
 
-// Sets g_DriverCode and g_DriveModel (when the content has them) and the words of the content in
-// `image`, in order. User-interface thread only (g_DriveModel).
+// Sets g_DriverCode and g_DriveModel (when the content has them and was recognised) and the words
+// of the content in `image`, in order. User-interface thread only (g_DriveModel).
 void ApplyPrFile(const PrFileContent& content, CPrParameter& image);
 
 using PrFileReadResult = ParameterFileReadResult;

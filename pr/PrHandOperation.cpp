@@ -26,19 +26,28 @@ constexpr int TEXT_COMMAND_REFUSED = 44181;
 
 const char* const kModeEntries[] = {"Pos:1", "INC Pos:65", "REL Pos:129", "SPEED:2", "HOME:3"};
 
-// The motion fields and the values of path 0's record they hold.
+constexpr int TEXT_BEYOND_LIMITS = 97203;
+
+// The motion fields, the values of path 0's record they hold, and their labels (text and unit).
 struct MotionField {
     int id;
     PrPathValue value;
     const char* defaultText;
+    int labelId;
+    int labelText;
+    const char* unit;
 };
 const MotionField kMotion[] = {
-    {CPrHandOperation::IDC_POSITION, PR_PATH_POSITION, "0"},
-    {CPrHandOperation::IDC_SPEED, PR_PATH_SPEED, "200"},
-    {CPrHandOperation::IDC_ACC, PR_PATH_ACC, "100"},
-    {CPrHandOperation::IDC_DEC, PR_PATH_DEC, "100"},
-    {CPrHandOperation::IDC_DELAY, PR_PATH_DELAY, "0"},
+    {CPrHandOperation::IDC_POSITION, PR_PATH_POSITION, "0", 1386, 44067, "(P)"},
+    {CPrHandOperation::IDC_SPEED, PR_PATH_SPEED, "200", 1387, 44068, "(rpm)"},
+    {CPrHandOperation::IDC_ACC, PR_PATH_ACC, "100", 1388, 44069, "(ms/Krpm)"},
+    {CPrHandOperation::IDC_DEC, PR_PATH_DEC, "100", 1389, 44070, "(ms/Krpm)"},
+    {CPrHandOperation::IDC_DELAY, PR_PATH_DELAY, "0", 1395, 44071, "(ms)"},
 };
+
+std::string LabelOf(const MotionField& f) {
+    return GetLangText(f.labelText) + f.unit;
+}
 
 } // namespace
 
@@ -93,12 +102,8 @@ BOOL CPrHandOperation::OnInitDialog() {
     };
     for (auto [id, text] : texts)
         SetDlgItemText(id, GetLangText(text));
-    const std::pair<int, std::pair<int, const char*>> labels[] = {
-        {1386, {44067, "(P)"}},       {1387, {44068, "(rpm)"}}, {1388, {44069, "(ms/Krpm)"}},
-        {1389, {44070, "(ms/Krpm)"}}, {1395, {44071, "(ms)"}},
-    };
-    for (const auto& [id, label] : labels)
-        SetDlgItemText(id, GetLangText(label.first) + label.second);
+    for (const MotionField& f : kMotion)
+        SetDlgItemText(f.labelId, LabelOf(f));
     SetDefaults();
     return TRUE;
 }
@@ -195,18 +200,30 @@ void CPrHandOperation::ReadPath0() {
 void CPrHandOperation::OnStart() {
     int values[PR_PATH_VALUES] = {};
     values[PR_PATH_MODE] = PrHandModeOfEntry(Item<QComboBox>(IDC_MODE)->currentText().toStdString());
-    for (const MotionField& f : kMotion)
-        values[f.value] = ParseEditNumber(GetDlgItemText(f.id)).value;
+    // Only what the user typed runs: "12ab" is refused, never sent as 12.
+    for (const MotionField& f : kMotion) {
+        const EditNumber number = ParseEditNumber(GetDlgItemText(f.id));
+        if (!number.IsWhole())
+            return RefuseNotANumber(f.id, LabelOf(f));
+        values[f.value] = number.value;
+    }
     std::array<unsigned char, 32> record =
         PrPathRecordBytes(values[PR_PATH_MODE], values[PR_PATH_POSITION], values[PR_PATH_SPEED],
                           values[PR_PATH_ACC], values[PR_PATH_DEC], values[PR_PATH_DELAY]);
+    CPrParameter& image = m_pOwner->PrParameter();
     if (g_MultiConnect.WriteBigData(REG_PR_PATH, record.data(), PR_PATH_REGISTERS) != PR_PATH_REGISTERS) {
         // Only the path the drive holds may run: nothing is triggered, the image keeps its path 0.
-        MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_PATH0_NOT_WRITTEN), GetLangText(TEXT_WRITE_CAPTION),
-                      MB_ICONWARNING, GetLangId());
+        // The fields beyond the limits the drive reported say why it did not take it.
+        std::string text = GetLangText(TEXT_PATH0_NOT_WRITTEN);
+        for (const MotionField& f : kMotion) {
+            const unsigned reg = PrPathRegister(0, f.value);
+            if (image.BeyondLimits(reg, values[f.value]))
+                text += "\n" + PrLimitFaultText(GetLangText(TEXT_BEYOND_LIMITS), LabelOf(f), values[f.value],
+                                                image.GetMin32(reg), image.GetMax32(reg), false);
+        }
+        MessageBoxExW(GetSafeHwnd(), text, GetLangText(TEXT_WRITE_CAPTION), MB_ICONWARNING, GetLangId());
         return;
     }
-    CPrParameter& image = m_pOwner->PrParameter();
     for (int v = 0; v < PR_PATH_VALUES; ++v)
         image.Set32(PrPathRegister(0, v), values[v]);
     m_pOwner->NoteDriveWrite(REG_PR_PATH, PR_PATH_REGISTERS);

@@ -10,31 +10,67 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "pr/PrFile.h"
+#include "pr/PrPageRules.h"
 #include "pr/PrTransfer.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
 
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
 namespace {
 
+constexpr int TEXT_BEYOND_LIMITS = 97203;
+
 // "Pr8.00 .. Pr8.24": the values of a block by their names.
 std::string BlockLabel(int block) {
-    auto name = [](unsigned reg) {
-        const unsigned odd = reg | 1u;
-        const unsigned group = odd >= REG_PR_PATH ? 9 : 8;
-        const unsigned nn = (odd - (group == 9 ? REG_PR_PATH : REG_PR_AREA)) / 2;
-        return Format("Pr%u.%02u", group, nn);
-    };
     const unsigned first = PrBlockFirst(block);
-    return name(first) + " .. " + name(first + static_cast<unsigned>(PrBlockRegisters(block)) - 1);
+    return PrValueName(first) + " .. " +
+           PrValueName(first + static_cast<unsigned>(PrBlockRegisters(block)) - 1);
 }
+
+// The values of a block that lie outside the limits the drive reported, a line each, by the name
+// `nameOf` gives them: why the drive did not take the block.
+std::string BeyondLimitsLines(const CPrParameter& image, int block, const std::string& indent,
+                              const std::function<std::string(unsigned)>& nameOf) {
+    std::string lines;
+    const unsigned first = PrBlockFirst(block);
+    for (unsigned reg = first + 1; reg < first + static_cast<unsigned>(PrBlockRegisters(block)); reg += 2) {
+        const int value = image.Get32(reg);
+        if (image.BeyondLimits(reg, value))
+            lines += indent + PrLimitFaultText(GetLangText(TEXT_BEYOND_LIMITS), nameOf(reg), value,
+                                               image.GetMin32(reg), image.GetMax32(reg), image.IsHex(reg));
+    }
+    return lines;
+}
+
+// Keeps a click on another tab from selecting it while the shown page holds an entry it refuses:
+// the page says why, and the user stays on it.
+class TabLeaveGuard : public QObject {
+public:
+    TabLeaveGuard(QTabBar* bar, std::function<bool()> mayLeave)
+        : QObject(bar), m_bar(bar), m_mayLeave(std::move(mayLeave)) {
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != m_bar || e->type() != QEvent::MouseButtonPress)
+            return false;
+        const int tab = m_bar->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return tab >= 0 && tab != m_bar->currentIndex() && !m_mayLeave();
+    }
+
+private:
+    QTabBar* m_bar;
+    std::function<bool()> m_mayLeave;
+};
 
 } // namespace
 
@@ -97,6 +133,11 @@ void CPrModeSetting::InitTabs() {
         m_Tab->addTab(page.get(), QString::fromStdString(GetLangText(page->TabTextId())));
     }
     m_Tab->setCurrentIndex(m_pages.empty() ? -1 : 0);
+    m_shownTab = SelectedTab();
+    new TabLeaveGuard(m_Tab->tabBar(), [this] {
+        CPrTabPage* shown = SelectedTab() >= 0 ? Page(static_cast<PrTab>(SelectedTab())) : nullptr;
+        return !shown || shown->CanLeave();
+    });
     connect(m_Tab, &QTabWidget::currentChanged, this, [this](int) { OnTabChanged(); });
     m_bInitTabs = false;
 }
@@ -194,6 +235,14 @@ void CPrModeSetting::RefreshPages(std::initializer_list<PrTab> tabs) {
 void CPrModeSetting::OnTabChanged() {
     if (m_bInitTabs)
         return;
+    // A page holding an entry it refuses keeps its tab until the entry is mended.
+    if (CPrTabPage* left = m_shownTab >= 0 ? Page(static_cast<PrTab>(m_shownTab)) : nullptr;
+        left && left->Tab() != SelectedTab() && !left->CanLeave()) {
+        const QSignalBlocker quiet(m_Tab);
+        m_Tab->setCurrentWidget(left);
+        return;
+    }
+    m_shownTab = SelectedTab();
     const int tab = SelectedTab();
     CPrTabPage* page = tab >= 0 ? Page(static_cast<PrTab>(tab)) : nullptr;
     if (!page)
@@ -251,8 +300,8 @@ void CPrModeSetting::OnReadFile() {
     if (path.empty())
         return; // cancelled: the pages keep what they show
     const PrFileReadResult result = ReadPrFile(path, m_PrParameter);
-    // The lines before a bad line stay applied.
-    if (result.linesTaken > 0)
+    // The lines before a bad line stay applied; a file of another kind changed nothing.
+    if (result.applied)
         RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
     ReportDriveFileRead(GetSafeHwnd(), path, result);
 }
@@ -269,19 +318,19 @@ void CPrModeSetting::OnSaveAs() {
 void CPrModeSetting::OnUpload() {
     if (IsBusy())
         return BusyBox();
-    // The planes are read while the image has none (normally at the window's first upload only).
-    const bool withLimits = !m_PrParameter.HasLimits();
+    // The planes of the blocks whose limits the image lacks are read too (normally all of them at
+    // the window's first upload, later only those whose reads failed).
+    PrBlockSet planes{};
+    for (int block = 0; block < PR_BLOCKS; ++block)
+        planes[static_cast<std::size_t>(block)] = !m_PrParameter.HasLimits(block);
     auto upload = std::make_shared<PrUpload>();
     m_upload = upload;
     m_writtenDuringUpload.clear();
     const HWND window = GetSafeHwnd();
     ResetProgress();
-    StartWork(
-        static_cast<int>(PrWork::Upload),
-        [upload, withLimits, window](const std::atomic<bool>& stop) {
-            return UploadPrArea(*upload, withLimits, window, stop);
-        },
-        BusyClose::Refuse);
+    StartPrWork(PrWork::Upload, [upload, planes, window](const std::atomic<bool>& stop) {
+        return UploadPrParameterFromDriverThread(*upload, planes, window, stop);
+    });
 }
 
 void CPrModeSetting::OnDownload() {
@@ -300,18 +349,18 @@ void CPrModeSetting::OnDownload() {
     // old upload left there never starts a path.
     CPrParameter image = m_PrParameter;
     image.Set32(REG_PR_TRIGGER, 0);
+    m_downloaded = image;
     const HWND window = GetSafeHwnd();
     ResetProgress();
-    StartWork(
-        static_cast<int>(PrWork::Download),
-        [image, window](const std::atomic<bool>& stop) { return DownloadPrArea(image, window, stop); },
-        BusyClose::Refuse);
+    StartPrWork(PrWork::Download, [image, window](const std::atomic<bool>& stop) {
+        return DownloadPrParameterToDriverThread(image, window, stop);
+    });
 }
 
 void CPrModeSetting::OnSave() {
     if (IsBusy())
         return BusyBox();
-    StartCommand(PrWork::Save, CMD_SAVE_PR, m_nSaveSettleMs);
+    StartCommand(PrWork::Save, SavePrParameterThread, m_nSaveSettleMs);
 }
 
 void CPrModeSetting::OnRestore() {
@@ -319,21 +368,27 @@ void CPrModeSetting::OnRestore() {
         return;
     if (IsBusy())
         return BusyBox();
-    StartCommand(PrWork::Restore, CMD_RESTORE_PR, m_nRestoreSettleMs);
+    StartCommand(PrWork::Restore, RestorePrParameterThread, m_nRestoreSettleMs);
 }
 
-void CPrModeSetting::StartCommand(PrWork work, std::uint16_t code, int settle) {
+void CPrModeSetting::StartCommand(PrWork work, PrCommandThread thread, int settle) {
     const HWND window = GetSafeHwnd();
     ResetProgress();
-    StartWork(
-        static_cast<int>(work),
-        [window, code, settle](const std::atomic<bool>& stop) {
-            return RunDriveCommand(window, code, settle, stop);
-        },
-        BusyClose::Refuse, true);
+    // The status poll rests while the drive stores or restores its area.
+    StartPrWork(
+        work,
+        [thread, window, settle](const std::atomic<bool>& stop) { return thread(window, settle, stop); },
+        true);
+}
+
+void CPrModeSetting::StartPrWork(PrWork work, CPageWorker::Body body, bool pauseStatusPoll) {
+    // Busy from the click: a second click finds the window busy before the work has begun.
+    if (StartWork(static_cast<int>(work), std::move(body), BusyClose::Refuse, pauseStatusPoll))
+        m_bBusy = 1;
 }
 
 void CPrModeSetting::OnWorkDone(int kind, const WorkOutcome& outcome) {
+    m_bBusy = 0;
     const auto work = static_cast<PrWork>(kind);
     if (work == PrWork::Upload) {
         // Whatever the upload read goes into the image, also when it was stopped or incomplete;
@@ -393,6 +448,13 @@ void CPrModeSetting::ReportFailedBlocks(PrWork work, const WorkOutcome& outcome)
         }
         ++valueBlocks;
         values += "\n  " + BlockLabel(step);
+        if (work == PrWork::Download)
+            values += BeyondLimitsLines(m_downloaded, step, "\n    ", [this](unsigned reg) {
+                // As the parameter list names it, else by its number.
+                const CPrTabPage* list = Page(PR_TAB_PARAMETER);
+                const std::string listed = list ? list->ListedName(reg) : std::string();
+                return listed.empty() ? PrValueName(reg) : listed;
+            });
     }
     const bool upload = work == PrWork::Upload;
     std::string text;

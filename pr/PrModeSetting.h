@@ -50,7 +50,7 @@ public:
 
     // CPrPageHost.
     CPrParameter& PrParameter() override { return m_PrParameter; }
-    bool IsBusy() const override { return IsWorking(); }
+    bool IsBusy() const override { return m_bBusy != 0; }
     void PostPrRefresh() override;
     void NoteDriveWrite(unsigned first, int count) override;
 
@@ -77,6 +77,9 @@ public:
     // The drive's settling time after a save or restore command before its progress is watched.
     int m_nSaveSettleMs = 1000;
     int m_nRestoreSettleMs = 2000;
+    // 1 while a transfer (upload, download, save, restore) runs, else 0: a second transfer,
+    // reading a PR file and closing are refused meanwhile.
+    int m_bBusy = 0;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -95,8 +98,13 @@ private:
     void InitToolTips();
     void RefreshPages(std::initializer_list<PrTab> tabs);
     void ResetProgress();
-    // Sends a save or restore command, waits `settle` ms and then follows the drive's progress.
-    void StartCommand(PrWork work, std::uint16_t code, int settle);
+    // Starts a piece of work on the page worker; the window is busy from here until its end has
+    // been handled.
+    void StartPrWork(PrWork work, CPageWorker::Body body, bool pauseStatusPoll = false);
+    // A save or restore: `thread` sends its command, lets the drive settle `settle` ms and follows
+    // its progress.
+    using PrCommandThread = WorkOutcome (*)(HWND, int, const std::atomic<bool>&);
+    void StartCommand(PrWork work, PrCommandThread thread, int settle);
     void ReportFailedBlocks(PrWork work, const WorkOutcome& outcome);
 
     PrTabPageMaker m_makePages;
@@ -106,9 +114,12 @@ private:
     // Registers the pages wrote to the drive while the running upload went on: their words in the
     // image are newer than what the upload read.
     std::vector<unsigned> m_writtenDuringUpload;
+    // The image the running or last download sent: its refused blocks are named from it.
+    CPrParameter m_downloaded;
     std::vector<std::unique_ptr<CPrTabPage>> m_pages; // in tab order
     std::unique_ptr<CToolTipCtrl> m_ToolTip;
     QTabWidget* m_Tab = nullptr;
     QProgressBar* m_Progress = nullptr;
     bool m_bInitTabs = false; // the tabs are being made: no selection is handled
+    int m_shownTab = -1;      // the tab whose page was last shown
 };

@@ -3,6 +3,7 @@
 #include "app/lists/ListSupport.h"
 #include "core/Helpers.h"
 #include "core/SettingField.h"
+#include "core/TextFormat.h"
 #include "pr/PrRegisters.h"
 
 #include <cstdio>
@@ -116,6 +117,14 @@ PrPathRowValues ReadPrPathRow(const PrPathRowText& row) {
     return v;
 }
 
+bool IsPrPathCellNumber(int column, const std::string& text) {
+    if (column == 1)
+        return ReadPrModeText(text).has_value();
+    if (column == 7)
+        return ReadHexCell(text).has_value();
+    return ReadDecimalCell(text).has_value();
+}
+
 std::optional<PrPathFault> ValidatePrPathRows(const std::vector<PrPathRowText>& rows) {
     struct Bounds {
         int column, lowest, highest;
@@ -172,9 +181,8 @@ const std::vector<std::pair<int, int>>& PrControlPositionEdits() {
 }
 
 std::optional<PrControlFault> ValidatePrControl(const std::function<std::string(int)>& textOf) {
-    auto isNumber = [](const EditNumber& n) {
-        return n.kind == EditNumberKind::Whole || n.kind == EditNumberKind::TrailingText;
-    };
+    // Only a whole number is the user's value: "12ab" is refused, never sent as 12.
+    auto isNumber = [](const EditNumber& n) { return n.IsWhole(); };
     for (const PrControlCheck& c : PrControlChecks()) {
         const EditNumber n = ParseEditNumber(textOf(c.editId));
         if (!isNumber(n))
@@ -252,6 +260,21 @@ std::string PrPinText(int value) {
             text += ' ';
     }
     return text;
+}
+
+// ---- Values the drive did not take -----------------------------------------------------------
+
+std::string PrValueName(unsigned reg) {
+    const unsigned odd = reg | 1u;
+    const unsigned group = odd >= REG_PR_PATH ? 9 : 8;
+    const unsigned nn = (odd - (group == 9 ? REG_PR_PATH : REG_PR_AREA)) / 2;
+    return Format("Pr%u.%02u", group, nn);
+}
+
+std::string PrLimitFaultText(const std::string& format, const std::string& name, int value, int minimum,
+                             int maximum, bool hex) {
+    return Format(format, name, FormatPrListValue(value, hex), FormatPrListValue(minimum, hex),
+                  FormatPrListValue(maximum, hex));
 }
 
 // ---- PR parameter list ------------------------------------------------------------------------

@@ -58,6 +58,10 @@ struct PrPathRowValues {
 };
 PrPathRowValues ReadPrPathRow(const PrPathRowText& row);
 
+// Whether a cell's text is a number of its column's kind: column 1 the mode text, 2..6 a whole
+// decimal number, 7 a hexadecimal number with or without "0x".
+bool IsPrPathCellNumber(int column, const std::string& text);
+
 // The first cell of the table that the download must refuse.
 struct PrPathFault {
     enum class Kind { NotANumber, OutOfRange };
@@ -101,9 +105,9 @@ struct PrControlFault {
     int shownLow = 0, shownHigh = 0;
     Kind kind = Kind::OutOfRange;
 };
-// The first edit the page refuses: its text's leading number ("12ab" reads 12) must lie within its
-// bounds; a text without a leading number, or one beyond 32 bits, is refused as no number (also
-// in the position edits, which are checked last). `textOf` gives an edit's text by its id.
+// The first edit the page refuses: its text must be a whole number ("12ab" is none) within its
+// bounds; a text that is no whole number, or one beyond 32 bits, is refused as no number (also in
+// the position edits, which are checked last). `textOf` gives an edit's text by its id.
 std::optional<PrControlFault> ValidatePrControl(const std::function<std::string(int)>& textOf);
 
 // REG_PR_CONTROL with bits 0..3 from the page; the other bits as they were.
@@ -129,6 +133,15 @@ int PrBigEndian32(const unsigned char* bytes, std::size_t offset);
 // The pin text of a status word: its low eight bits, most significant first, with a blank after the
 // fourth ("0000 0101").
 std::string PrPinText(int value);
+
+// ---- Values the drive did not take -----------------------------------------------------------
+
+// The name of the PR value whose pair holds `reg`: "Pr8.15", "Pr9.03".
+std::string PrValueName(unsigned reg);
+// A value that lies outside the limits the drive reported: `format` (a language text) filled with
+// the value's name, the value and the two bounds, each in the value's own notation.
+std::string PrLimitFaultText(const std::string& format, const std::string& name, int value, int minimum,
+                             int maximum, bool hex);
 
 // ---- PR parameter list ------------------------------------------------------------------------
 

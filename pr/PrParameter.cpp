@@ -2,6 +2,8 @@
 
 #include "core/ParameterTable.h"
 
+#include <algorithm>
+
 int CPrParameter::Init() {
     return PR_AREA_REGISTERS;
 }
@@ -9,6 +11,26 @@ int CPrParameter::Init() {
 void CPrParameter::Clear() {
     for (Plane& plane : m_planes)
         plane.fill(0);
+    m_hasLimits.fill(false);
+}
+
+bool CPrParameter::HasLimits(int block) const {
+    return block >= 0 && block < PR_BLOCKS && m_hasLimits[static_cast<std::size_t>(block)];
+}
+
+void CPrParameter::SetHasLimits(int block, bool has) {
+    if (block >= 0 && block < PR_BLOCKS)
+        m_hasLimits[static_cast<std::size_t>(block)] = has;
+}
+
+bool CPrParameter::HasLimits() const {
+    return std::all_of(m_hasLimits.begin(), m_hasLimits.end(), [](bool has) { return has; });
+}
+
+bool CPrParameter::BeyondLimits(unsigned reg, int value) const {
+    if (!InArea(reg) || !HasLimits(PrBlockOf(reg)))
+        return false;
+    return value < GetMin32(reg | 1u) || value > GetMax32(reg | 1u);
 }
 
 std::uint16_t CPrParameter::Word(PrPlane plane, unsigned reg) const {

@@ -47,12 +47,22 @@ public:
     // register also for the planes); words for registers outside the area are dropped.
     void LoadBlock(PrPlane plane, const unsigned char* buffer, unsigned first, int count);
 
-    // The limit planes have been read: the maximum of REG_PR_PATH_COUNT is not 0.
-    bool HasLimits() const { return GetMax32(REG_PR_PATH_COUNT) != 0; }
+    // Whether the four planes of block k (0..10) came whole from the drive; an upload reads those
+    // of the blocks that lack them. Clear forgets them.
+    bool HasLimits(int block) const;
+    void SetHasLimits(int block, bool has);
+    // Every block's planes are in the image.
+    bool HasLimits() const;
+    // The 32-bit value `value` of the pair that holds `reg` lies outside the minimum and maximum
+    // the drive reported for it; false while its block's planes are not in the image.
+    bool BeyondLimits(unsigned reg, int value) const;
 
+    // The words of the planes (what a file or the drive gives); whether planes were read is not
+    // compared.
     bool operator==(const CPrParameter& other) const { return m_planes == other.m_planes; }
 
 private:
     using Plane = std::array<std::uint16_t, PR_AREA_REGISTERS>;
     std::array<Plane, PR_PLANES> m_planes{};
+    std::array<bool, PR_BLOCKS> m_hasLimits{};
 };

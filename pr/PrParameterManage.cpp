@@ -1,5 +1,6 @@
 #include "pr/PrParameterManage.h"
 
+#include "app/PageBase.h"
 #include "app/lists/ListSupport.h"
 #include "app/lists/PrParameterEditListCtrl.h"
 #include "core/AppMessages.h"
@@ -27,7 +28,11 @@ namespace {
 
 constexpr int COLUMN_ADDRESS = 0;
 constexpr int COLUMN_VALUE = CPrParameterEditListCtrl::kValueColumn;
-constexpr int TEXT_WRITE_REFUSED = 44180;
+constexpr int COLUMN_PAGE_NUMBER = 1;
+constexpr int COLUMN_NAME = 2;
+constexpr int TEXT_WRITE_REFUSED = 44180; // names the value
+constexpr int TEXT_NOT_A_NUMBER = 39141;
+constexpr int TEXT_NOT_A_NUMBER_CAPTION = 39128;
 constexpr int TEXT_WRITE_CAPTION = 39158;
 // Room a cell needs beside its text (the view's margins and the grid line).
 constexpr int kCellPadding = 12;
@@ -132,6 +137,22 @@ void CPrParameterManage::Refresh() {
     }
 }
 
+bool CPrParameterManage::PreTranslateKey(const QKeyEvent& key) {
+    if (!SwallowEnterKey(key))
+        return false;
+    m_ParameterList->EndEdit();
+    return true;
+}
+
+std::string CPrParameterManage::ListedName(unsigned reg) const {
+    const std::string address = std::to_string(reg | 1u);
+    for (int row = 0; row < m_ParameterList->rowCount(); ++row)
+        if (CellText(m_ParameterList, row, COLUMN_ADDRESS) == address)
+            return CellText(m_ParameterList, row, COLUMN_PAGE_NUMBER) + " " +
+                   CellText(m_ParameterList, row, COLUMN_NAME);
+    return {};
+}
+
 LRESULT CPrParameterManage::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LIST_CELL_EDITED) {
         OnListCellEdited(static_cast<int>(wParam));
@@ -145,7 +166,8 @@ void CPrParameterManage::OnListCellEdited(int row) {
     if (!ReadAddress(CellText(m_ParameterList, row, COLUMN_ADDRESS), &address))
         return;
     CPrParameter& image = m_pOwner->PrParameter();
-    const std::optional<int> value = ReadPrListValue(CellText(m_ParameterList, row, COLUMN_VALUE));
+    const std::string typed = CellText(m_ParameterList, row, COLUMN_VALUE);
+    const std::optional<int> value = ReadPrListValue(typed);
     int echoed = 0;
     if (value && g_MultiConnect.WriteAddressValue32Bit(
                      REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(address), *value, echoed)) {
@@ -154,9 +176,16 @@ void CPrParameterManage::OnListCellEdited(int row) {
         m_pOwner->PostPrRefresh();
         return;
     }
-    // The drive holds what it held: so do the image and the list.
+    // Nothing reached the drive, or it did not take the value: it holds what it held, and so do
+    // the image and the list.
     SetCellText(m_ParameterList, row, COLUMN_VALUE,
                 FormatPrListValue(image.Get32(address), image.IsHex(address)));
-    MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_WRITE_REFUSED), GetLangText(TEXT_WRITE_CAPTION),
-                  MB_ICONWARNING, GetLangId());
+    if (!value) {
+        ListWarning(m_ParameterList, TEXT_NOT_A_NUMBER, TEXT_NOT_A_NUMBER_CAPTION);
+        return;
+    }
+    const std::string name = CellText(m_ParameterList, row, COLUMN_PAGE_NUMBER) + " " +
+                             CellText(m_ParameterList, row, COLUMN_NAME);
+    MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_WRITE_REFUSED), name, typed),
+                  GetLangText(TEXT_WRITE_CAPTION), MB_ICONWARNING, GetLangId());
 }

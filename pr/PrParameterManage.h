@@ -19,6 +19,9 @@ public:
     int TabTextId() const override { return 40549; }
     // The list from the database table and the image.
     void Refresh() override;
+    // "Pr8.15 Homing high speed": the number and name the list shows for the value whose pair
+    // holds `reg`; empty when it is not listed.
+    std::string ListedName(unsigned reg) const override;
 
     CPrParameterEditListCtrl* m_ParameterList = nullptr;
 
@@ -26,6 +29,8 @@ protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Enter ends an open edit of the list (the window swallows it otherwise); it never ends the page.
+    bool PreTranslateKey(const QKeyEvent& key) override;
     // WM_LIST_CELL_EDITED: the list took a new value of a row.
     void OnListCellEdited(int row);
 };

@@ -175,6 +175,9 @@ void CPrPathEditListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
 void CPrPathEditListCtrl::EditCell(int row, int column) {
     if (!IsRow(row) || column <= 0 || column >= columnCount())
         return;
+    // An edit still open elsewhere is taken first; one the table refuses stays where it is.
+    if (!EndEdit())
+        return;
     m_EditRow = row;
     m_EditColumn = column;
     if (column == COLUMN_MODE) {
@@ -198,7 +201,6 @@ void CPrPathEditListCtrl::EditCell(int row, int column) {
         m_Edit->setObjectName(QStringLiteral("ctl%1").arg(kEditId));
         m_Edit->setAlignment(Qt::AlignCenter);
     }
-    // An edit box still open elsewhere moves here without its text being taken.
     m_Edit->setText(QString::fromStdString(CellText(this, row, column)));
     m_Edit->setGeometry(visualRect(model()->index(row, column)));
     m_Edit->show();
@@ -242,12 +244,24 @@ void CPrPathEditListCtrl::EndModeEdit() {
     m_ModeEditor->m_PathNumber = -1;
 }
 
-void CPrPathEditListCtrl::EndEdit() {
+bool CPrPathEditListCtrl::EndEdit() {
     if (!m_bEditing || !m_Edit)
-        return;
+        return true;
+    const std::string text = m_Edit->text().toStdString();
+    if (IsRow(m_EditRow) && !IsPrPathCellNumber(m_EditColumn, text)) {
+        const PrPathFault fault{m_EditRow, m_EditColumn, PrPathFault::Kind::NotANumber};
+        MessageBoxExW(platform::gui::HwndOf(this),
+                      PrPathFaultText(fault, GetLangText(TEXT_OUT_OF_RANGE), GetLangText(TEXT_NOT_A_NUMBER)),
+                      GetLangText(TEXT_NOT_A_NUMBER_CAPTION), MB_ICONWARNING, GetLangId());
+        m_Edit->show();
+        m_Edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     m_bEditing = 0;
-    SetCellText(this, m_EditRow, m_EditColumn, m_Edit->text().toStdString());
+    if (IsRow(m_EditRow))
+        SetCellText(this, m_EditRow, m_EditColumn, text);
     m_Edit->hide();
+    return true;
 }
 
 void CPrPathEditListCtrl::CancelEdits() {
@@ -379,9 +393,14 @@ std::vector<PrPathRowText> CPrPathSetting::Rows() const {
     return rows;
 }
 
-bool CPrPathSetting::Validate() {
+bool CPrPathSetting::CanLeave() {
     m_PathList->EndModeEdit();
-    m_PathList->EndEdit();
+    return m_PathList->EndEdit();
+}
+
+bool CPrPathSetting::Validate() {
+    if (!CanLeave())
+        return false;
     const std::optional<PrPathFault> fault = ValidatePrPathRows(Rows());
     if (!fault)
         return true;

@@ -4,7 +4,9 @@
 // whole rows through a Copy / Paste / Delete menu. The page works on the window's image only; the
 // drive sees the paths with the window's download.
 //
-// The table shows at most 16 rows (the area holds 16 path records). Validate checks every row
+// The table shows at most 16 rows (the area holds 16 path records). A cell edit that is no number
+// of its column's kind is refused as it ends, naming the cell; the edit stays open with the text as
+// typed, and the page is not left until it is mended. Validate checks every row
 // that Store stores: each cell must be a number of its column's kind (the mode text, decimal
 // numbers, the byte in hexadecimal), the speed within -6000..6000 and the times within 0..32767.
 // An edit still open is taken into the table before the page is checked or stored.
@@ -60,8 +62,10 @@ public:
 
     explicit CPrPathEditListCtrl(QWidget* parent = nullptr);
 
-    // Takes the open edit box's text into its cell unchecked and closes it.
-    void EndEdit();
+    // Takes the open edit box's text into its cell and closes it. A text that is no number of its
+    // column's kind is refused where it was typed: a box names the cell, and the edit stays open
+    // with the text as typed (false).
+    bool EndEdit();
     // Takes the mode editor's word into its row and hides it.
     void EndModeEdit();
     // Closes the edit box and the mode editor without taking anything (the rows are refilled).
@@ -106,6 +110,8 @@ public:
     bool Validate() override;
     // Every row into the image (cells that are no number of their kind leave the image's value).
     void Store() override;
+    // The page may be left unless an open edit holds a text the table refuses.
+    bool CanLeave() override;
     // The table refilled with empty paths: as many as the drive's path count, 16 without one.
     void NewPaths() override;
 

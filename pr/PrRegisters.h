@@ -25,6 +25,10 @@ constexpr int PrBlockRegisters(int block) {
                ? PR_AREA_REGISTERS - PR_BLOCK_REGISTERS * block
                : PR_BLOCK_REGISTERS;
 }
+// The block that holds register `reg` of the area (a pair never straddles two blocks).
+constexpr int PrBlockOf(unsigned reg) {
+    return static_cast<int>((reg - REG_PR_AREA) / PR_BLOCK_REGISTERS);
+}
 
 // Control values (32-bit pairs, named by their odd register).
 constexpr std::uint16_t REG_PR_CONTROL = 0xA001;           // Pr8.00, bits below

@@ -11,6 +11,7 @@
 //   must).
 // - OnTabSelected: its tab has just been selected (default: Refresh). When the control tab is
 //   selected the window also stores the path page.
+// - CanLeave: the page's tab is to be left; a page holding an entry it refuses keeps its tab.
 // - NewPaths: the window's new-path-table button (the path page only).
 // A download validates the control and the path page, stores both and then sends a copy of the
 // image; an upload hands its blocks to the window, which loads them into the image on its own
@@ -22,6 +23,7 @@
 #include "platform/gui/Dialog.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPrParameter;
@@ -72,12 +74,21 @@ public:
     virtual bool Validate() { return true; }
     virtual void Store() {}
     virtual void OnTabSelected() { Refresh(); }
+    // Another tab is about to be selected: false keeps this one (the page has said why).
+    virtual bool CanLeave() { return true; }
+    // The name under which the page lists the value whose pair holds `reg`; empty when none.
+    virtual std::string ListedName(unsigned reg) const {
+        (void)reg;
+        return {};
+    }
     virtual void NewPaths() {}
 
 protected:
     // A tab page never ends by itself: Enter and Escape leave it shown.
     void OnOK() override {}
     void OnCancel() override {}
+    // Refuses an edit whose text is no whole number: the focus goes to it and the box names it.
+    void RefuseNotANumber(int editId, const std::string& name);
 
     CPrPageHost* const m_pOwner;
 };

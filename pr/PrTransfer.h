@@ -27,14 +27,34 @@ struct PrUpload {
 // The percentage after block k.
 int PrBlockProgress(int block);
 
-// Reads the values, and with `withLimits` then the four planes, into `upload`. A block whose
-// answer is not complete is a failed step and leaves its part of `upload` unread. Stops between
-// blocks when `stop` is set (outcome.stopped).
-WorkOutcome UploadPrArea(PrUpload& upload, bool withLimits, HWND progress, const std::atomic<bool>& stop);
+// Blocks of the area, by number (0..10).
+using PrBlockSet = std::array<bool, PR_BLOCKS>;
 
-// Loads the blocks `upload` read into the image; the others keep their words.
+// Reads the values into `upload`. A block whose answer is not complete is a failed step and
+// leaves its part of `upload` unread. Stops between blocks when `stop` is set (outcome.stopped).
+WorkOutcome UploadPrArea(PrUpload& upload, HWND progress, const std::atomic<bool>& stop);
+// Reads the four planes of the blocks in `blocks` into `upload`: a block any of whose four reads
+// is not complete is a failed step (PR_PLANE_STEP + block).
+WorkOutcome UploadPrLimits(PrUpload& upload, const PrBlockSet& blocks, HWND progress,
+                           const std::atomic<bool>& stop);
+
+// Loads the blocks `upload` read into the image; the others keep their words. A block whose
+// four planes came is marked as having its limits.
 void LoadPrUpload(const PrUpload& upload, CPrParameter& image);
 
 // Writes the values of `image` (a copy the caller owns) in blocks; a block the drive did not take
 // is a failed step. Stops between blocks when `stop` is set.
 WorkOutcome DownloadPrArea(const CPrParameter& image, HWND progress, const std::atomic<bool>& stop);
+
+// The PR window's four pieces of work, run on its worker (they touch neither the window nor its
+// image; `window` receives the progress):
+// the values, then the planes of the blocks in `planes` (those whose limits the image lacks);
+WorkOutcome UploadPrParameterFromDriverThread(PrUpload& upload, const PrBlockSet& planes, HWND window,
+                                              const std::atomic<bool>& stop);
+// the values of `image`;
+WorkOutcome DownloadPrParameterToDriverThread(const CPrParameter& image, HWND window,
+                                              const std::atomic<bool>& stop);
+// the drive's save of its PR area, and its restore of the PR defaults, each followed through the
+// drive's progress after `settleMs`.
+WorkOutcome SavePrParameterThread(HWND window, int settleMs, const std::atomic<bool>& stop);
+WorkOutcome RestorePrParameterThread(HWND window, int settleMs, const std::atomic<bool>& stop);

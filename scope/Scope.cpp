@@ -55,10 +55,27 @@ Cscope::Cscope(QWidget* parent) : QWidget(parent), m_LabelFont(PlotFont()), m_Ti
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-Cscope::~Cscope() = default;
+Cscope::~Cscope() {
+    ReleaseMemoryDCs();
+}
 
 void Cscope::ResetCurves() {
     ClearPoints();
+    ReleaseMemoryDCs();
+    CreateMemoryDCs();
+}
+
+void Cscope::CreateMemoryDCs() {
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (m_Picture.size() == size && m_CurveLayer.size() == size)
+        return;
+    m_Picture = QImage(size, QImage::Format_RGB32);
+    m_CurveLayer = QImage(size, QImage::Format_RGB32);
+    m_Picture.fill(ToQColor(m_ControlBkColor));
+    m_CurveLayer.fill(ToQColor(kCurveGround));
+}
+
+void Cscope::ReleaseMemoryDCs() {
     m_Picture = QImage();
     m_CurveLayer = QImage();
 }
@@ -82,12 +99,21 @@ void Cscope::DrawText(QPainter& p, const ScopeText& t) const {
     p.drawText(QPoint(t.x, t.y + fm.ascent()), QString::fromStdString(t.text));
 }
 
+void Cscope::DrawXLabels(QPainter& p) const {
+    for (const ScopeText& t : m_Layout.texts)
+        if (t.channel == 0)
+            DrawText(p, t);
+}
+
+void Cscope::DrawYLabels(QPainter& p, int channel) const {
+    for (const ScopeText& t : m_Layout.texts)
+        if (t.channel == channel)
+            DrawText(p, t);
+}
+
 void Cscope::Redraw() {
-    const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (m_Picture.size() != size) {
-        m_Picture = QImage(size, QImage::Format_RGB32);
-        m_CurveLayer = QImage(size, QImage::Format_RGB32);
-    }
+    CreateMemoryDCs();
+    const QSize size = m_Picture.size();
     const ScopeRect client{0, 0, size.width(), size.height()};
     m_Layout = Layout(client, FontMeasure(m_LabelFont, m_TitleFont));
     const ScopeRect& pr = m_Layout.plot;
@@ -117,11 +143,18 @@ void Cscope::Redraw() {
         p.drawLine(x, pr.top, x, pr.bottom);
     for (int y : m_Layout.majorY)
         p.drawLine(pr.left, y, pr.right, y);
-    for (const ScopeText& t : m_Layout.texts)
-        DrawText(p, t);
-
+    DrawXLabels(p);
+    DrawYLabels1(p);
+    DrawYLabels2(p);
+    DrawYLabels3(p);
+    DrawYLabels4(p);
     p.end();
+    DrawCurves();
+    update();
+}
 
+void Cscope::DrawCurves() {
+    const ScopeRect& pr = m_Layout.plot;
     // Curves on their own layer (the later channel over the earlier), OR-combined with the grid
     // over the plot.
     const ScopePixels layer{reinterpret_cast<std::uint32_t*>(m_CurveLayer.bits()), m_CurveLayer.width(),
@@ -140,7 +173,6 @@ void Cscope::Redraw() {
         for (int x = 0; x < pr.Width(); ++x)
             dst[x] |= src[x];
     }
-    update();
 }
 
 void Cscope::paintEvent(QPaintEvent*) {
@@ -153,17 +185,21 @@ void Cscope::paintEvent(QPaintEvent*) {
         p.drawImage(0, 0, m_Picture);
         return;
     }
-    // The zoom box: a white frame over everything, OR-combined like the curves.
     QImage composed = m_Picture;
     {
         QPainter c(&composed);
-        c.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        c.fillRect(composed.rect(), ToQColor(kCurveGround));
-        const ScopeRect b = DragBox();
-        c.setPen(QPen(Qt::white, 0));
-        c.drawRect(b.left, b.top, b.Width(), b.Height());
+        DrawZoomBox(c);
     }
     p.drawImage(0, 0, composed);
+}
+
+void Cscope::DrawZoomBox(QPainter& p) const {
+    // A white frame over everything.
+    p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    p.fillRect(m_Picture.rect(), ToQColor(kCurveGround));
+    const ScopeRect b = DragBox();
+    p.setPen(QPen(Qt::white, 0));
+    p.drawRect(b.left, b.top, b.Width(), b.Height());
 }
 
 void Cscope::resizeEvent(QResizeEvent* e) {

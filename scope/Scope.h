@@ -4,8 +4,10 @@
 // plot background and each curve (a new curve colour is posted to the parent window as
 // WM_SCOPE_COLOUR_CHANGED). The arithmetic is CScopePlot's; the control paints its results.
 //
-// Redraw computes the whole picture into an image; painting only copies it (with the zoom box on
-// top while one is dragged). The curves are OR-combined with the grid and background.
+// Redraw computes the whole picture into an image (the grid, DrawXLabels, DrawYLabels1..4,
+// DrawCurves); painting only copies it (with DrawZoomBox on top while a box is dragged). The curves
+// are OR-combined with the grid and background. The images are made for the control's size by
+// CreateMemoryDCs and given up by ReleaseMemoryDCs.
 //
 // The control belongs to the UI thread: hosts hand samples from worker threads to the UI thread
 // before they add them here.
@@ -32,8 +34,8 @@ public:
     explicit Cscope(QWidget* parent = nullptr);
     ~Cscope() override;
 
-    // Empties the four lists and returns to zoom level 0; the picture is made anew at the next
-    // redraw.
+    // Empties the four lists, returns to zoom level 0 and makes the images anew (empty); the
+    // picture comes with the next redraw.
     void ResetCurves();
     // As ResetCurves, then Redraw.
     void ClearCurves();
@@ -68,6 +70,21 @@ private:
     // The window that hears from the control: the nearest ancestor taking messages, else the parent.
     HWND ParentWindow() const;
     void DrawText(QPainter& p, const ScopeText& t) const;
+    // The picture and the curve layer for the control's size, filled with the control's
+    // background; images of that size already there are kept.
+    void CreateMemoryDCs();
+    void ReleaseMemoryDCs();
+    // The texts of the last layout: the X labels and title, and channel k's Y labels and title.
+    void DrawXLabels(QPainter& p) const;
+    void DrawYLabels(QPainter& p, int channel) const;
+    void DrawYLabels1(QPainter& p) const { DrawYLabels(p, 1); }
+    void DrawYLabels2(QPainter& p) const { DrawYLabels(p, 2); }
+    void DrawYLabels3(QPainter& p) const { DrawYLabels(p, 3); }
+    void DrawYLabels4(QPainter& p) const { DrawYLabels(p, 4); }
+    // The drawn channels' curves on their layer, OR-combined into the picture over the plot.
+    void DrawCurves();
+    // The dragged box over the picture, OR-combined like the curves.
+    void DrawZoomBox(QPainter& p) const;
 
     QFont m_LabelFont;
     QFont m_TitleFont;

@@ -35,10 +35,11 @@ namespace {
 
 constexpr int kTextStart = 41109;
 constexpr int kTextStop = 40706;
-constexpr int kTextFailedBlocks = 97143;  // "%d of the %d blocks ... shown as 0"
-constexpr int kTextFileNotLoaded = 97144; // "%s could not be read or is no scope file"
-constexpr int kTextDriveSilent = 97145;   // live sampling ended: the drive did not answer
-constexpr int kTextNotTaken = 97142;      // the drive did not take the scope settings
+constexpr int kTextFailedBlocks = 97143;    // "%d of the %d blocks ... shown as 0"
+constexpr int kTextFileNotLoaded = 97144;   // "%s could not be read or is no scope file"
+constexpr int kTextDriveSilent = 97145;     // live sampling ended: the drive did not answer
+constexpr int kTextNotTaken = 97142;        // the drive did not take the scope settings
+constexpr int kTextIncompleteFrame = 97146; // "%d of the %d blocks ... not saved"
 
 std::vector<std::string> Columns() {
     return {"ChnNumber", "ChnName", "ChnClass"};
@@ -129,6 +130,10 @@ BOOL CScopeDisplay::OnInitDialog() {
     m_ToolTip->SetTipTextColor(0x000000);
     m_ToolTip->Activate(true);
     OnPageShown();
+    // Until something is shown the axis follows the settings.
+    m_ShownSingleFrame = m_SingleFrame;
+    m_ShownIntervalMs = m_IntervalMs;
+    m_ShownMultiFrameInterval = m_MultiFrameInterval;
     InitAxes();
     LayoutControls();
     PlaceOnPageArea();
@@ -233,19 +238,21 @@ void CScopeDisplay::OnPageShown() {
         for (int k = 0; k < SCOPE_CHANNELS; ++k) {
             const auto value = static_cast<std::uint16_t>(g_MultiConnect.ReadAddressValue(
                 REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_SCOPE_CHANNEL + k)));
-            int entry = 0;
-            for (int i = 0; i < Combo(k)->count(); ++i)
-                if (ParseChannelNumber(Combo(k)->itemText(i).toStdString()) == (value & 0xFFF)) {
-                    entry = i;
-                    break;
-                }
-            Combo(k)->setCurrentIndex(Combo(k)->count() ? entry : -1);
+            Combo(k)->setCurrentIndex(Combo(k)->count() ? FindChannelEntry(value) : -1);
             CheckDlgButton(IDC_32BIT1 + k, value & SCOPE_CHANNEL_32BIT ? BST_CHECKED : BST_UNCHECKED);
         }
     }
     ReadSampleSettings();
     const short points = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_POINTS);
     m_BufferWords = std::max<int>(points, SCOPE_MIN_BUFFER_WORDS);
+}
+
+int CScopeDisplay::FindChannelEntry(std::uint16_t value) const {
+    const MyComboBoxEx* combo = Combo(0);
+    for (int i = 0; i < combo->count(); ++i)
+        if (ParseChannelNumber(combo->itemText(i).toStdString()) == (value & 0xFFF))
+            return i;
+    return 0;
 }
 
 void CScopeDisplay::InitAxes() {
@@ -255,8 +262,10 @@ void CScopeDisplay::InitAxes() {
     plot.m_FramePoints = static_cast<std::uint16_t>(m_FramePoints);
     plot.m_XMin[plot.m_ZoomLevel] = 0;
     plot.m_XMax[plot.m_ZoomLevel] = m_FramePoints;
-    const double span = m_ShownSingleFrame ? static_cast<double>(m_IntervalMs) * m_FramePoints
-                                           : static_cast<double>(m_FramePoints) * m_MultiFrameInterval;
+    // The interval of what is shown: the settings read meanwhile (the page shown again during a
+    // sample) belong to the next frame.
+    const double span = m_ShownSingleFrame ? static_cast<double>(m_ShownIntervalMs) * m_FramePoints
+                                           : static_cast<double>(m_FramePoints) * m_ShownMultiFrameInterval;
     plot.SetXRange(0, ScopeToInt(span));
     for (int k = 1; k <= SCOPE_CHANNELS; ++k)
         plot.SetYRange(k, -5, 5);
@@ -356,7 +365,10 @@ bool CScopeDisplay::StartSampling() {
             Box(GetLangText(kTextNotTaken), "", MB_ICONWARNING);
             return false;
         }
+        const int interval = m_MultiFrameInterval;
         m_ShownSingleFrame = false;
+        m_ShownMultiFrameInterval = interval;
+        m_ShownFailedBlocks = 0;
         InitAxes();
         ApplyChannelsToPlot();
         m_Scale.ClearMaxima();
@@ -364,8 +376,6 @@ bool CScopeDisplay::StartSampling() {
             m_LiveChannels[k] = choice.numbers[k];
         m_LiveQueue.TakeAll();
         m_LiveEnd = 0;
-        const int interval = m_MultiFrameInterval;
-        m_ShownMultiFrameInterval = interval;
         m_StopFlag = 0;
         StartWork(
             kMultiFrame,
@@ -413,6 +423,8 @@ void CScopeDisplay::OnFrameReady() {
     m_FramePoints = frame->layout.points;
     m_ShownSingleFrame = true;
     m_ShownIntervalMs = m_FrameIntervalMs;
+    m_ShownFailedBlocks = static_cast<int>(frame->failedBlocks.size());
+    m_ShownBlocks = frame->layout.blocks;
     InitAxes();
     ApplyChannelsToPlot();
     Cscope& plot = *m_pScope;
@@ -455,7 +467,18 @@ void CScopeDisplay::OnLiveSamples() {
 
 // ---- Scope files ----
 
+bool CScopeDisplay::RefuseIncompleteFrame() {
+    if (!m_ShownSingleFrame || m_ShownFailedBlocks == 0)
+        return false;
+    // The file has no way to mark samples that were never read: saved, they would pass for the
+    // drive's values.
+    Box(Format(GetLangText(kTextIncompleteFrame), m_ShownFailedBlocks, m_ShownBlocks), "", MB_ICONWARNING);
+    return true;
+}
+
 void CScopeDisplay::OnSaveCsv() {
+    if (RefuseIncompleteFrame())
+        return;
     // A live run stopped before its first sample has no rows: a file of its header alone could not
     // be read back.
     bool noRows = m_FramePoints <= 0;
@@ -481,6 +504,8 @@ void CScopeDisplay::OnSaveCsv() {
 }
 
 bool CScopeDisplay::WriteCsvFile(const std::string& path) {
+    if (RefuseIncompleteFrame())
+        return false;
     ScopeFileContent content;
     content.deviceType = g_DriveModel;
     // The channels of what the plot shows (the frame, the live run or the loaded file), not the
@@ -531,6 +556,7 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     m_FramePoints = content.framePoints;
     m_ReceivePoints = content.receivePoints;
     m_ShownSingleFrame = content.SingleFrame();
+    m_ShownFailedBlocks = 0;
     if (m_ShownSingleFrame)
         m_IntervalMs = m_ShownIntervalMs = content.intervalMs;
     else
@@ -564,8 +590,8 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     plot.m_FramePoints = static_cast<std::uint16_t>(m_FramePoints);
     plot.m_XMin[plot.m_ZoomLevel] = 0;
     plot.m_XMax[plot.m_ZoomLevel] = m_FramePoints;
-    const double span = m_ShownSingleFrame ? static_cast<double>(m_IntervalMs) * m_FramePoints
-                                           : static_cast<double>(m_FramePoints) * m_MultiFrameInterval;
+    const double span = m_ShownSingleFrame ? static_cast<double>(m_ShownIntervalMs) * m_FramePoints
+                                           : static_cast<double>(m_FramePoints) * m_ShownMultiFrameInterval;
     plot.SetXRange(0, ScopeToInt(span));
     plot.Redraw();
     return true;
@@ -573,15 +599,59 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
 
 // ---- Messages, commands, layout ----
 
+void CScopeDisplay::OnShowChannel(int k) {
+    m_pScope->m_ChannelShown[k] = IsDlgButtonChecked(IDC_SHOW1 + k) == BST_CHECKED;
+    m_pScope->Redraw();
+}
+
+void CScopeDisplay::OnChannelSelChange(int k) {
+    WriteChannel(k);
+    SaveChannelSelections();
+}
+
+void CScopeDisplay::OnScopeStart() {
+    if (!isVisible())
+        return;
+    if (IsSampling() && WorkKind() == kMultiFrame && m_bStopping) {
+        // A live sampling that was being stopped carries on.
+        m_StopFlag = 0;
+        ShowSampling(true);
+    } else {
+        StartSampling();
+    }
+}
+
+void CScopeDisplay::OnScopeStop() {
+    if (isVisible())
+        RequestStop();
+}
+
+void CScopeDisplay::OnSettingsApplied() {
+    if (!IsSampling())
+        ReadSampleSettings();
+}
+
+void CScopeDisplay::OnResendChannels() {
+    for (int k = 0; k < SCOPE_CHANNELS; ++k)
+        WriteChannel(k);
+    SaveChannelSelections();
+}
+
 void CScopeDisplay::OnCommand(int id, int code) {
+    using Handler = void (CScopeDisplay::*)();
+    static constexpr Handler kShow[] = {&CScopeDisplay::OnShowChannel1, &CScopeDisplay::OnShowChannel2,
+                                        &CScopeDisplay::OnShowChannel3, &CScopeDisplay::OnShowChannel4};
+    static constexpr Handler kSelChange[] = {
+        &CScopeDisplay::OnChannelSelChange1, &CScopeDisplay::OnChannelSelChange2,
+        &CScopeDisplay::OnChannelSelChange3, &CScopeDisplay::OnChannelSelChange4};
+    static constexpr Handler k32Bit[] = {&CScopeDisplay::On32BitCheck1, &CScopeDisplay::On32BitCheck2,
+                                         &CScopeDisplay::On32BitCheck3, &CScopeDisplay::On32BitCheck4};
     if (id >= IDC_SHOW1 && id < IDC_SHOW1 + SCOPE_CHANNELS) {
-        m_pScope->m_ChannelShown[id - IDC_SHOW1] = IsDlgButtonChecked(id) == BST_CHECKED;
-        m_pScope->Redraw();
+        (this->*kShow[id - IDC_SHOW1])();
     } else if (id >= IDC_CHANNEL1 && id < IDC_CHANNEL1 + SCOPE_CHANNELS && code == CBN_SELCHANGE) {
-        WriteChannel(id - IDC_CHANNEL1);
-        SaveChannelSelections();
+        (this->*kSelChange[id - IDC_CHANNEL1])();
     } else if (id >= IDC_32BIT1 && id < IDC_32BIT1 + SCOPE_CHANNELS) {
-        WriteChannel(id - IDC_32BIT1);
+        (this->*k32Bit[id - IDC_32BIT1])();
     } else if (id == IDC_START_STOP) {
         OnStartStop();
     } else if (id == IDC_READ_FILE) {
@@ -600,19 +670,10 @@ void CScopeDisplay::OnCommand(int id, int code) {
 LRESULT CScopeDisplay::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SCOPE_START:
-        if (isVisible()) {
-            if (IsSampling() && WorkKind() == kMultiFrame && m_bStopping) {
-                // A live sampling that was being stopped carries on.
-                m_StopFlag = 0;
-                ShowSampling(true);
-            } else {
-                StartSampling();
-            }
-        }
+        OnScopeStart();
         return 0;
     case WM_SCOPE_STOP:
-        if (isVisible())
-            RequestStop();
+        OnScopeStop();
         return 0;
     case WM_SCOPE_FRAME_READY:
         OnFrameReady();
@@ -621,13 +682,10 @@ LRESULT CScopeDisplay::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnLiveSamples();
         return 0;
     case WM_SCOPE_SETTINGS_APPLIED:
-        if (!IsSampling())
-            ReadSampleSettings();
+        OnSettingsApplied();
         return 0;
     case WM_SCOPE_RESEND_CHANNELS:
-        for (int k = 0; k < SCOPE_CHANNELS; ++k)
-            WriteChannel(k);
-        SaveChannelSelections();
+        OnResendChannels();
         return 0;
     case WM_SCOPE_COLOUR_CHANGED:
         if (wParam >= 1 && wParam <= SCOPE_CHANNELS) {

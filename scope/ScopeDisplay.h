@@ -51,6 +51,34 @@ public:
     void LoadChannelTable();
     // The start / stop button.
     void OnStartStop();
+    // Show box k: the plot's channel k shown or not.
+    void OnShowChannel1() { OnShowChannel(0); }
+    void OnShowChannel2() { OnShowChannel(1); }
+    void OnShowChannel3() { OnShowChannel(2); }
+    void OnShowChannel4() { OnShowChannel(3); }
+    // Channel list k: channel register k written, the selections saved.
+    void OnChannelSelChange1() { OnChannelSelChange(0); }
+    void OnChannelSelChange2() { OnChannelSelChange(1); }
+    void OnChannelSelChange3() { OnChannelSelChange(2); }
+    void OnChannelSelChange4() { OnChannelSelChange(3); }
+    // 32-bit box k: channel register k written.
+    void On32BitCheck1() { WriteChannel(0); }
+    void On32BitCheck2() { WriteChannel(1); }
+    void On32BitCheck3() { WriteChannel(2); }
+    void On32BitCheck4() { WriteChannel(3); }
+    // WM_SCOPE_START of a test page: sampling starts while the page is shown (a live sampling
+    // being stopped carries on).
+    void OnScopeStart();
+    // WM_SCOPE_STOP of a test page: sampling stops while the page is shown.
+    void OnScopeStop();
+    // WM_SCOPE_SETTINGS_APPLIED: the trigger, the interval and the [Sample] settings read again
+    // (not during a sampling, whose frame keeps what it was started with).
+    void OnSettingsApplied();
+    // WM_SCOPE_RESEND_CHANNELS: the four channel registers written again.
+    void OnResendChannels();
+    // The first entry of the channel lists (all four hold the same) whose number is bits 0-11 of
+    // `value`; entry 0 when none is.
+    int FindChannelEntry(std::uint16_t value) const;
     // Writes the channels (and arms a single frame) and starts the sampling worker of the mode;
     // false when nothing was started (a worker runs, or the drive did not take the channels).
     bool StartSampling();
@@ -60,7 +88,8 @@ public:
     void OnLiveSamples();
     void OnSaveCsv();
     void ReadCsvFile();
-    // Writes the scope file of what the plot shows; false when it was not written (said so).
+    // Writes the scope file of what the plot shows; false when it was not written (said so): a
+    // frame with blocks that could not be read is not saved.
     bool WriteCsvFile(const std::string& path);
     // Loads a scope file into the plot; false when it was not loaded (said so).
     bool LoadCsvFile(const std::string& path);
@@ -83,6 +112,10 @@ public:
     int m_ShownMultiFrameInterval = 100;
     bool m_SingleFrame = true;      // the sampling mode of the settings
     bool m_ShownSingleFrame = true; // what the plot shows: a frame (or a single-frame file)
+    // Blocks of the shown frame that could not be read (their samples show 0), of all its blocks:
+    // such a frame is not saved.
+    int m_ShownFailedBlocks = 0;
+    int m_ShownBlocks = 0;
     std::uint16_t m_TriggerWord = 0;
     int m_BufferWords = SCOPE_MIN_BUFFER_WORDS;
     std::array<COLORREF, SCOPE_CHANNELS> m_ChannelColor{0x0000FF, 0xFF8000, 0x0080FF, 0x00FF00};
@@ -107,6 +140,8 @@ private:
     enum Work { kSingleFrame = 1, kMultiFrame = 2 };
 
     MyComboBoxEx* Combo(int k) const;
+    void OnShowChannel(int k);
+    void OnChannelSelChange(int k);
     // Reads the trigger word and the single-frame interval; the [Sample] settings.
     void ReadSampleSettings();
     void InitAxes();
@@ -124,6 +159,8 @@ private:
     // Y ranges of the drawn channels from their classes.
     void ScaleChannels(const std::array<int, SCOPE_CHANNELS>& numbers);
     void HideAll();
+    // The shown frame has blocks that could not be read: says it is not saved (true).
+    bool RefuseIncompleteFrame();
 
     Cscope* m_pScope = nullptr;
     CScopeSetting m_Setting;

@@ -46,6 +46,20 @@ std::optional<std::string_view> ValueAfterComma(std::string_view line, std::size
     return line.substr(comma + 1);
 }
 
+// The text after the first ',' at or after `from`.
+std::optional<std::string_view> ValueAfterCommaFrom(std::string_view line, std::size_t from) {
+    const std::size_t comma = line.find(',', from);
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    return line.substr(comma + 1);
+}
+
+// The names the writer puts before the first ',' of lines 0..9.
+constexpr const char* kHeaderNames[kHeaderLines] = {
+    "DeviceType",         "CHN1",          "CHN2",     "CHN3", "CHN4", "FramePoints", "SampleType",
+    "SampleInterval(ms)", "ReceivePoints", "Time(ms)",
+};
+
 int Clamp(int value, int low, int high) {
     return std::min(std::max(value, low), high);
 }
@@ -118,7 +132,7 @@ std::vector<std::string> ReadCsvLines(std::string_view bytes) {
 
 void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content) {
     if (index >= 1 && index <= 4) {
-        const auto value = line.size() >= 4 ? ValueAfterComma(line, 3) : std::nullopt;
+        const auto value = line.size() >= 4 ? ValueAfterCommaFrom(line, 3) : std::nullopt;
         content.channels[index - 1] = value ? static_cast<std::int16_t>(ReadDecimalPrefix(*value)) : 0;
     } else if (index == 5) {
         const auto value = ValueAfterComma(line, 2);
@@ -155,8 +169,19 @@ void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content)
     }
 }
 
+bool IsScopeFileHeader(const std::vector<std::string>& lines) {
+    if (lines.size() < static_cast<std::size_t>(kHeaderLines))
+        return false;
+    for (int i = 0; i < kHeaderLines; ++i) {
+        const std::string& line = lines[static_cast<std::size_t>(i)];
+        if (line.substr(0, line.find(',')) != kHeaderNames[i] || line.find(',') == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 bool ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content) {
-    if (lines.size() <= static_cast<std::size_t>(kHeaderLines))
+    if (lines.size() <= static_cast<std::size_t>(kHeaderLines) || !IsScopeFileHeader(lines))
         return false;
     content = ScopeFileContent();
     for (std::size_t i = 0; i < lines.size(); ++i)

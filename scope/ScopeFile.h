@@ -12,9 +12,10 @@
 //   8  ReceivePoints,<rows>
 //   9  Time(ms),CHN1,CHN2,CHN3,CHN4
 //   10+i  <time>,<ch1>,<ch2>,<ch3>,<ch4>      "%f" each, '.' as the decimal point in every locale
-// Lines are recognised by their place alone. Reading keeps to the page's buffers: a line is cut at
-// 255 bytes (127 characters), a row after its fifth field, the rows after SCOPE_BUFFER_POINTS,
-// and FramePoints and ReceivePoints to 0..SCOPE_BUFFER_POINTS; rows that are missing read 0.
+// A file is a scope file when the names before the first ',' of lines 0..9 are those above; its
+// lines are then read by their place. Reading keeps to the page's buffers: a line is cut at 255
+// bytes (127 characters), a row after its fifth field, the rows after SCOPE_BUFFER_POINTS, and
+// FramePoints and ReceivePoints to 0..SCOPE_BUFFER_POINTS; rows that are missing read 0.
 #include "scope/ScopeRegisters.h"
 #include "scope/ScopeSampling.h"
 
@@ -48,9 +49,13 @@ std::string FormatScopeFile(const ScopeFileContent& content);
 // dropped; bytes after the last CR LF are no line), each cut to 255 bytes and 127 characters, at
 // most 10 + SCOPE_BUFFER_POINTS lines.
 std::vector<std::string> ReadCsvLines(std::string_view bytes);
-// Takes line `index` into `content`.
+// Takes line `index` into `content`. A channel line's number follows the first ',' at or after its
+// fourth character.
 void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content);
-// The content of a whole file's lines; nothing is taken from 10 lines or fewer (false).
+// Lines 0..9 are a scope file's header: each begins with its name and a ','.
+bool IsScopeFileHeader(const std::vector<std::string>& lines);
+// The content of a whole file's lines; nothing is taken from 10 lines or fewer, nor from lines
+// whose header is not a scope file's (false).
 bool ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content);
 
 // "%f" of a value: six decimals, '.' whatever the locale.

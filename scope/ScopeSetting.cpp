@@ -19,14 +19,6 @@ constexpr int kTextLevelNotNumber = 97140; // the trigger level is no 16-bit num
 constexpr int kTextNoBasePeriod = 97141;   // no base period: the interval was not written
 constexpr int kTextNotWritten = 97142;     // the drive did not take the settings
 
-// A 16-bit register read in a turn of its own, straight from the link: -1 when the turn did not
-// come or the link failed.
-short ReadInTurn(unsigned short reg) {
-    return g_MultiConnect.CallInTurn<short>(
-        REQUEST_PRIORITY_NORMAL, -1,
-        [reg](CQVCOM& link, unsigned char station) { return link.ReadAddressValue(station, reg); });
-}
-
 int FindItemData(const QComboBox* combo, int value) {
     if (!combo)
         return 0;
@@ -138,12 +130,26 @@ void CScopeSetting::ReadFromDrive() {
             !text.empty() && ScopeSourceOffered(mask, s))
             sources->addItem(QString::fromStdString(text), s);
 
-    const short word = ReadInTurn(REG_SCOPE_TRIGGER);
-    const short level = ReadInTurn(REG_SCOPE_TRIGGER_LEVEL);
-    sources->setCurrentIndex(sources->count() ? FindSourceIndex(word & 0xFF) : -1);
+    // A trigger word or level that could not be read is shown as such and is not written back.
+    short word = -1, level = -1;
+    const bool wordRead = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_TRIGGER, word);
+    const bool levelRead =
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_TRIGGER_LEVEL, level);
     auto* modes = Item<QComboBox>(IDC_MODE);
-    modes->setCurrentIndex(modes->count() ? FindModeIndex((word >> 8) & 0xF) : -1);
-    SetDlgItemText(IDC_LEVEL, std::to_string(level));
+    sources->setCurrentIndex(wordRead && sources->count() ? FindSourceIndex(word & 0xFF) : -1);
+    modes->setCurrentIndex(wordRead && modes->count() ? FindModeIndex((word >> 8) & 0xF) : -1);
+    m_nShownSource = sources->currentIndex();
+    m_nShownMode = modes->currentIndex();
+    if (m_nShownSource >= 0 && m_nShownMode >= 0)
+        m_Trigger.SetRead(ScopeTriggerWord(modes->currentData().toInt(), sources->currentData().toInt()));
+    else
+        m_Trigger.SetReadFailed();
+    if (levelRead)
+        m_Level.SetRead(level);
+    else
+        m_Level.SetReadFailed();
+    m_strShownLevel = EditText(m_Level.Shown());
+    SetDlgItemText(IDC_LEVEL, m_strShownLevel);
 
     FillIntervalList();
 
@@ -158,14 +164,30 @@ void CScopeSetting::ReadFromDrive() {
 }
 
 void CScopeSetting::FillIntervalList() {
-    m_nBasePeriod = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_BASE_PERIOD);
-    const short interval = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_INTERVAL);
+    short base = -1, interval = -1;
+    const bool baseRead =
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_BASE_PERIOD, base);
+    const bool intervalRead =
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SCOPE_INTERVAL, interval);
+    m_nBasePeriod = base;
     const std::vector<std::string> entries = ScopeIntervalEntries(m_nBasePeriod);
     auto* list = Item<QComboBox>(IDC_INTERVAL);
     list->clear();
     for (const std::string& entry : entries)
         list->addItem(QString::fromStdString(entry));
-    list->setCurrentIndex(FindScopeIntervalEntry(entries, m_nBasePeriod, interval));
+    // Without both registers no entry stands for the drive's interval.
+    const bool read = baseRead && intervalRead;
+    list->setCurrentIndex(read ? FindScopeIntervalEntry(entries, m_nBasePeriod, interval) : -1);
+    m_nShownInterval = list->currentIndex();
+    if (read)
+        m_Interval.SetRead(interval);
+    else
+        m_Interval.SetReadFailed();
+}
+
+int CScopeSetting::Selected(int id) const {
+    const auto* combo = Item<QComboBox>(id);
+    return combo ? combo->currentIndex() : -1;
 }
 
 int CScopeSetting::Box(const std::string& text) {
@@ -175,33 +197,57 @@ int CScopeSetting::Box(const std::string& text) {
 bool CScopeSetting::Apply() {
     auto* sources = Item<QComboBox>(IDC_SOURCE);
     auto* modes = Item<QComboBox>(IDC_MODE);
-    if (sources->currentIndex() < 0) {
-        MessageBoxExW(GetSafeHwnd(), "Select Trigger Source Error!", "", MB_OK, GetLangId());
-        return false;
+    // What the user set since the read, and what the drive reported, is written; a setting that
+    // could not be read and that the user left as it showed stays as the drive has it.
+    const bool triggerSet = Selected(IDC_SOURCE) != m_nShownSource || Selected(IDC_MODE) != m_nShownMode;
+    if (m_Trigger.IsRead() || triggerSet) {
+        if (sources->currentIndex() < 0) {
+            MessageBoxExW(GetSafeHwnd(), "Select Trigger Source Error!", "", MB_OK, GetLangId());
+            return false;
+        }
+        if (modes->currentIndex() < 0) {
+            MessageBoxExW(GetSafeHwnd(), "Select Trigger Mode Error!", "", MB_OK, GetLangId());
+            return false;
+        }
+        m_Trigger.SetUserValue(
+            ScopeTriggerWord(modes->currentData().toInt(), sources->currentData().toInt()));
     }
-    if (modes->currentIndex() < 0) {
-        MessageBoxExW(GetSafeHwnd(), "Select Trigger Mode Error!", "", MB_OK, GetLangId());
-        return false;
+    const std::string levelText = GetDlgItemText(IDC_LEVEL);
+    if (m_Level.IsRead() || levelText != m_strShownLevel) {
+        const std::optional<short> level = ParseLevel(levelText);
+        if (!level) {
+            Box(GetLangText(kTextLevelNotNumber));
+            return false;
+        }
+        m_Level.SetUserValue(*level);
     }
-    const std::optional<short> level = ParseLevel(GetDlgItemText(IDC_LEVEL));
-    if (!level) {
-        Box(GetLangText(kTextLevelNotNumber));
-        return false;
+    std::optional<std::uint16_t> interval;
+    const bool intervalWanted = m_Interval.IsRead() || Selected(IDC_INTERVAL) != m_nShownInterval;
+    if (intervalWanted) {
+        interval = ScopeIntervalRegisterValue(Item<QComboBox>(IDC_INTERVAL)->currentText().toStdString(),
+                                              m_nBasePeriod);
+        if (interval)
+            m_Interval.SetUserValue(*interval);
     }
     bool taken = true;
-    const auto write = [&](std::uint16_t reg, std::uint16_t value) {
-        const auto v = static_cast<short>(value);
-        taken = g_MultiConnect.WriteAddressValue(reg, v) == v && taken;
+    const auto write = [&](std::uint16_t reg, CSettingValue& setting) {
+        const std::optional<int> value = setting.ToWrite();
+        if (!value)
+            return;
+        const auto v = static_cast<short>(*value);
+        if (g_MultiConnect.WriteAddressValue(reg, v) == v)
+            setting.SetWritten();
+        else
+            taken = false;
     };
-    write(REG_SCOPE_TRIGGER, ScopeTriggerWord(modes->currentData().toInt(), sources->currentData().toInt()));
-    write(REG_SCOPE_TRIGGER_LEVEL, static_cast<std::uint16_t>(*level));
-    const std::optional<std::uint16_t> interval =
-        ScopeIntervalRegisterValue(Item<QComboBox>(IDC_INTERVAL)->currentText().toStdString(), m_nBasePeriod);
+    write(REG_SCOPE_TRIGGER, m_Trigger);
+    write(REG_SCOPE_TRIGGER_LEVEL, m_Level);
+    // Without a base period no entry converts to a register value: nothing is written.
     if (interval)
-        write(REG_SCOPE_INTERVAL, *interval);
+        write(REG_SCOPE_INTERVAL, m_Interval);
     WriteScopeSampleSettings(IsDlgButtonChecked(IDC_SINGLE_FRAME) == BST_CHECKED,
                              Item<QComboBox>(IDC_MULTI_INTERVAL)->currentText().toStdString());
-    if (!interval) {
+    if (intervalWanted && !interval) {
         Box(GetLangText(kTextNoBasePeriod));
         return false;
     }

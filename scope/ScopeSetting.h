@@ -4,6 +4,10 @@
 // (the settings file). A hidden child of the oscilloscope page, shown by its settings button,
 // which calls ReadFromDrive each time; OK writes, hides the dialog and tells the page
 // (WM_SCOPE_SETTINGS_APPLIED).
+//
+// A setting whose read failed is shown as unread (no item of its list chosen; the level -1) and is
+// written only once the user has set it: OK never writes back what the drive did not report.
+#include "core/SettingField.h"
 #include "platform/gui/Dialog.h"
 
 #include <string>
@@ -27,9 +31,9 @@ public:
     void ReadFromDrive();
     // Reads the base period and the interval and fills the interval list.
     void FillIntervalList();
-    // Writes the trigger word, the level and the interval to the drive and the sample type and
-    // multi-frame interval to the settings file. False when it refused the input or the drive did
-    // not take every write (it said so).
+    // Writes the trigger word, the level and the interval (each that was read or that the user set)
+    // to the drive and the sample type and multi-frame interval to the settings file. False when it
+    // refused the input or the drive did not take every write (it said so).
     bool Apply();
 
     // The base period (us) read with the interval list.
@@ -46,6 +50,12 @@ protected:
 
 private:
     int Box(const std::string& text);
+    int Selected(int id) const;
 
     int m_nBasePeriod = 0;
+    // What ReadFromDrive showed: the values read (or not) and the controls as they showed them, so
+    // that what the user set afterwards is told apart.
+    CSettingValue m_Trigger, m_Level, m_Interval;
+    int m_nShownSource = -1, m_nShownMode = -1, m_nShownInterval = -1;
+    std::string m_strShownLevel;
 };

@@ -400,7 +400,11 @@ bool MainDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>
             };
             return WithinLimits(value, plane(PLANE_MINIMUM), plane(PLANE_MAXIMUM));
         });
-    return parameters && m_od.AcceptsWrite(reg, words);
+    const bool taken = parameters && m_od.AcceptsWrite(reg, words) &&
+                       (!m_pr || m_pr->AcceptsWrite(reg, words)) && m_odTools.AcceptsWrite(reg, words);
+    if (!taken)
+        m_failed.CountRefusal();
+    return taken;
 }
 
 void MainDrive::BeforeRead(std::uint16_t reg, std::size_t count) {

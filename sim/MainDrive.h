@@ -176,10 +176,11 @@ public:
     bool ScopeArmed() const;
 
     bool ReadBlock(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) override;
-    // A write that would put a parameter outside its minimum and maximum planes, or a window B object
-    // outside its limit planes, is refused whole (exception 03) and changes nothing: a single 32-bit
-    // write, a 16-bit write of either half (judged on the 32-bit value it leaves) and a block write
-    // alike. The planes themselves take what is written.
+    // A write that would put a parameter outside its minimum and maximum planes, a window object
+    // outside its limits, a PR value outside its planes or the object tool's value outside its
+    // object's limits is refused whole (exception 03, counted among the refused requests) and
+    // changes nothing: a single 32-bit write, a 16-bit write of either half (judged on the 32-bit
+    // value it leaves) and a block write alike. The planes themselves take what is written.
     bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) override;
     void BeforeRead(std::uint16_t reg, std::size_t count) override;
     void AfterWrite(std::uint16_t reg, std::size_t count) override;

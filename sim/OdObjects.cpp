@@ -281,16 +281,24 @@ void OdObjects::ResetValues() {
 }
 
 bool OdObjects::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
-    return m_regs.AcceptsPairs(OD_WINDOW_B, OD_WINDOW_B_OBJECTS, reg, words, [&](int n, std::uint32_t value) {
-        // A slot without an object has no limits to keep.
-        const auto high = static_cast<std::uint16_t>(OD_WINDOW_B + 2 * n);
-        if (!ObjectAtRegister(high))
-            return true;
-        const auto plane = [&](std::uint16_t base) {
-            return m_regs.GetPair(static_cast<std::uint16_t>(base + 2 * n));
-        };
-        return WithinLimits(value, plane(OD_WINDOW_B_MIN), plane(OD_WINDOW_B_MAX));
-    });
+    // Window A has no limit planes: its objects keep the limits the drive describes them with.
+    const bool windowA =
+        m_regs.AcceptsPairs(OD_WINDOW_A, OD_WINDOW_A_OBJECTS, reg, words, [&](int n, std::uint32_t value) {
+            const auto object = ObjectAtRegister(static_cast<std::uint16_t>(OD_WINDOW_A + 2 * n));
+            return !object || WithinLimits(value, static_cast<std::uint32_t>(object->minimum),
+                                           static_cast<std::uint32_t>(object->maximum));
+        });
+    return windowA &&
+           m_regs.AcceptsPairs(OD_WINDOW_B, OD_WINDOW_B_OBJECTS, reg, words, [&](int n, std::uint32_t value) {
+               // A slot without an object has no limits to keep.
+               const auto high = static_cast<std::uint16_t>(OD_WINDOW_B + 2 * n);
+               if (!ObjectAtRegister(high))
+                   return true;
+               const auto plane = [&](std::uint16_t base) {
+                   return m_regs.GetPair(static_cast<std::uint16_t>(base + 2 * n));
+               };
+               return WithinLimits(value, plane(OD_WINDOW_B_MIN), plane(OD_WINDOW_B_MAX));
+           });
 }
 
 std::optional<OdObject> OdObjects::FindObject(std::uint16_t index, std::uint16_t sub) const {

@@ -80,9 +80,9 @@ public:
     std::int16_t EsmState() const;
     std::int16_t PdsState() const;
 
-    // Whether the drive takes a write of `words` from `reg` on: a value of a window B object outside
-    // the object's minimum and maximum (its limit planes) is refused. Other registers are not
-    // judged here.
+    // Whether the drive takes a write of `words` from `reg` on: a value of a window object outside
+    // the object's minimum and maximum is refused (window B's are its limit planes). The first
+    // block's objects are the parameters, judged on the parameter planes by the drive.
     bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
 
     // Hooks of the drive: state registers before a read, the controlword after a write.

@@ -35,6 +35,17 @@ bool OdTools::Refuses(std::uint16_t reg, std::size_t count, bool write) const {
     return false;
 }
 
+bool OdTools::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    constexpr std::uint16_t kValueHigh = REG_OD_WRITE_VALUE - 1;
+    if (!m_enabled)
+        return true;
+    return m_regs.AcceptsPairs(kValueHigh, 1, reg, words, [&](int, std::uint32_t value) {
+        const auto object = KeyedObject(REG_OD_WRITE_VALUE);
+        return !object || WithinLimits(value, static_cast<std::uint32_t>(object->minimum),
+                                       static_cast<std::uint32_t>(object->maximum));
+    });
+}
+
 void OdTools::AfterWrite(std::uint16_t reg, std::size_t count) {
     if (!m_enabled || !Covers(reg, count, REG_OD_WRITE_VALUE - 1, REG_OD_WRITE_VALUE))
         return;

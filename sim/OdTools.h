@@ -34,6 +34,8 @@ public:
     // A read of an object value whose key names no object, and a write of a value to an object
     // that is not writable (or does not exist), are refused with an exception answer.
     bool Refuses(std::uint16_t reg, std::size_t count, bool write) const;
+    // A value for the write area's object beyond the object's minimum and maximum is not taken.
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
 
     // The drive's memory: every byte is the low byte of its address unless set.
     void SetMemory(std::uint32_t address, const std::vector<std::uint8_t>& bytes);

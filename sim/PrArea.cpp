@@ -61,10 +61,10 @@ PrArea::Planes PrArea::PlanesOf(std::uint16_t reg) {
             return {kMax, -kMax, d.position, kVisible};
         case PR_PATH_SPEED:
             return {6000, -6000, d.speed, kVisible};
-        case PR_PATH_ACC:
-            return {10000, 1, d.acc, kVisible};
+        case PR_PATH_ACC: // 0: an empty path, as a new path table sends it
+            return {10000, 0, d.acc, kVisible};
         case PR_PATH_DEC:
-            return {10000, 1, d.dec, kVisible};
+            return {10000, 0, d.dec, kVisible};
         case PR_PATH_DELAY:
             return {10000, 0, d.delay, kVisible};
         default:
@@ -166,6 +166,16 @@ RegisterHooks::Refusal PrArea::Refuses(std::uint16_t reg, std::size_t count, boo
                     return RegisterHooks::Refusal::NoAnswer;
     }
     return RegisterHooks::Refusal::None;
+}
+
+bool PrArea::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const {
+    return m_regs.AcceptsPairs(
+        REG_PR_AREA, PR_AREA_REGISTERS / 2, reg, words, [&](int k, std::uint32_t value) {
+            const auto plane = [&](int p) {
+                return m_regs.GetPair(static_cast<std::uint16_t>(REG_PR_AREA + 2 * k + PR_PLANE_OFFSETS[p]));
+            };
+            return WithinLimits(value, plane(PR_PLANE_MIN), plane(PR_PLANE_MAX));
+        });
 }
 
 void PrArea::AfterWrite(std::uint16_t reg, std::size_t count) {

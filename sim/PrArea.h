@@ -47,6 +47,9 @@ public:
 
     // Hooks from MainDrive.
     RegisterHooks::Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) const;
+    // A write is taken only when every PR value it changes stays within the minimum and maximum
+    // of its planes (the pair judged as a whole, also when the write covers one half).
+    bool AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) const;
     void AfterWrite(std::uint16_t reg, std::size_t count);
     // Carries out CMD_SAVE_PR (values saved) and CMD_RESTORE_PR (defaults into values) when the
     // code holds them.

@@ -211,6 +211,7 @@ void CInertiaTest::OnRunStop() {
             m_running = true;
             SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_STOP));
             KillTimer(TIMER_RATIO);
+            m_controls.DrivePoll().Resume();
             SetTimer(TIMER_RATIO, 300);
         } else {
             EnableJogControls(m_servoOn);
@@ -240,10 +241,13 @@ void CInertiaTest::RefreshLiveRatio() {
         KillTimer(TIMER_RATIO);
         return;
     }
-    int ratio = 0;
-    const bool ok =
-        g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_LIVE_INERTIA_RATIO, ratio);
-    m_fields.ShowRead(IDC_TEST_INERTIA_RATIO, ok, ratio);
+    // The live ratio rests with the position refresh while the drive is silent.
+    m_controls.DrivePoll().Poll([this] {
+        int ratio = 0;
+        const bool ok =
+            g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, REG_LIVE_INERTIA_RATIO, ratio);
+        m_fields.ShowRead(IDC_TEST_INERTIA_RATIO, ok, ratio);
+    });
 }
 
 void CInertiaTest::OnAlarmWatch() {

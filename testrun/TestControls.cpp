@@ -77,16 +77,12 @@ bool CTestControls::OnTimer(int id) {
 
 bool CTestControls::OnUserMessage(UINT msg, WPARAM wParam) {
     const int id = static_cast<int>(wParam);
-    CHeldRepeat* repeat = id == IDC_TEST_JOG_CCW ? &m_ccw : id == IDC_TEST_JOG_CW ? &m_cw : nullptr;
     if (msg == WM_LONG_PRESS_DOWN) {
-        if (repeat)
-            repeat->Press();
+        OnLongPressDown(id);
         return true;
     }
     if (msg == WM_LONG_PRESS_UP) {
-        // No command on release: the jog command stops repeating and the drive stops by itself.
-        if (repeat)
-            repeat->Release();
+        OnLongPressUp(id);
         return true;
     }
     return false;
@@ -95,18 +91,44 @@ bool CTestControls::OnUserMessage(UINT msg, WPARAM wParam) {
 bool CTestControls::OnCommand(int id) {
     switch (id) {
     case IDC_TEST_SET_POSITION1:
-        SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+        OnSetPosition1();
         return true;
     case IDC_TEST_SET_POSITION2:
-        SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+        OnSetPosition2();
         return true;
     case IDC_TEST_MASK_ENABLE:
-        // The external servo-enable input is ignored while the box is ticked.
-        SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
+        OnMaskExternalEnable();
         return true;
     default:
         return false;
     }
+}
+
+void CTestControls::OnLongPressDown(int id) {
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Press();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Press();
+}
+
+void CTestControls::OnLongPressUp(int id) {
+    // No command on release: the jog command stops repeating and the drive stops by itself.
+    if (id == IDC_TEST_JOG_CCW)
+        m_ccw.Release();
+    else if (id == IDC_TEST_JOG_CW)
+        m_cw.Release();
+}
+
+void CTestControls::OnSetPosition1() {
+    SetPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
+}
+
+void CTestControls::OnSetPosition2() {
+    SetPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+}
+
+void CTestControls::OnMaskExternalEnable() {
+    SendEnableMask(m_dialog->IsDlgButtonChecked(IDC_TEST_MASK_ENABLE) == platform::gui::BST_CHECKED);
 }
 
 bool CTestControls::JogTick(CHeldRepeat& repeat) {
@@ -118,13 +140,15 @@ bool CTestControls::JogTick(CHeldRepeat& repeat) {
 }
 
 void CTestControls::RefreshTick() {
-    if (!m_dialog->isVisible())
-        return;
-    if (!RefreshPosition()) {
+    bool linkUp = true;
+    if (m_dialog->isVisible())
+        m_poll.Poll([&] { linkUp = RefreshPosition(); });
+    if (!linkUp) {
         // Link down: no refresh, and no jog goes on.
         m_dialog->KillTimer(TIMER_REFRESH);
         ReleaseJog();
     }
+    // The alarm watch keeps its pace, also while the page is hidden.
     if (m_afterRefresh)
         m_afterRefresh();
 }

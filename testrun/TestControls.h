@@ -3,6 +3,7 @@
 // the handlers that have one body for both: the jog buttons' hold (each repeating with its own
 // timer while held), setting the two test positions from the current one, the enable mask, the
 // motor picture, the servo pictures and the position refresh.
+#include "app/DrivePoll.h"
 #include "app/HeldRepeat.h"
 #include "core/SettingField.h"
 #include "platform/Types.h"
@@ -59,7 +60,8 @@ QWidget* MakeServoOffPicture(QWidget* parent);
 class CTestControls {
 public:
     // `jogPeriodMs`: how often a held jog button repeats its command. `afterRefresh`, when given,
-    // runs after each position refresh of a visible page.
+    // runs after each position refresh tick, whether the page is shown or not (the test run's
+    // alarm watch).
     explicit CTestControls(int jogPeriodMs, std::function<void()> afterRefresh = {});
     void Bind(platform::gui::CDialogBase& dialog);
 
@@ -67,10 +69,21 @@ public:
     // Timers 3 and 4 send the held jog button's command (the clockwise one refreshes the position
     // too), timer 5 refreshes the position.
     bool OnTimer(int id);
-    // WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP of a jog button.
+    // WM_LONG_PRESS_DOWN / WM_LONG_PRESS_UP of a jog button: OnLongPressDown / OnLongPressUp.
     bool OnUserMessage(UINT msg, WPARAM wParam);
-    // The clicks of the set-position buttons and the mask check box.
+    // The clicks of the set-position buttons and the mask check box: OnSetPosition1,
+    // OnSetPosition2, OnMaskExternalEnable.
     bool OnCommand(int id);
+
+    // The press of jog button `id` starts its repeat, its release ends it (no command is sent on
+    // release); other ids nothing.
+    void OnLongPressDown(int id);
+    void OnLongPressUp(int id);
+    // The current position as position 1 / 2 (see SetPosition).
+    void OnSetPosition1();
+    void OnSetPosition2();
+    // The external servo-enable input is ignored while box 1114 is ticked, obeyed again when not.
+    void OnMaskExternalEnable();
 
     // Both holds end at once (servo off, alarm, a run starts, test mode left, link lost).
     void ReleaseJog();
@@ -83,12 +96,16 @@ public:
     bool RefreshPosition();
     // 1167 and 1169 from the drive.
     void RefreshTestPositions();
+    // The pace of the page's timed reads (the position refresh, and what else the page reads on a
+    // timer): one for the page, so that its reads rest together while the drive is silent.
+    CDrivePoll& DrivePoll() { return m_poll; }
 
 private:
     // A jog timer's tick: true when its command is to go out (the button is still held and the
     // link open); otherwise the hold has ended and its timer is stopped.
     bool JogTick(CHeldRepeat& repeat);
-    // The position refresh of a visible page; the link down stops it and any jog.
+    // The position refresh of a visible page, at a slower pace while the drive leaves it
+    // unanswered; the link down stops it and any jog. Then the after-refresh, shown or not.
     void RefreshTick();
     // The current position's text as position 1 / 2: copied into its edit and written. A text that
     // is no number is refused with a message and nothing is written.
@@ -97,6 +114,7 @@ private:
 
     platform::gui::CDialogBase* m_dialog = nullptr;
     CHeldRepeat m_ccw, m_cw;
+    CDrivePoll m_poll;
     std::function<void()> m_afterRefresh;
 };
 

@@ -1,8 +1,8 @@
 #include "app/lists/PrParameterEditListCtrl.h"
 
+#include "app/lists/ListSupport.h"
 #include "core/AppMessages.h"
 #include "core/Helpers.h"
-#include "app/lists/ListSupport.h"
 #include "platform/Messages.h"
 
 #include <QHeaderView>
@@ -95,6 +95,12 @@ void CPrParameterEditListCtrl::keyPressEvent(QKeyEvent* e) {
 }
 
 bool CPrParameterEditListCtrl::eventFilter(QObject* watched, QEvent* e) {
+    // A refused text stays in the box over its cell, no longer open; typing or clicking in it
+    // takes the edit up again, so that what the user types there is never lost without a word.
+    if (watched == m_Edit && !m_bEditing && m_Edit->isVisible() &&
+        (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress ||
+         e->type() == QEvent::MouseButtonDblClick))
+        m_bEditing = 1;
     if (watched == m_Edit && IsEnterKey(e)) {
         EndEdit();
         return true;

@@ -2,7 +2,8 @@
 // The PR window's parameter list: column 3 the value, 4 the range ("min~max", each decimal or
 // "0x" hexadecimal). A double click on a value cell opens an edit box over it; a left click in
 // the list or Enter ends the edit, and a value within the range goes into the cell and is posted
-// as WM_LIST_CELL_EDITED (row, 0) to the owner window. A right click shows the lists' Copy /
+// as WM_LIST_CELL_EDITED (row, 0) to the owner window. A refused text stays in the box, which is
+// open again as soon as the user types or clicks in it. A right click shows the lists' Copy /
 // Paste / Delete menu, whose commands this list leaves alone.
 #include "platform/Types.h"
 

@@ -194,6 +194,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43802, '输出状态
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43803, '功能设置', 'Function assignment');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43804, '未定义功能', 'Undefined function');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97106, '驱动器未接受全部设置值，或有数值未能读取。请检查连接后重新写入。', 'The drive did not take every value, or a value could not be read. Check the connection and write them again.');
+-- a value the drive did not take, and why: its name, the value and the range the drive allows
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97203, '%s = %s 超出驱动器的限值（%s 至 %s）', '%s = %s is beyond the drive''s limits (%s to %s)');
 
 -- set-up wizard: steps, summary, save page, motor list
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39030, '保存', 'Save');

@@ -91,4 +91,4 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44103, '紧急停止
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44181, '驱动器未接收该命令。', 'The drive did not take the command.');
 
 -- PR parameter list page
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44180, '驱动器未接收该值，列表保留原值。', 'The drive did not take the value; the list keeps the old one.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (44180, '驱动器未接收 %s = %s，列表保留原值。', 'The drive did not take %s = %s; the list keeps the old value.');

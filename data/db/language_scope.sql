@@ -34,3 +34,4 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97142, '驱动器未
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97143, '该帧有 %d 个数据块（共 %d 个）未能从驱动器读取，这些采样点显示为 0。', '%d of the %d blocks of this frame could not be read from the drive; their samples are shown as 0.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97144, '无法读取文件 %s，或它不是示波器文件。未载入任何内容。', 'The file %s could not be read or is not a scope file. Nothing was loaded.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97145, '采样已停止：驱动器没有应答。', 'Sampling stopped: the drive did not answer.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97146, '该帧有 %d 个数据块（共 %d 个）未能从驱动器读取，文件无法标出这些缺失的采样点，因此不保存该帧。请重新采样后再保存。', '%d of the %d blocks of this frame could not be read from the drive. A scope file cannot mark the missing samples, so the frame is not saved. Sample it again to save it.');

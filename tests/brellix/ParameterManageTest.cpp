@@ -2,11 +2,12 @@
 // values, takes edits (in place and in the I/O function editor), downloads, has the drive store
 // and restore its parameters, filters by class, and saves and opens parameter files.
 #include "ZelSimPort.h"
+#include "brellix/ZelParameterFile.h"
+#include "brellix/ZelRegisters.h"
+#include "common/TestFifo.h"
 #include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "platform/Messages.h"
-#include "brellix/ZelParameterFile.h"
-#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 
@@ -520,11 +521,19 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(c.text), nextPath)});
         EXPECT_EQ(Rows(), before);
     }
-    nextPath = folder.dir / "missing.qvr";
-    folder.boxes.clear();
-    Page().OnOpen();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40543), nextPath)});
-    EXPECT_EQ(Rows(), before);
+    // What cannot be read, or is no file at all, is named; a FIFO does not hold the window.
+    testutil::TestFifo fifo(folder.dir / "fifo");
+    std::filesystem::create_directory(folder.dir / "folder");
+    for (const std::string& path :
+         {folder.dir / "missing.qvr", fifo.Path(), folder.dir / "folder", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        nextPath = path;
+        folder.boxes.clear();
+        Page().OnOpen();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40543), nextPath)});
+        EXPECT_EQ(Rows(), before);
+    }
+    EXPECT_FALSE(fifo.Released());
 
     // Lines without a valid address are skipped and counted; the rest is taken.
     nextPath = folder.dir / "some.qvr";

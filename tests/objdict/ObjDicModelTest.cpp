@@ -123,6 +123,26 @@ TEST(ObjDicDisplay, FormatsByCodeAndCombo) {
         EXPECT_EQ(FormatOdValue(c.v, c.code), c.text);
     EXPECT_EQ(FormatOdRange(-10, 20, 10), "-10~20");
     EXPECT_EQ(FormatOdRange(0, 0xFFFF, 16), "0x0~0xFFFF");
+
+    // A text object shows what is printable, a placeholder for any other byte: a range of
+    // 0..0x7FFFFFFF holds bytes no text has; a double-byte character of the files' code page shows.
+    const auto bytes = [](std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+        return static_cast<std::int32_t>(a | b << 8 | c << 16 | static_cast<std::uint32_t>(d) << 24);
+    };
+    const struct {
+        std::int32_t v;
+        const char* text;
+    } texts[] = {
+        {0x7FFFFFFF, "...."},
+        {bytes('A', 0x01, 'B', 0x7F), "A.B."},
+        {bytes(0xD6, 0xD0, 'x', 0), "\xE4\xB8\xAD"
+                                    "x"},       // GBK D6D0 is U+4E2D
+        {bytes(0xFF, 'A', 0x81, 0x20), ".A. "}, // a lead byte whose trail byte is no trail byte
+        {bytes(0x80, 0, 'Z', 'Z'), "."},        // the text ends at its first 0
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(FormatOdValue(t.v, OD_DISPLAY_TEXT4), t.text) << std::hex << t.v;
+    EXPECT_EQ(FormatOdRange(0, 0x7FFFFFFF, OD_DISPLAY_TEXT4), "~....");
 }
 
 TEST(ObjDicTree, ItemRanges) {

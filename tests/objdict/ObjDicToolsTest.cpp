@@ -87,6 +87,16 @@ protected:
         main->Objects().SetValue(*main->Objects().FindObject(index, sub), value);
     }
 
+    // A continuous reading whose key or address the drive does not take stops: a silent drive
+    // would hold the window in the link's time-outs every tick.
+    void ExpectReadingStopsOnRefusedWrite(CMyDialogEx& page, std::uint16_t refused, int box, int timer) {
+        main->FailRegister(refused, MainDrive::Access::Write);
+        Click(page, box);
+        ASSERT_TRUE(page.HasTimer(timer));
+        EXPECT_TRUE(testutil::WaitFor([&] { return !page.HasTimer(timer); }, 10000)) << refused;
+        main->MendAllRegisters();
+    }
+
     CObjDicRegisterTool* regTool = nullptr;
     CObjDicTool* objTool = nullptr;
 };
@@ -280,6 +290,17 @@ TEST_F(ObjDicTools, FailedPeeksShowMinusOneNeverAnotherRegistersContent) {
     page.ReadRegister();
     EXPECT_EQ(Text(page, IDC_REGT_DECIMAL), "6");
 
+    // Address FFFF not taken: the link's error, not the -1 it returns, tells it from the echo of
+    // FFFF, and the drive's register 0x300 is not shown for it.
+    main->FailRegister(REG_PEEK_ADDRESS, MainDrive::Access::Write);
+    Edit(page, IDC_REGT_ADDRESS, "FFFF");
+    page.ReadRegister();
+    EXPECT_EQ(Text(page, IDC_REGT_DECIMAL), "-1");
+    main->MendAllRegisters();
+    drive.Registers().Set(0xFFFF, 0x0123);
+    page.ReadRegister();
+    EXPECT_EQ(Text(page, IDC_REGT_DECIMAL), "291"); // taken, FFFF is read
+
     // Memory: an address not taken shows -1 too.
     Edit(page, IDC_REGT_RAM_ADDRESS, "20");
     Edit(page, IDC_REGT_RAM_LENGTH, "1");
@@ -290,6 +311,23 @@ TEST_F(ObjDicTools, FailedPeeksShowMinusOneNeverAnotherRegistersContent) {
     page.ReadRam();
     EXPECT_EQ(Text(page, IDC_REGT_RAM_HEX), "FFFFFFFF");
     EXPECT_EQ(Text(page, IDC_REGT_RAM_DECIMAL), "-1");
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(ObjDicTools, ContinuousReadsStopWhenTheDriveDoesNotTakeTheAddress) {
+    ASSERT_TRUE(OpenRegisterTool());
+    CObjDicRegisterTool& page = *regTool;
+    const struct {
+        std::uint16_t refused;
+        int box, timer, hex;
+    } areas[] = {
+        {REG_PEEK_ADDRESS, IDC_REGT_CONTINUOUS, CObjDicRegisterTool::kTimerRegister, IDC_REGT_HEX},
+        {REG_RAM_ADDRESS, IDC_REGT_RAM_CONTINUOUS, CObjDicRegisterTool::kTimerRam, IDC_REGT_RAM_HEX},
+    };
+    for (const auto& a : areas) {
+        ExpectReadingStopsOnRefusedWrite(page, a.refused, a.box, a.timer);
+        EXPECT_EQ(Text(page, a.hex), "FFFFFFFF");
+    }
     EXPECT_TRUE(folder.boxes.empty());
 }
 
@@ -317,15 +355,17 @@ TEST_F(ObjDicTools, ObjectToolStartsOnItsObjectsAndWritesTheKeyThenTheValue) {
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_HEX), "FFFFFFFF");
     Edit(page, IDC_ODT_WRITE_HEX, "1F");
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_DECIMAL), "31");
+    Edit(page, IDC_ODT_WRITE_HEX, "A"); // a mode the drive has (6060h takes -128..10)
+    EXPECT_EQ(Text(page, IDC_ODT_WRITE_DECIMAL), "10");
 
     // The length field changes nothing.
     Edit(page, IDC_ODT_WRITE_LENGTH, "whatever");
     Click(page, IDC_ODT_WRITE);
     EXPECT_EQ(main->Object(REG_OD_WRITE_KEY), 0x60600000);
-    EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), 31);
+    EXPECT_EQ(main->Object(REG_OD_WRITE_VALUE), 10);
     EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), "");
 
-    EXPECT_EQ(ObjectValue(0x6060, 0), 31);
+    EXPECT_EQ(ObjectValue(0x6060, 0), 10);
 
     Edit(page, IDC_ODT_WRITE_INDEX, "607a");
     Edit(page, IDC_ODT_WRITE_SUBINDEX, "0");
@@ -463,6 +503,28 @@ TEST_F(ObjDicTools, FailedObjectTransfersShowTheLinkErrorAndReachNoOtherObject) 
     EXPECT_EQ(Text(page, IDC_ODT_READ1_DECIMAL), "-1");
     EXPECT_EQ(Text(page, IDC_ODT_READ1_ERROR), noAnswer);
     EXPECT_EQ(main->Object(REG_OD_READ1_KEY), 0x60410000);
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(ObjDicTools, ObjectToolReadsStopWhenTheDriveDoesNotTakeTheKey) {
+    ASSERT_TRUE(OpenObjectTool());
+    CObjDicTool& page = *objTool;
+    const struct {
+        std::uint16_t key;
+        int box, timer, error;
+    } areas[] = {
+        {REG_OD_READ1_KEY, IDC_ODT_READ1_CONTINUOUS, CObjDicTool::kTimerRead1, IDC_ODT_READ1_ERROR},
+        {REG_OD_READ2_KEY, IDC_ODT_READ2_CONTINUOUS, CObjDicTool::kTimerRead2, IDC_ODT_READ2_ERROR},
+    };
+    for (const auto& a : areas) {
+        ExpectReadingStopsOnRefusedWrite(page, a.key, a.box, a.timer);
+        EXPECT_EQ(Text(page, a.error), std::to_string(COM_ERR_NO_ANSWER));
+    }
+    // A value beyond its object's limits is not taken either: the error shows, the object keeps its value.
+    Edit(page, IDC_ODT_WRITE_DECIMAL, "11"); // 6060h takes -128..10
+    page.OnWrite();
+    EXPECT_NE(Text(page, IDC_ODT_WRITE_ERROR), "");
+    EXPECT_EQ(ObjectValue(0x6060, 0), 8);
     EXPECT_TRUE(folder.boxes.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "objdict/ObjDictionaryDialogs.h"
 #include "params/ParameterFile.h"
 #include "platform/Messages.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -116,10 +120,12 @@ TEST_F(ObjectDictionaryIntegration, OpensWithTheDrivesLimitsAttributesAndValues)
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
     // Every label shows its text whole.
-    for (const QLabel* label : page->findChildren<QLabel*>())
-        if (!label->text().isEmpty() && !label->wordWrap())
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && !label->wordWrap()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << label->text().toStdString();
+        }
+    }
     EXPECT_EQ(page->windowTitle().toStdString(), GetLangText(43980) + " Ver 1.02");
     EXPECT_EQ(g_ExclusivePages & EXCLUSIVE_PARAMETER_PAGE, EXCLUSIVE_PARAMETER_PAGE);
 
@@ -399,6 +405,78 @@ TEST_F(ObjectDictionaryIntegration, SaveAndRestoreDialogsSendTheTickedGroups) {
     run(&CObjectDictionary::OnSave, {D::ID_COMM});
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text, GetLangText(39147));
+}
+
+TEST_F(ObjectDictionaryIntegration, ProgramExitEndsTheWaitForASaveAtOnce) {
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    page->m_nSaveSettleMs = 0;
+    main.SetCommandsNeverFinish(true);
+    WhenModal([](QDialog* d) {
+        auto* dialog = dynamic_cast<CObjDictionaryCommandDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Item<QCheckBox>(CObjDictionaryCommandDialog::ID_COMM)->click();
+        dialog->Item<QPushButton>(CObjDictionaryCommandDialog::ID_OK)->click();
+    });
+    // The drive's progress reads, seen on the wire: the page is in its wait for the command.
+    auto progressReads = std::make_shared<std::atomic<int>>(0);
+    drive.SetRequestObserver([progressReads](const sim::Bytes& request) {
+        if (request.size() >= 4 && request[1] == 0x03 &&
+            ((request[2] << 8) | request[3]) == REG_COMMAND_PROGRESS)
+            ++*progressReads;
+    });
+    page->OnSave();
+    // The drive took the command; the page follows its progress, which never reaches 100.
+    ASSERT_TRUE(WaitFor([&] { return *progressReads >= 2; }, 10000));
+    ASSERT_FALSE(main.Commands().empty());
+    ASSERT_TRUE(page->IsWorking());
+    QElapsedTimer t;
+    t.start();
+    window.reset();
+    drive.SetRequestObserver(nullptr);
+    EXPECT_LT(t.elapsed(), 5000); // not the rest of the wait's 10 s
+}
+
+TEST_F(ObjectDictionaryIntegration, ADownloadTheDriveRefusesNamesTheValuesBeyondTheirLimits) {
+    // Only the drive's refusals are to fail here, not an answer a loaded machine delays.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
+    CObjectDictionary* page = Open();
+    ASSERT_NE(page, nullptr);
+    const sim::OdObject polarity = Object(0x607E, 0), modes = Object(0x6060, 0);
+    struct Case {
+        sim::OdObject object;
+        std::int32_t value;            // beyond the object's limits
+        std::string value_, low, high; // as the box shows them
+        std::string reloaded;          // what the list shows after a reload
+    };
+    const Case cases[] = {
+        {polarity, 300, "0x12C", "0x0", "0xFF", "0x0"}, // window B, shown in hexadecimal
+        {modes, 11, "11", "-128", "10", "8"},           // window A
+    };
+    for (const Case& c : cases)
+        page->Table().SetValue(c.object.Register(), c.value);
+    page->OnDownload();
+    Settle(page);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    const std::string& text = folder.boxes[0].text;
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
+    // Two blocks of the 24 were not taken; the box names each value beyond its object's limits.
+    EXPECT_NE(text.find(Format(GetLangText(97411), 2, 24)), std::string::npos) << text;
+    for (const Case& c : cases) {
+        const CParameterRecord* r = page->Table().RecordOf(c.object.Register());
+        ASSERT_NE(r, nullptr);
+        const std::string name = Format("%04Xh:%02X ", c.object.index, c.object.sub) + r->Name;
+        EXPECT_NE(text.find(Format(GetLangText(97203), name, c.value_, c.low, c.high)), std::string::npos)
+            << name << " in " << text;
+        // The drive keeps its own value, and a reload shows it.
+        EXPECT_EQ(main.Objects().Value(c.object), c.object.defaultValue);
+    }
+    folder.boxes.clear();
+    page->OnUpload();
+    Settle(page);
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueShown(page, c.object.Register()), c.reloaded);
+    EXPECT_TRUE(folder.boxes.empty());
 }
 
 TEST_F(ObjectDictionaryIntegration, FileBytesRoundTripAndBadFiles) {

@@ -409,7 +409,8 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
         const char* name;
         std::string bytes;
         bool box;                                // the bad-line warning
-        int driverCode;                          // g_DriverCode afterwards (31 before)
+        int driverCode;                          // g_DriverCode afterwards (31 before: unchanged,
+                                                 // the file was not of its kind)
         std::vector<ParameterFileEntry> applied; // the lines taken before the reading stopped
     };
     std::string fullBlock;
@@ -421,13 +422,14 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
     const std::string header = Header(5, "QV");
     const Case cases[] = {
         {"last line without CR LF", header + Line("3=6:41") + "5=7:41", false, 5, {{3, 6, 0x41}}},
-        // The names of the first three lines are not checked: a data line stands in for each.
+        // The names of the first three lines are not checked, but line 2 must carry the class: a
+        // file without it is no parameter file, and its first lines change nothing.
         {"without header lines",
          Line("3=6:41") + Line("5=7:41") + Line("7=8:41") + Line("9=9:41"),
          true,
-         6,
+         31,
          {}},
-        {"wrong class line", Header(5, "QV", 2000) + Line("3=6:41"), true, 5, {}},
+        {"wrong class line", Header(5, "QV", 2000) + Line("3=6:41"), true, 31, {}},
         {"short line", header + Line("3=6:41") + Line("5=") + Line("7=8:41"), true, 5, {{3, 6, 0x41}}},
         {"empty line", header + Line("3=6:41") + Line("") + Line("7=8:41"), true, 5, {{3, 6, 0x41}}},
         {"missing '='", header + Line("3:6:41") + Line("5=7:41"), true, 5, {}},
@@ -451,7 +453,7 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
         const std::string path = files + "/bad.qvr";
         testutil::WriteBytes(path, c.bytes);
 
-        EXPECT_TRUE(ReadParameterFileReporting(Owner(), path, table));
+        EXPECT_EQ(ReadParameterFileReporting(Owner(), path, table), c.driverCode != 31) << "applied";
         EXPECT_EQ(boxes, c.box ? std::vector<std::string>{"t39124|t39125"} : std::vector<std::string>{});
         std::map<unsigned, ParameterFileEntry> expected;
         for (const ParameterFileEntry& e : c.applied)
@@ -467,13 +469,14 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
     }
 }
 
-TEST_F(MalformedParameterFiles, WrongClassTakesTheFirstTwoLinesOnly) {
+TEST_F(MalformedParameterFiles, AWrongClassChangesNotEvenTheDrivesIdentity) {
+    // An object dictionary file: its header would otherwise rename the drive in every later file.
     FillMarked(table);
     testutil::WriteBytes(files + "/od.qvr", Header(77, "伺服 OD", 2000) + Line("3=6:41"));
-    EXPECT_TRUE(ReadParameterFileReporting(Owner(), files + "/od.qvr", table));
+    EXPECT_FALSE(ReadParameterFileReporting(Owner(), files + "/od.qvr", table));
     EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t39125"});
-    EXPECT_EQ(g_DriverCode, 77);
-    EXPECT_EQ(g_DriveModel, "伺服 OD");
+    EXPECT_EQ(g_DriverCode, 31);
+    EXPECT_EQ(g_DriveModel, "QV-400");
     EXPECT_EQ(table.GetValue(3), 100003);
 }
 
@@ -517,8 +520,8 @@ TEST_F(MalformedParameterFiles, FilesThatCannotBeReadAreNamedAndChangeNothing) {
     EXPECT_FALSE(ReadParameterFileReporting(Owner(), files + "/missing.qvr", table));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(ReadParameterFileReporting(Owner(), files, table)); // a folder opens but does not read
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ReadFile error.\n");
+    EXPECT_FALSE(ReadParameterFileReporting(Owner(), files, table)); // a folder is no file to read
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(boxes, (std::vector<std::string>{"t39124|t97100 " + files + "/missing.qvr",
                                                "t39124|t97100 " + files}));
     EXPECT_EQ(g_DriverCode, 31);

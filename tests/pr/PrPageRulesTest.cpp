@@ -139,7 +139,8 @@ TEST(PrControlValidate, RefusesTheFirstEditOutOfItsBoundsOrWithoutNumber) {
         {0, "", std::nullopt},
         {1293, "6001", PrControlFault{1293, 44004, 1, 6000, Kind::OutOfRange}},
         {1293, "-1", PrControlFault{1293, 44004, 1, 6000, Kind::OutOfRange}},
-        {1293, "12abc", std::nullopt}, // its leading number, 12
+        {1293, "12abc", PrControlFault{1293, 44004, 1, 6000, Kind::NotANumber}}, // never sent as 12
+        {1289, "1.5", PrControlFault{1289, 44082, 0, 0, Kind::NotANumber}},
         {1294, "6001", PrControlFault{1294, 44005, 1, 6000, Kind::OutOfRange}},
         {1295, "32768", PrControlFault{1295, 44006, 0, 32767, Kind::OutOfRange}},
         {1296, "-1", PrControlFault{1296, 44007, 0, 32767, Kind::OutOfRange}},

@@ -7,8 +7,11 @@
 #include "app/lists/PrParameterEditListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "common/EventLoop.h"
+#include "core/AppMessages.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveState.h"
+#include "core/TextFormat.h"
+#include "platform/Messages.h"
 #include "pr/PrHandOperation.h"
 #include "pr/PrModeSetting.h"
 #include "pr/PrParameterManage.h"
@@ -49,6 +52,8 @@ public:
         window = testutil::ShowMainWindow();
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
+        // Nothing here is timed: an answer a loaded machine delays is still an answer.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(500);
         window->OpenPage(CPrModeSetting::kPageId);
         page = dynamic_cast<CPrModeSetting*>(window->FindPage(CPrModeSetting::kPageId));
         if (page)
@@ -168,6 +173,27 @@ TEST(PrHandIntegration, Path0ThatTheDriveRefusesTriggersNothing) {
     EXPECT_TRUE(image == before);
 }
 
+TEST(PrHandIntegration, AFieldThatIsNoNumberStartsNothing) {
+    PrWindow w;
+    ASSERT_NE(w.page, nullptr);
+    w.Select(PR_TAB_HAND);
+    auto& hand = w.Tab<CPrHandOperation>(PR_TAB_HAND);
+    const std::size_t triggersBefore = w.Triggers().size();
+    for (const char* bad : {"12ab", "1.5", ""}) {
+        w.folder.boxes.clear();
+        w.ClearFrames();
+        hand.Item<QLineEdit>(CPrHandOperation::IDC_SPEED)->setText(bad);
+        hand.Item<QPushButton>(CPrHandOperation::IDC_START)->click();
+        ASSERT_EQ(w.folder.boxes.size(), 1u) << bad;
+        EXPECT_EQ(w.folder.boxes[0].text, GetLangText(44068) + "(rpm)\r\n" + GetLangText(39141)) << bad;
+        EXPECT_EQ(w.folder.boxes[0].caption, GetLangText(39128));
+        EXPECT_TRUE(w.Frames().empty()) << bad; // neither path 0 nor its trigger
+        EXPECT_EQ(hand.focusWidget(), hand.GetDlgItem(CPrHandOperation::IDC_SPEED));
+    }
+    EXPECT_EQ(w.Triggers().size(), triggersBefore);
+    EXPECT_EQ(w.main->Object(PrPathRegister(0, PR_PATH_SPEED)), 300);
+}
+
 TEST(PrHandIntegration, TriggersGoOutWithTheirWidthAndRefusalsAreReported) {
     PrWindow w;
     ASSERT_NE(w.page, nullptr);
@@ -244,8 +270,9 @@ TEST(PrParameterListIntegration, AnEditGoesToTheDriveAndRefreshesThePaths) {
                            list.visualRect(list.model()->index(row, 3)).center());
         ASSERT_TRUE(list.m_bEditing);
         list.m_Edit->setText(QString::fromStdString(text));
-        list.EndEdit();
+        QTest::keyClick(list.m_Edit, Qt::Key_Return); // Enter ends the edit
         testutil::Pump();
+        ASSERT_FALSE(list.m_bEditing);
     };
     edit("-1500");
     EXPECT_EQ(w.main->Object(static_cast<std::uint16_t>(speed1)), -1500);
@@ -260,10 +287,55 @@ TEST(PrParameterListIntegration, AnEditGoesToTheDriveAndRefreshesThePaths) {
     w.main->FailRegister(static_cast<std::uint16_t>(speed1), sim::MainDrive::Access::Write);
     edit("700");
     ASSERT_EQ(w.folder.boxes.size(), 1u);
-    EXPECT_EQ(w.folder.boxes[0].text, GetLangText(44180));
+    EXPECT_EQ(w.folder.boxes[0].text,
+              Format(GetLangText(44180), CellText(&list, row, 1) + " " + CellText(&list, row, 2), "700"));
+    EXPECT_NE(w.folder.boxes[0].text.find("Pr9.11"), std::string::npos);
     EXPECT_EQ(CellText(&list, row, 3), "-1500");
     EXPECT_EQ(image.Get32(speed1), -1500);
     EXPECT_EQ(w.main->Object(static_cast<std::uint16_t>(speed1)), -1500);
+
+    // An entry that is no number is said to be none; nothing goes to the drive.
+    w.main->MendAllRegisters();
+    w.folder.boxes.clear();
+    w.ClearFrames();
+    SetCellText(&list, row, 3, "12ab");
+    PostMessage(params.GetSafeHwnd(), WM_LIST_CELL_EDITED, static_cast<WPARAM>(row), 0);
+    testutil::Pump();
+    ASSERT_EQ(w.folder.boxes.size(), 1u);
+    EXPECT_EQ(w.folder.boxes[0].text, GetLangText(39141));
+    EXPECT_EQ(w.folder.boxes[0].caption, GetLangText(39128));
+    EXPECT_TRUE(w.Frames(0x06).empty());
+    EXPECT_EQ(CellText(&list, row, 3), "-1500");
+
+    // A text the list refuses stays in its box over the cell; what the user types there next is
+    // taken as an edit, not lost.
+    const struct {
+        const char *refused, *then;                  // a text the list refuses, then the one typed over it
+    } retyped[] = {{"abc", "900"}, {"7000", "901"}}; // no number; beyond the range
+    for (const auto& t : retyped) {
+        SCOPED_TRACE(t.refused);
+        w.folder.boxes.clear();
+        const std::string before = CellText(&list, row, 3);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {},
+                           list.visualRect(list.model()->index(row, 3)).center());
+        ASSERT_TRUE(list.m_bEditing);
+        list.m_Edit->setText(t.refused);
+        QTest::keyClick(list.m_Edit, Qt::Key_Return);
+        testutil::Pump();
+        ASSERT_EQ(w.folder.boxes.size(), 1u);
+        EXPECT_TRUE(list.m_Edit->isVisible());
+        EXPECT_EQ(list.m_Edit->text().toStdString(), t.refused);
+        EXPECT_EQ(CellText(&list, row, 3), before);
+        QTest::keyClick(list.m_Edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(list.m_Edit, t.then);
+        QTest::keyClick(list.m_Edit, Qt::Key_Return);
+        testutil::Pump();
+        EXPECT_FALSE(list.m_Edit->isVisible());
+        EXPECT_EQ(CellText(&list, row, 3), t.then);
+        EXPECT_TRUE(testutil::WaitFor(
+            [&] { return w.main->Object(static_cast<std::uint16_t>(speed1)) == std::stoi(t.then); }, 10000));
+        EXPECT_EQ(w.folder.boxes.size(), 1u);
+    }
 }
 
 TEST(PrPathIntegration, ADownloadWithABadRowSendsNothing) {
@@ -309,11 +381,13 @@ TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
             const QRect area = page->parentWidget()->rect();
             EXPECT_LE(page->childrenRect().right(), area.right()) << language << " tab " << tab;
             EXPECT_LE(page->childrenRect().bottom(), area.bottom()) << language << " tab " << tab;
-            for (const QLabel* label : page->findChildren<QLabel*>())
-                if (!label->wordWrap() && !label->text().isEmpty())
+            for (const QLabel* label : page->findChildren<QLabel*>()) {
+                if (!label->wordWrap() && !label->text().isEmpty()) {
                     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
                               label->contentsRect().width())
                         << language << " " << label->text().toStdString();
+                }
+            }
             for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
                 if (button->text().isEmpty() || !button->isVisibleTo(page))
                     continue;
@@ -323,11 +397,14 @@ TEST(PrPagesIntegration, EveryTextOfTheFourTabsShowsWholeInBothLanguages) {
                                      : button->sizeHint().width();
                 EXPECT_LE(need, button->width()) << language << " " << button->text().toStdString();
             }
-            for (const QTableWidget* list : page->findChildren<QTableWidget*>())
-                for (int c = 0; c < list->columnCount(); ++c)
-                    if (!list->isColumnHidden(c))
+            for (const QTableWidget* list : page->findChildren<QTableWidget*>()) {
+                for (int c = 0; c < list->columnCount(); ++c) {
+                    if (!list->isColumnHidden(c)) {
                         EXPECT_GE(list->columnWidth(c), list->horizontalHeader()->sectionSizeHint(c))
                             << language << " column " << c;
+                    }
+                }
+            }
         }
         // The numbers of the parameter list show whole: value, range and default.
         w.Select(PR_TAB_PARAMETER);

@@ -6,6 +6,7 @@
 #include "app/lists/PrParameterEditListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "core/DriveState.h"
+#include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "pr/PrControlSetting.h"
 #include "pr/PrParameter.h"
@@ -89,11 +90,20 @@ TEST(PrControlPage, ShowsTheImageAndStoresOnlyWhatItShows) {
     EXPECT_EQ(p.Text(CPrControlSetting::IDC_HIGH_SPEED), "1500");
 
     // The user turns the soft limit on and the trigger to the rising edge, and types a speed
-    // followed by letters; the method without a selection keeps its bits, the bits above 8 go.
+    // followed by letters: refused, naming the field, and nothing is stored.
     p.page->Item<QAbstractButton>(CPrControlSetting::IDC_SOFT_LIMIT)->click();
     EXPECT_TRUE(p.page->GetDlgItem(CPrControlSetting::IDC_LIMIT_NEG)->isEnabled());
     p.page->Item<QAbstractButton>(CPrControlSetting::IDC_RISING_EDGE)->click();
     p.Type(CPrControlSetting::IDC_LOW_SPEED, "12rpm");
+    const CPrParameter before = image;
+    p.page->Store();
+    ASSERT_EQ(p.folder.boxes.size(), 1u);
+    EXPECT_EQ(p.folder.boxes[0].text, GetLangText(44005) + "\r\n" + GetLangText(39141));
+    EXPECT_EQ(p.folder.boxes[0].caption, GetLangText(39128));
+    EXPECT_TRUE(image == before);
+    // Mended, the page stores: the method without a selection keeps its bits, the bits above 8 go.
+    p.folder.boxes.clear();
+    p.Type(CPrControlSetting::IDC_LOW_SPEED, "12");
     p.page->Store();
     EXPECT_TRUE(p.folder.boxes.empty());
     EXPECT_EQ(image.Get32(REG_PR_CONTROL), 0x7FF0 | 0x2 | 0x4);

@@ -71,7 +71,6 @@ TEST(PrParameter, BlocksLoadAndReturnBigEndianWordsPerPlane) {
     EXPECT_EQ(image.GetMin32(0xA003), 0);
     EXPECT_EQ(image.GetDefault32(0xA003), 0);
     EXPECT_EQ(image.Get32(0xA003), 0);
-    EXPECT_TRUE(image.HasLimits());
     EXPECT_TRUE(image.IsVisible(0xA003));
     EXPECT_TRUE(image.IsVisible(0xA002)); // the pair's odd register carries the bits
     EXPECT_TRUE(image.IsHex(0xA003));
@@ -102,8 +101,25 @@ TEST(PrParameter, InitKeepsWordsAndClearEmptiesEveryPlane) {
     image.SetWord(PR_PLANE_DEFAULT, 0xA1F0, 3);
     image.Init();
     EXPECT_EQ(image.Get32(0xA003), 9);
+    image.SetHasLimits(PR_BLOCKS - 1, true);
     image.Clear();
     EXPECT_EQ(image, CPrParameter());
+    EXPECT_FALSE(image.HasLimits(PR_BLOCKS - 1));
+}
+
+TEST(PrParameter, AValueIsJudgedByItsLimitsOnlyOnceItsBlocksPlanesCame) {
+    CPrParameter image;
+    const unsigned speed = PrPathRegister(0, PR_PATH_SPEED); // block 5
+    image.SetWord(PR_PLANE_MAX, speed, 6000);
+    image.SetWord(PR_PLANE_MIN, speed - 1, 0xFFFF);
+    image.SetWord(PR_PLANE_MIN, speed, static_cast<std::uint16_t>(-6000));
+    EXPECT_FALSE(image.BeyondLimits(speed, 7000)); // the planes of block 5 are not known yet
+    image.SetHasLimits(PrBlockOf(speed), true);
+    EXPECT_FALSE(image.HasLimits());
+    for (auto [value, beyond] : {std::pair{6000, false}, {-6000, false}, {6001, true}, {-6001, true}}) {
+        EXPECT_EQ(image.BeyondLimits(speed, value), beyond) << value;
+        EXPECT_EQ(image.BeyondLimits(speed - 1, value), beyond) << value; // either register of the pair
+    }
 }
 
 TEST(PrParameter, BlocksCoverTheAreaInElevenTransactions) {

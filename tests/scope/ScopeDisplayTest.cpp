@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "params/ParameterFile.h"
 #include "params/ui/DrivePageFixture.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "scope/Scope.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +162,74 @@ TEST_F(ScopeDisplayIntegration, UntriggeredWaitAllowsForTheFrameAboutToBeRecorde
     ASSERT_TRUE(WaitIdle(15000));
     EXPECT_EQ(page->m_FramePoints, 600);
     EXPECT_EQ(page->Plot()->m_Curves[0].size(), 600u);
+}
+
+TEST_F(ScopeDisplayIntegration, AFrameKeepsItsIntervalWhenThePageIsShownAgainDuringTheSample) {
+    // Four 32-bit channels in 600 words: 75 points, recorded at 40 x 125 us = 5 ms.
+    ASSERT_TRUE(Open([&] {
+        env.drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
+        env.drive.Registers().Set(REG_SCOPE_POINTS, 600);
+        env.drive.Registers().Set(REG_SCOPE_INTERVAL, 40);
+    }));
+    for (int k = 0; k < SCOPE_CHANNELS; ++k) {
+        Pick(k, k + 1);
+        Wide(k, true);
+    }
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(testutil::WaitFor([&] { return env.main->ScopeArmed(); }, 2000));
+    // Meanwhile the interval changes, and the page is brought back, which reads the settings again.
+    env.drive.Registers().Set(REG_SCOPE_INTERVAL, 80);
+    env.window->OpenPage(CScopeDisplay::kPageId);
+    ASSERT_EQ(page->m_IntervalMs, 10.0f);
+    EXPECT_TRUE(env.main->FireScopeTrigger());
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(page->m_FramePoints, 75);
+    EXPECT_EQ(page->Plot()->m_XLabelMax[0], 375); // 5 ms x 75, not 10 ms x 75
+    const std::string path = env.folder.dir / "frame.csv";
+    ASSERT_TRUE(page->WriteCsvFile(path));
+    std::string bytes;
+    ASSERT_EQ(ReadTextFileBytes(path, bytes), TextFileRead::Read);
+    EXPECT_NE(bytes.find(std::string("SampleInterval(ms),5.000000\r\n\0", 30)), std::string::npos);
+}
+
+TEST_F(ScopeDisplayIntegration, AFrameWithBlocksThatWereNotReadIsShownButNotSaved) {
+    // One 16-bit channel in 1000 words: 1000 points in 20 blocks, block 3 unanswered.
+    ASSERT_TRUE(Open([&] { env.drive.Registers().Set(REG_SCOPE_POINTS, 1000); }));
+    Pick(0, 1);
+    for (int k = 1; k < SCOPE_CHANNELS; ++k)
+        Pick(k, 0);
+    env.main->FailRegister(REG_SCOPE_BUFFER + 3 * 50, MainDrive::Access::Read);
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97143), 1, 20));
+    EXPECT_EQ(page->Plot()->m_Curves[0].size(), 1000u);
+
+    // Saving says why not, before asking for a name; nothing is written.
+    int dialogs = 0;
+    platform::SetFileDialogHandler([&](const platform::FileDialogRequest&) {
+        ++dialogs;
+        return env.folder.dir / "asked.csv";
+    });
+    env.folder.boxes.clear();
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_SAVE_FILE);
+    EXPECT_EQ(dialogs, 0);
+    const std::string path = env.folder.dir / "partial.csv";
+    EXPECT_FALSE(page->WriteCsvFile(path));
+    ASSERT_EQ(env.folder.boxes.size(), 2u);
+    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97146), 1, 20));
+    EXPECT_EQ(env.folder.boxes[1].text, env.folder.boxes[0].text);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(env.folder.dir / "asked.csv"));
+
+    // Sampled again whole, the frame is saved.
+    env.main->MendAllRegisters();
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    ASSERT_TRUE(WaitIdle());
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_SAVE_FILE);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(std::filesystem::exists(env.folder.dir / "asked.csv"));
+    platform::SetFileDialogHandler(nullptr);
 }
 
 TEST_F(ScopeDisplayIntegration, UnreadBasePeriodAndIntervalGiveTheDefaultInterval) {

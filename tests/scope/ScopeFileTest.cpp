@@ -133,6 +133,7 @@ TEST(ScopeFile, LinesAreRecognisedByTheirPlace) {
         {"channel", 1, "CHN1,31", 31, 0, 0},
         {"any key", 1, "XYZ,7", 7, 0, 0},
         {"comma before character 3", 1, "CH,7", 0, 0, 0},
+        {"the first comma from character 3 on", 1, "C,H,5", 5, 0, 0},
         {"shorter than 4 characters", 1, "C,7", 0, 0, 0},
         {"16 bits", 1, "CHN1,65537", 1, 0, 0},
         {"frame points", 5, "FramePoints,600", 0, 600, 0},
@@ -152,9 +153,10 @@ TEST(ScopeFile, LinesAreRecognisedByTheirPlace) {
 }
 
 TEST(ScopeFile, RowsDropFractionsAndMissingFieldsRowsAndExtraFieldsReadZeroOrAreCut) {
-    const std::string bytes = Lines({"DeviceType,X", "CHN1,1", "CHN2,2", "CHN3,3", "CHN4,4", "FramePoints,5",
-                                     "SampleType,whatever", "SampleInterval(ms),99.7", "ReceivePoints,5",
-                                     "titles", "0,12.500000,-3.9,7,8", "1,5", "2,1,2,3,4,99,100", "3,,x,4"});
+    const std::string bytes =
+        Lines({"DeviceType,X", "CHN1,1", "CHN2,2", "CHN3,3", "CHN4,4", "FramePoints,5", "SampleType,whatever",
+               "SampleInterval(ms),99.7", "ReceivePoints,5", "Time(ms),CHN1,CHN2,CHN3,CHN4",
+               "0,12.500000,-3.9,7,8", "1,5", "2,1,2,3,4,99,100", "3,,x,4"});
     ScopeFileContent c;
     ASSERT_TRUE(ParseScopeFile(ReadCsvLines(bytes), c));
     EXPECT_FALSE(c.SingleFrame()); // any other sample type is a multi-frame file
@@ -171,6 +173,23 @@ TEST(ScopeFile, TenLinesOrFewerAreNoFileAndLongFilesAndLinesAreCut) {
     c.framePoints = 77;
     EXPECT_FALSE(ParseScopeFile(ReadCsvLines(Lines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})), c));
     EXPECT_EQ(c.framePoints, 77);
+
+    // Lines enough, but the header is not a scope file's: a name changed, or a comma missing.
+    const std::vector<std::string> header = {"DeviceType,X",    "CHN1,1",
+                                             "CHN2,0",          "CHN3,0",
+                                             "CHN4,0",          "FramePoints,1",
+                                             "SampleType,x",    "SampleInterval(ms),1",
+                                             "ReceivePoints,1", "Time(ms),CHN1,CHN2,CHN3,CHN4"};
+    std::vector<std::string> good = header;
+    good.push_back("0,1,2,3,4");
+    EXPECT_TRUE(ParseScopeFile(good, c));
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        std::vector<std::string> lines = good;
+        lines[i] = i == 0 ? "DriverCode=7" : lines[i].substr(0, lines[i].find(','));
+        c.framePoints = 77;
+        EXPECT_FALSE(ParseScopeFile(lines, c)) << "line " << i;
+        EXPECT_EQ(c.framePoints, 77);
+    }
 
     std::string many;
     for (int i = 0; i < 10 + SCOPE_BUFFER_POINTS + 50; ++i)

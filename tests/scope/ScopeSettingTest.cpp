@@ -8,6 +8,7 @@
 #include "core/LanguageManager.h"
 #include "platform/Profile.h"
 #include "scope/ScopeRegisters.h"
+#include "scope/ScopeSettingRules.h"
 
 #include <QComboBox>
 
@@ -109,6 +110,45 @@ TEST_F(ScopeSettingIntegration, RefusedInputIsToldAndNotWritten) {
     EXPECT_FALSE(dialog.Apply());
     EXPECT_EQ(folder.boxes.back().text, "Select Trigger Source Error!");
     EXPECT_EQ(Reg(REG_SCOPE_TRIGGER), 0x0007);
+}
+
+TEST_F(ScopeSettingIntegration, SettingsThatCouldNotBeReadAreShownUnreadAndNotWrittenBack) {
+    drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0102);
+    drive.Registers().Set(REG_SCOPE_TRIGGER_LEVEL, static_cast<std::uint16_t>(-300));
+    drive.Registers().Set(REG_SCOPE_INTERVAL, 33);
+    for (std::uint16_t reg : {REG_SCOPE_TRIGGER, REG_SCOPE_TRIGGER_LEVEL, REG_SCOPE_INTERVAL})
+        main.FailRegister(reg, sim::MainDrive::Access::Read);
+    dialog.ReadFromDrive();
+    EXPECT_EQ(Combo(CScopeSetting::IDC_SOURCE)->currentIndex(), -1);
+    EXPECT_EQ(Combo(CScopeSetting::IDC_MODE)->currentIndex(), -1);
+    EXPECT_EQ(dialog.GetDlgItemText(CScopeSetting::IDC_LEVEL), "-1");
+    EXPECT_EQ(Combo(CScopeSetting::IDC_INTERVAL)->currentIndex(), -1);
+    dialog.CheckRadioButton(CScopeSetting::IDC_SINGLE_FRAME, CScopeSetting::IDC_MULTI_FRAME,
+                            CScopeSetting::IDC_MULTI_FRAME);
+    EXPECT_TRUE(dialog.Apply());
+    EXPECT_EQ(Reg(REG_SCOPE_TRIGGER), 0x0102);
+    EXPECT_EQ(static_cast<std::int16_t>(Reg(REG_SCOPE_TRIGGER_LEVEL)), -300);
+    EXPECT_EQ(Reg(REG_SCOPE_INTERVAL), 33);
+    EXPECT_EQ(Ini("Frame"), "MultiFrameLowhPercision"); // the settings file's keys were read
+    EXPECT_TRUE(folder.boxes.empty());
+
+    // A trigger half set is refused as one not set at all.
+    Combo(CScopeSetting::IDC_SOURCE)->setCurrentIndex(1);
+    EXPECT_FALSE(dialog.Apply());
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, "Select Trigger Mode Error!");
+    EXPECT_EQ(Reg(REG_SCOPE_TRIGGER), 0x0102);
+
+    // What the user sets is written.
+    Combo(CScopeSetting::IDC_MODE)->setCurrentIndex(0);
+    dialog.SetDlgItemText(CScopeSetting::IDC_LEVEL, "25");
+    Combo(CScopeSetting::IDC_INTERVAL)->setCurrentIndex(12); // 40 x 125 us
+    EXPECT_TRUE(dialog.Apply());
+    EXPECT_EQ(Reg(REG_SCOPE_TRIGGER),
+              ScopeTriggerWord(Combo(CScopeSetting::IDC_MODE)->currentData().toInt(),
+                               Combo(CScopeSetting::IDC_SOURCE)->currentData().toInt()));
+    EXPECT_EQ(Reg(REG_SCOPE_TRIGGER_LEVEL), 25);
+    EXPECT_EQ(Reg(REG_SCOPE_INTERVAL), 40);
 }
 
 TEST_F(ScopeSettingIntegration, BasePeriodZeroWritesNoInterval) {

@@ -1,7 +1,10 @@
 // The simulated drive's object dictionary, seen through the link as the editor and the tools see it.
 #include "core/DriveRegisters.h"
 #include "link/LinkFixture.h"
+#include "link/ModbusFrame.h"
+#include "pr/PrRegisters.h"
 #include "sim/MainDrive.h"
+#include "sim/ModbusSlave.h"
 
 #include <set>
 #include <thread>
@@ -77,6 +80,76 @@ TEST_F(OdObjectsIntegration, StatesAndCommands) {
               CMD_RESTORE_CIA402_OBJECTS);
     EXPECT_EQ(od.Value(*window), 100000);
     EXPECT_EQ(od.Value(*rated), 9);
+}
+
+// A drive refuses a value beyond its limits with exception 03 and keeps what it held: PR values,
+// window objects and the object tool's value, by 16-bit, 32-bit and block writes.
+TEST_F(OdObjectsIntegration, ValuesBeyondTheirLimitsAreRefusedWithException03AndKept) {
+    main.SetPrValues();
+    main.EnableOdTools();
+    sim::ModbusSlave slave(drive.Registers(), kStation);
+    slave.SetHooks(&main);
+    auto words = [](std::initializer_list<std::uint16_t> w) {
+        qvcom::Bytes b;
+        for (std::uint16_t v : w)
+            qvcom::PutBE16(b, v);
+        return b;
+    };
+    auto block = [&](std::uint16_t reg, const qvcom::Bytes& data) {
+        return qvcom::BuildWriteBlockRequest(kStation, reg, static_cast<std::uint16_t>(data.size() / 2),
+                                             data.data(), data.size());
+    };
+    auto obj = [&](std::uint16_t index, std::uint16_t sub) { return od.FindObject(index, sub)->Register(); };
+    const std::uint16_t speed0 = PrPathRegister(0, PR_PATH_SPEED); // 300, -6000..6000
+    // Path 0's record with its acceleration (value 4) at 20000, beyond 10000.
+    qvcom::Bytes path0;
+    for (std::int32_t v : {1, 0, 10000, 300, 20000, 100, 0, 0}) {
+        qvcom::PutBE16(path0, static_cast<std::uint16_t>(static_cast<std::uint32_t>(v) >> 16));
+        qvcom::PutBE16(path0, static_cast<std::uint16_t>(v));
+    }
+    const std::uint16_t polarity = obj(0x607E, 0), modes = obj(0x6060, 0), gear = obj(0x6091, 2);
+    struct Case {
+        const char* what;
+        qvcom::Bytes request;
+        bool taken;
+        std::uint16_t pairHigh; // the value judged
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {"PR value, 32-bit", qvcom::BuildWriteRequest32(kStation, speed0, 6001), false, speed0 - 1, 300},
+        {"PR value, 32-bit, negative",
+         qvcom::BuildWriteRequest32(kStation, speed0, static_cast<std::uint32_t>(-6001)), false, speed0 - 1,
+         300},
+        {"PR value, low half", qvcom::BuildWriteRequest16(kStation, speed0, 6001), false, speed0 - 1, 300},
+        {"PR value, high half", qvcom::BuildWriteRequest16(kStation, speed0 - 1, 0xFFFF), false, speed0 - 1,
+         300},
+        {"PR path record, block", block(REG_PR_PATH, path0), false, PrPathRegister(0, PR_PATH_POSITION) - 1,
+         10000},
+        {"PR trigger, 16-bit", qvcom::BuildWriteRequest16(kStation, REG_PR_TRIGGER, 0x1FF), false,
+         REG_PR_TRIGGER - 1, 0},
+        {"PR value at its limit", qvcom::BuildWriteRequest32(kStation, speed0, 6000), true, speed0 - 1, 6000},
+        {"object, 32-bit", qvcom::BuildWriteRequest32(kStation, polarity, 256), false, polarity, 0},
+        {"object, low half", qvcom::BuildWriteRequest16(kStation, modes + 1, 11), false, modes, 8},
+        {"object, block", block(gear, words({0, 0})), false, gear, 1},
+        {"object at its limit", qvcom::BuildWriteRequest32(kStation, polarity, 255), true, polarity, 255},
+        {"tool key", qvcom::BuildWriteRequest32(kStation, REG_OD_WRITE_KEY, 0x60600000), true,
+         REG_OD_WRITE_KEY - 1, 0x60600000},
+        {"tool value beyond the object's", qvcom::BuildWriteRequest32(kStation, REG_OD_WRITE_VALUE, 11),
+         false, modes, 8},
+        {"tool value", qvcom::BuildWriteRequest32(kStation, REG_OD_WRITE_VALUE, 10), true, modes, 10},
+    };
+    for (const Case& c : cases) {
+        const auto answer = slave.Answer(c.request);
+        ASSERT_TRUE(answer) << c.what;
+        if (c.taken) {
+            EXPECT_EQ((*answer)[1], c.request[1]) << c.what;
+        } else {
+            EXPECT_EQ((*answer)[1], c.request[1] | 0x80) << c.what;
+            EXPECT_EQ((*answer)[2], sim::EXC_ILLEGAL_VALUE) << c.what;
+        }
+        EXPECT_EQ(static_cast<std::int32_t>(drive.Registers().GetPair(c.pairHigh)), c.after) << c.what;
+    }
+    EXPECT_EQ(main.Pr()->Triggers().size(), 0u);
 }
 
 TEST(OdObjectsCatalogue, ObjectsFitTheirWindowsOnce) {

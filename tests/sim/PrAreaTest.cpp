@@ -65,9 +65,10 @@ TEST_F(PrAreaIntegration, TriggerWritesAreLoggedWithTheirWidthAndMoveTheStatus) 
     link.WriteAddressValue32Bit(kStation, REG_PR_TRIGGER, PR_TRIGGER_ESTOP);
     EXPECT_EQ(pr.CommandPosition(), -2);
 
-    // A block write over the trigger (a download) is logged as width 0.
-    unsigned char zeros[2 * PR_BLOCK_REGISTERS] = {};
-    link.WriteBigData(kStation, REG_PR_AREA, zeros, PR_BLOCK_REGISTERS);
+    // A block write over the trigger (a download of what was read) is logged as width 0.
+    unsigned char block[2 * PR_BLOCK_REGISTERS] = {};
+    ASSERT_EQ(link.ReadBigData(kStation, REG_PR_AREA, PR_BLOCK_REGISTERS, block), 2 * PR_BLOCK_REGISTERS);
+    ASSERT_EQ(link.WriteBigData(kStation, REG_PR_AREA, block, PR_BLOCK_REGISTERS), PR_BLOCK_REGISTERS);
     using T = sim::PrArea::TriggerWrite;
     EXPECT_EQ(pr.Triggers(),
               (std::vector<T>{{0x10, 16}, {0x11, 32}, {0x20, 16}, {0x21, 16}, {0x40, 32}, {0, 0}}));

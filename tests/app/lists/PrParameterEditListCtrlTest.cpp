@@ -143,11 +143,16 @@ TEST_F(PrList, RejectedValueStaysInTheBoxAndIsNotTakenLater) {
     EXPECT_TRUE(list->m_Edit->isVisible());
     EXPECT_EQ(list->m_Edit->text(), "500");
 
+    // A click in the list takes nothing from the box.
     Click(list, 2, 1);
-    QTest::keyClick(list->m_Edit, Qt::Key_Return);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Posts().empty());
+    // Enter in the box checks its text again: refused again, never taken silently nor dropped.
+    QTest::keyClick(list->m_Edit, Qt::Key_Return);
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(CellText(list, 0, 3), "5");
+    EXPECT_TRUE(list->m_Edit->isVisible());
 }
 
 TEST_F(PrList, RowsRefilledDuringAnEditTakeNothing) {

@@ -4,11 +4,12 @@
 #include "app/Connect.h"
 #include "ProgramFolder.h"
 #include "app/App.h"
-#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
+#include "common/EventLoop.h"
+#include "common/HoldMeter.h"
+#include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
-#include "common/EventLoop.h"
 #include "link/LinkFixture.h"
 #include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <iostream>
 
 namespace {
 
@@ -275,7 +277,8 @@ TEST_F(Connecting, DisconnectShowsNoDriveAndNoLoss) {
 }
 
 // A drive that stops answering: the servo and alarm fields show nothing rather than the failure
-// value as an alarm, and the port, still there and held, is not closed.
+// value as an alarm, and the port, still there and held, is not closed. Once the loss is shown, the
+// poll rests at the page kit's slower pace, so that the window is not held by its time-outs.
 TEST_F(Connecting, FailedReadsShowNoValue) {
     main.SetAlarmCode(0x10A1);
     CConnect* page = OpenConnectWindow();
@@ -291,9 +294,16 @@ TEST_F(Connecting, FailedReadsShowNoValue) {
     EXPECT_EQ(g_StatusWord, 0xFFFF);
     EXPECT_TRUE(window->HasTimer(TIMER_STATUS_POLL));
     EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+    testutil::HoldMeter meter;
+    WaitFor([] { return false; }, 12000);
+    std::cout << "[ figures ] status poll: held by reads " << static_cast<int>(meter.HeldPerSecond())
+              << " ms per second (longest hold " << meter.LongestMs() << " ms)" << std::endl;
+    EXPECT_LT(meter.HeldPerSecond(), 200);
 
+    // Answering again, the drive is seen once the poll that met the silence has rested ten times as
+    // long as it took.
     drive.ClearFaults();
-    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 4000));
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 30000));
     EXPECT_EQ(window->m_AlarmItem.text, GetLangText(40105) + ":" + window->GetAlarmText(0x0A1));
     EXPECT_EQ(window->m_AlarmItem.state, 1);
 }
@@ -334,6 +344,43 @@ TEST_F(Connecting, ReconnectFindsTheDrivesAdapterByItsIdentity) {
     EXPECT_EQ(g_MultiConnect.m_pLink->GetPortName(), "COM2");
     EXPECT_GT(ours.RequestCount(), before);
     EXPECT_EQ(stranger.RequestCount() + other.RequestCount(), 0u);
+}
+
+// The adapter's device node outlives the silence for a while (as it does while the system removes
+// it): the loss is told with the adapter still there, and the poll goes on at its slower pace until
+// the adapter is gone. Once the drive is back, the poll that the reconnection starts reads at once.
+TEST_F(Connecting, AReconnectionPollsAtOnceWhateverTheSilenceBeforeIt) {
+    const std::string dev = folder.dir / "dev", byId = dev + "/serial/by-id";
+    std::filesystem::create_directories(byId);
+    platform::detail::SetSerialScanRoots(dev, folder.dir / "sys");
+    auto plug = [&](sim::DriveSim& sim, const std::string& node) {
+        sim.SetStablePath(dev + "/" + node);
+        ASSERT_TRUE(sim.Start());
+        std::filesystem::create_symlink("../../" + node, byId + "/usb-Ours");
+    };
+    sim::DriveSim ours;
+    sim::MainDrive oursMain{ours};
+    plug(ours, "ttyUSB0");
+    CConnect* page = OpenConnectWindow();
+    Connect(page, "COM1");
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+
+    ours.InjectFault(sim::Fault::NoAnswer, 1000000);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39502); }, 8000));
+    // A poll after the loss was told meets the silence too: the poll rests.
+    const std::size_t told = ours.RequestCount();
+    ASSERT_TRUE(WaitFor([&] { return ours.RequestCount() > told; }, 8000));
+    EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+
+    ours.Vanish();
+    std::filesystem::remove(byId + "/usb-Ours");
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 40000));
+    sim::DriveSim back;
+    sim::MainDrive backMain{back};
+    plug(back, "ttyUSB1");
+    ASSERT_TRUE(WaitFor([&] { return !window->HasTimer(TIMER_RECONNECT); }, 8000));
+    // The reconnection's probe was answered: the status bar follows within a few polls.
+    EXPECT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
 }
 
 } // namespace

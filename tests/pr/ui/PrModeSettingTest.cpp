@@ -3,28 +3,38 @@
 #include "pr/PrModeSetting.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
+#include "app/lists/ListSupport.h"
+#include "app/lists/PrParameterEditListCtrl.h"
 #include "app/ui/ProgramFolder.h"
 #include "common/EventLoop.h"
 #include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "link/ModbusFrame.h"
 #include "platform/Messages.h"
+#include "pr/PrControlSetting.h"
 #include "pr/PrFile.h"
 #include "pr/PrHandOperation.h"
+#include "pr/PrParameterManage.h"
+#include "pr/PrPathSetting.h"
 #include "sim/MainDrive.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -53,6 +63,9 @@ protected:
         RegisterTarnwellPages();
         window = testutil::ShowMainWindow(1400, 900);
         testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
+        // Requests are counted and blocks reported: an answer a loaded machine delays must not
+        // pass for one the drive never gave. Tests of a silent drive shorten it.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
         g_MultiConnect.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
         platform::SetFileDialogHandler([this](const platform::FileDialogRequest& r) {
             fileDialogs.push_back(r);
@@ -180,7 +193,8 @@ TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
     TakeRequests();
     CPrParameter& image = page->PrParameter();
     image.Set32(PrPathRegister(4, PR_PATH_SPEED), 2500);
-    image.Set32(REG_PR_AREA_LAST, 0x00010002);
+    const unsigned lastValue = PrPathRegister(15, PR_PATH_DELAY); // in the last block of 12 registers
+    image.Set32(lastValue, 9999);
     // A motion command left in the image (by a file, say) never starts a path.
     image.Set32(REG_PR_TRIGGER, PR_TRIGGER_PATH + 1);
     // The path table shows the image (a download stores the table into the image first).
@@ -191,7 +205,7 @@ TEST_F(PrWindow, DownloadSendsTheImageAsItStoodAtTheClick) {
     Click(page, CPrModeSetting::ID_SAVE); // refused: busy
     Settle(page);
     EXPECT_EQ(main.Object(PrPathRegister(4, PR_PATH_SPEED)), 2500);
-    EXPECT_EQ(main.Object(REG_PR_AREA_LAST), 0x00010002);
+    EXPECT_EQ(main.Object(static_cast<std::uint16_t>(lastValue)), 9999);
     EXPECT_EQ(main.Object(PrPathRegister(4, PR_PATH_DELAY)), 0);
     const Counts sent = TakeRequests();
     EXPECT_EQ(sent.writes, PR_BLOCKS);
@@ -256,7 +270,9 @@ TEST_F(PrWindow, ACommandTheDriveDoesNotTakeOrNeverFinishesIsReported) {
 TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     pr.FailBlock(3, sim::PrArea::BlockAccess::Read);
     pr.FailBlock(0, sim::PrArea::BlockAccess::Planes);
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(60);
+    pr.FailBlock(5, sim::PrArea::BlockAccess::Planes);
+    // Short enough for the failing blocks, long enough for the others on a loaded machine.
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(300);
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     CPrParameter& image = page->PrParameter();
@@ -265,21 +281,29 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(40539));
     EXPECT_NE(text.find("1 of 11 blocks"), std::string::npos) << text;
     EXPECT_NE(text.find("Pr8.75 .. Pr8.99"), std::string::npos) << text;
-    EXPECT_NE(text.find("limits, defaults and attributes of 1 of 11"), std::string::npos) << text;
+    EXPECT_NE(text.find("limits, defaults and attributes of 2 of 11"), std::string::npos) << text;
     EXPECT_EQ(image.Value(PrBlockFirst(3) + 1), 0); // never read
     EXPECT_EQ(image.Get32(PrPathRegister(1, PR_PATH_POSITION)), -5000);
     EXPECT_FALSE(image.HasLimits());
-    EXPECT_EQ(image.GetMax32(PrPathRegister(0, PR_PATH_SPEED)), 6000); // other blocks' planes came
+    const unsigned speed0 = PrPathRegister(0, PR_PATH_SPEED), speed5 = PrPathRegister(5, PR_PATH_SPEED);
+    ASSERT_EQ(PrBlockOf(speed0), 5);
+    EXPECT_EQ(image.GetMax32(speed0), 0);    // block 5's planes failed
+    EXPECT_FALSE(image.IsVisible(speed0));   // and with them its listed and hex bits
+    EXPECT_EQ(image.GetMax32(speed5), 6000); // other blocks' planes came
 
-    // Without the failures the next upload reads the planes it lacks and says nothing.
+    // Without the failures the next upload reads the planes of the two blocks that lack them, and
+    // only those, and says nothing.
     pr.MendBlocks();
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
     folder.boxes.clear();
     TakeRequests();
     Click(page, CPrModeSetting::ID_UPLOAD);
     Settle(page);
     EXPECT_TRUE(folder.boxes.empty());
     EXPECT_TRUE(image.HasLimits());
-    EXPECT_EQ(TakeRequests().planeReads, 4 * PR_BLOCKS);
+    EXPECT_EQ(image.GetMax32(speed0), 6000);
+    EXPECT_TRUE(image.IsVisible(speed0));
+    EXPECT_EQ(TakeRequests().planeReads, 4 * 2);
 
     // A block the drive does not take is reported as not written.
     pr.FailBlock(10, sim::PrArea::BlockAccess::Write);
@@ -289,6 +313,212 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
     EXPECT_NE(folder.boxes[0].text.find("did not take 1 of 11"), std::string::npos) << folder.boxes[0].text;
     EXPECT_NE(folder.boxes[0].text.find("Pr9.122 .. Pr9.127"), std::string::npos) << folder.boxes[0].text;
+}
+
+TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsItsOwn) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(folder.boxes.empty());
+    auto* tabs = page->Item<QTabWidget>(CPrModeSetting::ID_TAB);
+    auto* control = dynamic_cast<CPrControlSetting*>(page->Page(PR_TAB_CONTROL));
+    auto* paths = dynamic_cast<CPrPathSetting*>(page->Page(PR_TAB_PATH));
+    auto* hand = dynamic_cast<CPrHandOperation*>(page->Page(PR_TAB_HAND));
+    auto* list = dynamic_cast<CPrParameterManage*>(page->Page(PR_TAB_PARAMETER));
+    ASSERT_TRUE(control && paths && hand && list);
+    auto download = [&] {
+        Click(page, CPrModeSetting::ID_DOWNLOAD);
+        Settle(page);
+    };
+    auto typeInTable = [&](int row, int column, const char* text) {
+        paths->m_PathList->EditCell(row, column);
+        paths->m_PathList->m_Edit->setText(text);
+        ASSERT_TRUE(paths->m_PathList->EndEdit());
+    };
+    auto listRow = [&](unsigned reg) {
+        for (int r = 0; r < list->m_ParameterList->rowCount(); ++r)
+            if (CellText(list->m_ParameterList, r, 0) == std::to_string(reg))
+                return r;
+        return -1;
+    };
+    const unsigned acc2 = PrPathRegister(2, PR_PATH_ACC), speed0 = PrPathRegister(0, PR_PATH_SPEED),
+                   speed1 = PrPathRegister(1, PR_PATH_SPEED), byte1 = PrPathByteRegister(1);
+    const std::string beyond = GetLangText(97203);
+    auto limits = [&](const std::string& name, const std::string& value, const std::string& low,
+                      const std::string& high) { return Format(beyond, name, value, low, high); };
+    // A value the drive did not take is named as the parameter list names it.
+    auto listed = [&](unsigned reg, const std::string& number) {
+        const std::string name = list->ListedName(reg);
+        EXPECT_EQ(name.substr(0, number.size() + 1), number + " ");
+        return name;
+    };
+    struct Case {
+        const char* what;
+        PrTab tab;
+        std::function<void()> enter;     // types the value and sends it as the page does
+        std::vector<std::string> boxHas; // the box that reports the refusal names the value
+        unsigned reg;
+        int driveValue;                     // what the drive keeps
+        std::function<std::string()> shown; // the page after a reload
+        std::string shownAfterReload;
+    };
+    const Case cases[] = {
+        {"homing high speed",
+         PR_TAB_CONTROL,
+         [&] {
+             control->SetDlgItemText(CPrControlSetting::IDC_HIGH_SPEED, "5000");
+             download();
+         },
+         {GetLangText(40540), "Pr8.00 .. Pr8.24",
+          limits(listed(REG_PR_HOMING_HIGH_SPEED, "Pr8.15"), "5000", "1", "3000")},
+         REG_PR_HOMING_HIGH_SPEED,
+         100,
+         [&] { return control->GetDlgItemText(CPrControlSetting::IDC_HIGH_SPEED); },
+         "100"},
+        {"stop time",
+         PR_TAB_CONTROL,
+         [&] {
+             control->SetDlgItemText(CPrControlSetting::IDC_STOP_TIME, "0");
+             download();
+         },
+         {limits(listed(REG_PR_STOP_TIME, "Pr8.23"), "0", "1", "10000")},
+         REG_PR_STOP_TIME,
+         50,
+         [&] { return control->GetDlgItemText(CPrControlSetting::IDC_STOP_TIME); },
+         "50"},
+        {"path acceleration",
+         PR_TAB_PATH,
+         [&] {
+             typeInTable(2, 4, "20000");
+             download();
+         },
+         {limits(listed(acc2, "Pr9.20"), "20000", "0", "10000")},
+         acc2,
+         50,
+         [&] { return CellText(paths->m_PathList, 2, 4); },
+         "50"},
+        {"path byte",
+         PR_TAB_PATH,
+         [&] {
+             typeInTable(1, 7, "0x1FF");
+             download();
+         },
+         {limits(listed(byte1, "Pr8.49"), "0x1FF", "0x0", "0xFF")},
+         byte1,
+         0,
+         [&] { return CellText(paths->m_PathList, 1, 7); },
+         "0x00"},
+        {"hand speed",
+         PR_TAB_HAND,
+         [&] {
+             hand->SetDlgItemText(CPrHandOperation::IDC_SPEED, "7000");
+             hand->OnStart();
+         },
+         {GetLangText(39159), limits(GetLangText(44068) + "(rpm)", "7000", "-6000", "6000")},
+         speed0,
+         300,
+         [&] { return hand->GetDlgItemText(CPrHandOperation::IDC_SPEED); },
+         "300"},
+        {"listed path speed",
+         PR_TAB_PARAMETER,
+         [&] {
+             const int row = listRow(speed1);
+             ASSERT_GE(row, 0);
+             QTest::mouseDClick(
+                 list->m_ParameterList->viewport(), Qt::LeftButton, {},
+                 list->m_ParameterList->visualRect(list->m_ParameterList->model()->index(row, 3)).center());
+             ASSERT_TRUE(list->m_ParameterList->m_Edit);
+             list->m_ParameterList->m_Edit->setText("7000");
+             list->m_ParameterList->EndEdit();
+             Pump();
+         },
+         {GetLangText(39131)},
+         speed1,
+         500,
+         [&] { return CellText(list->m_ParameterList, listRow(speed1), 3); },
+         "500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabs->setCurrentIndex(c.tab);
+        Pump();
+        folder.boxes.clear();
+        auto started = [&] {
+            // A download carries the trigger as 0; anything else would start a motion.
+            const auto t = pr.Triggers();
+            return std::count_if(t.begin(), t.end(), [](const auto& w) { return w.code != 0; });
+        };
+        const auto triggers = started();
+        c.enter();
+        ASSERT_EQ(folder.boxes.size(), 1u) << testing::PrintToString(BoxTexts());
+        const std::string box = folder.boxes[0].caption + "|" + folder.boxes[0].text;
+        for (const std::string& part : c.boxHas)
+            EXPECT_NE(box.find(part), std::string::npos) << part << " in " << box;
+        EXPECT_EQ(main.Object(static_cast<std::uint16_t>(c.reg)), c.driveValue);
+        EXPECT_EQ(started(), triggers); // nothing was started
+        // Reloaded, the page shows what the drive holds.
+        folder.boxes.clear();
+        Click(page, CPrModeSetting::ID_UPLOAD);
+        Settle(page);
+        tabs->setCurrentIndex(c.tab == PR_TAB_CONTROL ? PR_TAB_PARAMETER : PR_TAB_CONTROL);
+        tabs->setCurrentIndex(c.tab);
+        Pump();
+        EXPECT_EQ(c.shown(), c.shownAfterReload);
+        EXPECT_TRUE(folder.boxes.empty()) << testing::PrintToString(BoxTexts());
+    }
+}
+
+TEST_F(PrWindow, APathEditThatIsNoNumberIsRefusedWhereItIsTypedAndKeptAsTyped) {
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    auto* tabs = page->Item<QTabWidget>(CPrModeSetting::ID_TAB);
+    auto* paths = dynamic_cast<CPrPathSetting*>(page->Page(PR_TAB_PATH));
+    ASSERT_NE(paths, nullptr);
+    tabs->setCurrentIndex(PR_TAB_PATH);
+    Pump();
+    CPrPathEditListCtrl* list = paths->m_PathList;
+    const std::string refused = "Path 2 [2,3]," + GetLangText(39141);
+    list->EditCell(2, 3);
+    for (const char* bad : {"12ab", "1.5", ""}) {
+        folder.boxes.clear();
+        list->m_Edit->setText(bad);
+        // Leaving the tab takes the edit: refused, naming the cell; the tab, the edit and the text stay.
+        tabs->setCurrentIndex(PR_TAB_CONTROL);
+        Pump();
+        ASSERT_EQ(folder.boxes.size(), 1u) << bad;
+        EXPECT_EQ(folder.boxes[0].text, refused);
+        EXPECT_EQ(folder.boxes[0].caption, GetLangText(39128));
+        EXPECT_EQ(page->SelectedTab(), PR_TAB_PATH);
+        EXPECT_TRUE(list->m_bEditing);
+        EXPECT_EQ(list->m_Edit->text().toStdString(), bad);
+        // Enter ends it the same way.
+        QTest::keyClick(list->m_Edit, Qt::Key_Return);
+        Pump();
+        EXPECT_EQ(folder.boxes.size(), 2u);
+        EXPECT_TRUE(list->m_bEditing);
+        EXPECT_EQ(CellText(list, 2, 3), "200"); // the cell keeps the number it had
+    }
+    // A click on another tab is refused the same way, before the tab changes.
+    folder.boxes.clear();
+    QTabBar* bar = tabs->tabBar();
+    QSignalSpy changes(tabs, &QTabWidget::currentChanged);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(PR_TAB_HAND).center());
+    Pump();
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(tabs->currentIndex(), PR_TAB_PATH);
+    EXPECT_EQ(changes.count(), 0); // the hand page was never shown under the box
+    // Another cell is not edited while this one holds a refused text.
+    folder.boxes.clear();
+    list->EditCell(3, 4);
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(list->m_EditRow, 2);
+    // Mended, the text goes into the table and, with the tab change, into the image.
+    folder.boxes.clear();
+    list->m_Edit->setText("123");
+    tabs->setCurrentIndex(PR_TAB_CONTROL);
+    Pump();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(page->SelectedTab(), PR_TAB_CONTROL);
+    EXPECT_EQ(page->PrParameter().Get32(PrPathRegister(2, PR_PATH_SPEED)), 123);
 }
 
 TEST_F(PrWindow, ClosingIsRefusedDuringATransferAndExitStopsItBetweenBlocks) {
@@ -520,6 +750,7 @@ TEST_F(PrWindow, ADriveSilentMidTransferIsReportedAndNothingPassesAsDone) {
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
     page->PrParameter().Set32(PrPathRegister(9, PR_PATH_SPEED), 3333);
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(200);
     Click(page, CPrModeSetting::ID_DOWNLOAD);
     // The drive falls silent after the first blocks: every attempt of the next blocks goes unanswered.
     ASSERT_TRUE(

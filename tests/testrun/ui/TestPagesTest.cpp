@@ -270,6 +270,22 @@ TEST(TestPagesIntegration, AlarmSwitchesTestModeOffAndEndsARun) {
         }
 }
 
+TEST(TestPagesIntegration, TheRunPagesAlarmWatchRepeatsAlsoWhileThePageIsHidden) {
+    TestPage t(TestPageKind::RunTest);
+    ASSERT_TRUE(t.Open());
+    ASSERT_TRUE(t.ServoOn());
+    t.page->hide();
+    const std::size_t from = t.LogSize();
+    t.env.main->RaiseAlarm(0x0101);
+    g_AlarmCode = 0x0101;
+    // Test mode is left at once, and again at every tick of the 200 ms refresh while the alarm stays.
+    Wait(1500);
+    const Writes log = t.Log(from);
+    EXPECT_GE(std::count(log.begin(), log.end(), std::make_pair(REG_TEST_COMMAND, std::int32_t{TEST_LEAVE})),
+              4);
+    EXPECT_FALSE(t.env.main->Test().Active());
+}
+
 TEST(TestPagesIntegration, CloseAndEscapeLeaveTestModeAndClearTheMask) {
     for (TestPageKind kind : kBoth)
         for (bool escape : {false, true}) {
