@@ -1,13 +1,14 @@
 #pragma once
 // What the brellix benchmarks share: a scratch program folder with brellix's built database and
 // pictures and English texts, a simulated ZEL drive (station 1, paced at the wire time of each
-// byte) on COM3, the link open on it, and a timed run with the wire time of what the drive saw.
+// byte) on COM3 with a tally of its exchanges, and the link open on it.
 #include "SimPortBench.h"
+#include "WirePlan.h"
+#include "brellix/App.h"
+#include "brellix/Globals.h"
 #include "core/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Window.h"
-#include "brellix/App.h"
-#include "brellix/Globals.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 
@@ -23,10 +24,12 @@ namespace bench {
 
 class BrellixBench {
 public:
-    // `name` prefixes the scratch folder. Call Start(), then OpenLink().
-    BrellixBench(const char* name, int& argc, char** argv, int baud, const sim::ZelIdentity& identity = {})
+    // `name` prefixes the scratch folder; the tally counts the requests of `poll` apart. Call Start(),
+    // then OpenLink().
+    BrellixBench(const char* name, int& argc, char** argv, int baud, const sim::ZelIdentity& identity = {},
+                 Poll poll = {})
         : m_app(Offscreen(argc), argv), dir(std::string(name)), baud(baud), drive(sim::LineFormat{baud}, 1),
-          zel(drive, identity) {}
+          zel(drive, identity), tally(drive, std::move(poll)) {}
     ~BrellixBench() { brellix::g_Link.CloseCom(); }
 
     // Starts the drive and makes the program folder, its database open. False, with a message on
@@ -67,17 +70,6 @@ public:
         return true;
     }
 
-    // Runs `work`: its time in ms, and in `wireMs` the wire time of the bytes the drive saw
-    // meanwhile.
-    template <typename Work> double Timed(Work&& work, double& wireMs) {
-        const std::uint64_t before = drive.BytesOnLine();
-        const auto start = Clock::now();
-        work();
-        const double ms = Ms(Clock::now() - start);
-        wireMs = WireMs(static_cast<double>(drive.BytesOnLine() - before), baud);
-        return ms;
-    }
-
 private:
     static int& Offscreen(int& argc) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -91,6 +83,7 @@ public:
     const int baud;
     sim::DriveSim drive;
     sim::ZelDrive zel;
+    LineTally tally;
     int boxes = 0; // message boxes shown, answered OK
 };
 

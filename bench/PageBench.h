@@ -1,8 +1,10 @@
 #pragma once
 // What the page benchmarks share: a scratch program folder with the built database and pictures, a
-// simulated drive paced at 38400 baud on COM3, the main window offscreen with the link open, and the
-// figures (times, medians, the wire time of the bytes the drive saw).
+// simulated drive paced at 38400 baud on COM3 with a tally of its exchanges, the main window
+// offscreen with the link open, and the timed opening of a page.
+#include "Figures.h"
 #include "SimPortBench.h"
+#include "WirePlan.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "common/EventLoop.h"
@@ -37,13 +39,15 @@ struct PageBenchOptions {
     sim::DriveIdentity identity;
     // A copy of the database the benchmark may change, instead of a link to the built one.
     bool copyDatabase = false;
+    // The poll whose requests the tally counts apart from the work's.
+    Poll poll = StatusPoll();
 };
 
 class PageBench {
 public:
     // `name` prefixes the messages. Check Ok() before use.
     PageBench(const char* name, int& argc, char** argv, const PageBenchOptions& options = {})
-        : m_name(name), m_app(Offscreen(argc), argv) {
+        : m_name(name), m_app(Offscreen(argc), argv), tally(drive, options.poll) {
         namespace fs = std::filesystem;
         const fs::path built(QV_TARNWELL_DIR);
         if (options.copyDatabase)
@@ -78,6 +82,8 @@ public:
         g_DriveType = options.identity.driveType;
         g_MultiConnect.m_ConnectType = CONNECT_RS232;
         g_MultiConnect.m_pLink->ConfigCom(3, 38400);
+        // The receive window the connection sets.
+        g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
         if (g_MultiConnect.m_pLink->OpenCom() != 1) {
             Fail("the port does not open");
             return;
@@ -98,20 +104,16 @@ public:
         return 1;
     }
 
-    // Opens page `pageId` from the main window until `loaded` says it is filled (or 10 s pass):
-    // the time taken and the wire time of what the drive saw meanwhile, or nothing.
-    template <typename Page, typename Loaded>
-    bool TimeOpening(int pageId, Loaded loaded, double& tookMs, double& wireMs, std::uint64_t& bytes) {
-        const std::uint64_t before = drive.BytesOnLine();
-        const auto start = Clock::now();
-        window->OpenPage(pageId);
-        auto* page = dynamic_cast<Page*>(window->FindPage(pageId));
-        if (!page || !testutil::WaitFor([&] { return loaded(*page); }, 10000))
-            return false;
-        tookMs = Ms(Clock::now() - start);
-        bytes = drive.BytesOnLine() - before;
-        wireMs = WireMs(bytes);
-        return true;
+    // Opens page `pageId` from the main window until `loaded` says it is filled (or 10 s pass), as
+    // one round of `runs`; false when it did not fill.
+    template <typename Page, typename Loaded> bool TimeOpening(int pageId, Loaded loaded, PlannedRuns& runs) {
+        bool filled = false;
+        runs.Time(tally, [&] {
+            window->OpenPage(pageId);
+            auto* page = dynamic_cast<Page*>(window->FindPage(pageId));
+            filled = page && testutil::WaitFor([&] { return loaded(*page); }, 10000);
+        });
+        return filled;
     }
     void ClosePage(int pageId) {
         if (auto* page = window->FindPage(pageId))
@@ -132,13 +134,9 @@ private:
 public:
     testutil::TempDir dir;
     sim::DriveSim drive;
+    LineTally tally;
     std::unique_ptr<sim::MainDrive> main;
     std::unique_ptr<CVrmPrjDlg> window;
 };
-
-// "met" or "NOT met".
-inline const char* Met(bool met) {
-    return met ? "met" : "NOT met";
-}
 
 } // namespace bench

@@ -1,18 +1,18 @@
 // arbiter_bench: what the drive-link arbiter costs. Four threads read parameters through the
 // program's arbiter from a simulated drive paced at 38400 baud; the same number of reads made by
 // one thread straight on the link is the bare throughput of that line. Turn-taking must not add
-// idle time: the ratio arbiter / bare should stay at 0.95 or more. Medians of several rounds.
-#include "common/TempDir.h"
+// idle time: the ratio arbiter / bare should stay at 0.98 or more. Medians of several rounds. Every
+// read is checked against what the drive holds, and a wrong value is a figure of its own (target 0).
+#include "Figures.h"
+#include "SimPortBench.h"
 #include "core/MultiConnect.h"
 #include "platform/Paths.h"
-#include "platform/Profile.h"
 #include "sim/MainDrive.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -24,11 +24,6 @@ constexpr int kThreads = 4;
 constexpr int kRounds = 5;
 constexpr unsigned char kCom = 43;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 std::uint16_t Register(int i) {
     return sim::MainDrive::ParameterRegister(i % 512, 0);
 }
@@ -36,17 +31,15 @@ std::uint16_t Register(int i) {
 } // namespace
 
 int main() {
-    testutil::TempDir dir;
     sim::DriveSim drive;
     sim::MainDrive main(drive);
     if (!drive.Start()) {
         std::fprintf(stderr, "arbiter_bench: no pseudo-terminal\n");
         return 1;
     }
-    platform::OverrideExeDir(dir.Path());
-    std::filesystem::create_directories(dir / "Init");
-    platform::WriteProfileString("SerialPorts", "COM" + std::to_string(kCom), drive.PortPath(),
-                                 platform::GetSettingsFilePath());
+    bench::ScratchDir dir("arbiter-bench");
+    if (!bench::UseSimulatedPort(dir, kCom, drive.PortPath()))
+        return 1;
     CQVCOM& link = *g_MultiConnect.m_pLink;
     g_MultiConnect.m_ConnectType = CONNECT_RS232;
     g_StationAddress = 1;
@@ -87,7 +80,7 @@ int main() {
     link.CloseCom();
     platform::OverrideExeDir("");
 
-    const double b = Median(bare), a = Median(arbiter), ratio = a / b;
+    const double b = bench::Median(bare), a = bench::Median(arbiter), ratio = a / b;
     // A 32-bit read: 8 request bytes and 9 answer bytes of 10 bits each.
     const double wire = 38400.0 / (17 * 10);
     std::printf("Simulated drive at 38400 baud 8N1; %d reads of 32-bit parameters, medians of %d rounds\n\n",
@@ -96,10 +89,10 @@ int main() {
     std::printf("%-34s %10.1f\n", "wire limit", wire);
     std::printf("%-34s %10.1f\n", "bare link, one thread", b);
     std::printf("%-34s %10.1f\n", "arbiter, four threads", a);
-    std::printf("\narbiter / bare = %.3f (target >= 0.95: %s)\n", ratio, ratio >= 0.95 ? "met" : "NOT met");
-    if (wrong) {
-        std::fprintf(stderr, "arbiter_bench: %d reads returned wrong values\n", wrong.load());
-        return 1;
-    }
-    return 0;
+    bench::Figures figures;
+    figures.AtLeast("arbiter, four threads / bare link", ratio, 0.98, "x");
+    // A read that returned another value than the drive holds makes the figures worthless.
+    figures.Row("arbiter and bare link: reads that returned a wrong value", std::to_string(wrong.load()), "0",
+                wrong == 0);
+    return figures.ExitCode();
 }

@@ -2,12 +2,12 @@
 // from the simulated drive of the second series, paced at 38400 baud 8N1, against its wire time:
 // the 8 bytes of the request and the 805 of the answer, 10 bits each.
 //
-// The median over the reads counts. The target is printed, not enforced: the exit code is 0 unless
-// a read failed or returned other data than the drive holds.
+// The median over the reads counts; target: within 1.05 x the wire time.
+#include "Figures.h"
 #include "SimPortBench.h"
+#include "brellix/ZelRegisters.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
-#include "brellix/ZelRegisters.h"
 #include "sim/DriveSim.h"
 #include "sim/ZelDrive.h"
 
@@ -30,7 +30,7 @@ constexpr unsigned char kStation = 1;
 constexpr unsigned char kComNumber = 43;
 constexpr unsigned short kRegisters = 400;
 constexpr int kReads = 15;
-constexpr double kTarget = 1.1; // qvcom / wire
+constexpr double kTarget = 1.05; // qvcom / wire
 
 std::uint16_t Expected(int k) {
     return static_cast<std::uint16_t>(k * 0x9E37 + 0x01B5);
@@ -96,9 +96,9 @@ int Run() {
     std::printf("%-28s %9s %9s %9s %9s %11s\n", "workload", "median", "min", "max", "wire", "qvcom/wire");
     std::printf("%-28s %9.1f %9.1f %9.1f %9.1f %11.3f\n", "block 400 regs (ReadBigData)", median,
                 times.front(), times.back(), wire, median / wire);
-    std::printf("\nTarget\n  qvcom/wire %.3f <= %.2f  %s\n", median / wire, kTarget,
-                median / wire <= kTarget ? "met" : "NOT met");
-    return 0;
+    bench::Figures figures;
+    figures.AtMost("link block of 400 registers / wire", median / wire, kTarget, "x");
+    return figures.ExitCode();
 }
 
 } // namespace

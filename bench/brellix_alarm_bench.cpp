@@ -1,6 +1,7 @@
 // brellix_alarm_bench: the history refresh of brellix's alarm page (one block read of the ten
 // codes, then one alarm-table query per code) against the simulated ZEL drive paced at 38400
-// baud. Target: within the read's wire time plus 10 ms. The queries alone are timed as well.
+// baud: its time beyond the wire time of its plan (target: under 4 ms), and what it sent against
+// the plan. The queries alone are timed as well.
 #include "BrellixBench.h"
 #include "brellix/Alarm.h"
 #include "brellix/AlarmLookup.h"
@@ -21,11 +22,12 @@ int main(int argc, char** argv) {
     page.Tabs()->setCurrentIndex(1);
 
     constexpr int kRounds = 30;
-    std::vector<double> refresh, wire, queries;
+    // The ten codes in one block read.
+    PlannedRuns runs(WirePlan{}.Read(10));
+    std::vector<double> beyond, queries;
     for (int i = 0; i < kRounds; ++i) {
-        double wireMs = 0;
-        refresh.push_back(bench.Timed([&] { page.m_HistoryAlarm.Refresh(); }, wireMs));
-        wire.push_back(wireMs);
+        beyond.push_back(runs.Time(bench.tally, [&] { page.m_HistoryAlarm.Refresh(); }) -
+                         runs.Plan().WireMs());
         const auto queryStart = Clock::now();
         for (std::uint16_t code : bench.zel.Alarms().HistoryCodes())
             LookUpAlarm(g_Ado, static_cast<std::int16_t>(code));
@@ -33,9 +35,14 @@ int main(int argc, char** argv) {
     }
     const int rows = page.m_HistoryAlarm.List()->rowCount();
     g_Link.CloseCom();
-    const double r = Median(refresh), w = Median(wire), q = Median(queries);
-    std::printf("brellix alarm history refresh at 38400 baud: median %.2f ms, wire time %.2f ms, overhead "
-                "%.2f ms (target < 10: %s); ten queries alone %.2f ms; %d rows, %d boxes\n",
-                r, w, r - w, r - w < 10 ? "met" : "NOT met", q, rows, bench.boxes);
-    return rows == 9 && bench.boxes == 0 ? 0 : 1;
+    std::printf(
+        "brellix alarm history refresh at 38400 baud: median %.2f ms, wire time of its plan %.2f ms; ten "
+        "queries alone %.2f ms; %d rows, %d boxes\n",
+        runs.MedianMs(), runs.Plan().WireMs(), Median(queries), rows, bench.boxes);
+    if (rows != 9 || bench.boxes != 0)
+        return Figures::kFailed;
+    Figures figures;
+    figures.Below("brellix alarm history refresh beyond its wire time", Median(beyond), 4, "ms", 2);
+    runs.ReportSent(figures, "brellix alarm history refresh");
+    return figures.ExitCode();
 }

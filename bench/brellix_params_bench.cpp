@@ -1,13 +1,13 @@
 // brellix_params_bench: brellix's parameter page on a simulated ZEL drive paced at 38400 baud.
-// - Read-all of 200 rows (one register read per row): target within 1.25 x the wire time of its
-//   reads (the bytes of every request and answer at the line's rate), median of 5 runs.
+// - Read-all of 200 rows (one register read per row): its time against the wire time of its plan
+//   (target: within 1.25 x, as single reads), median of 5 runs, and what it sent against the plan.
 // - Writing and reading a parameter file of those 200 rows (whole file: built, written to a new
-//   file and renamed; read and parsed): target under 5 ms each, median of 21 runs.
+//   file and renamed; read and parsed): targets under 2 ms and under 1 ms, medians of 21 runs.
 #include "BrellixBench.h"
-#include "common/EventLoop.h"
-#include "platform/WholeFile.h"
 #include "brellix/ParameterManage.h"
 #include "brellix/ZelParameterFile.h"
+#include "common/EventLoop.h"
+#include "platform/WholeFile.h"
 
 int main(int argc, char** argv) {
     using namespace brellix;
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     constexpr int kBaud = 38400;
     BrellixBench bench("brellix-params-bench", argc, argv, kBaud, {0x120, 300, 7, 250});
     if (!bench.Start() || !bench.OpenLink())
-        return 1;
+        return Figures::kFailed;
     g_ZelDriverCode = 0x120;
     g_DriverTypeName = "ZEL3-0120S";
     g_ParaTableName = "ParameterTable120_EN";
@@ -24,23 +24,20 @@ int main(int argc, char** argv) {
     page.Create(nullptr);
     page.resize(1000, 600);
     page.show();
-    std::vector<double> ratios, times;
-    int rows = 0;
+    constexpr int kRows = 200;
+    PlannedRuns readAll(WirePlan{}.Read(1, kRows));
     for (int run = 0; run < 5; ++run) {
-        double wireMs = 0;
-        const double ms = bench.Timed(
-            [&] {
-                page.OnRead();
-                testutil::WaitFor([&] { return !page.IsBusy(); }, 20000);
-            },
-            wireMs);
-        rows = page.m_List->rowCount();
-        times.push_back(ms);
-        ratios.push_back(ms / wireMs);
+        readAll.Time(bench.tally, [&] {
+            page.OnRead();
+            testutil::WaitFor([&] { return !page.IsBusy(); }, 20000);
+        });
+        if (page.m_List->rowCount() != kRows)
+            return Figures::kFailed;
     }
-    const double ratio = Median(ratios);
-    std::printf("read-all of %d rows at %d baud: %.0f ms, %.3f x the wire time (target <= 1.25: %s)\n", rows,
-                kBaud, Median(times), ratio, ratio <= 1.25 ? "met" : "NOT met");
+    std::printf("read-all of %d rows at %d baud: %.0f ms, wire time of its plan %.0f ms\n", kRows, kBaud,
+                readAll.MedianMs(), readAll.Plan().WireMs());
+    Figures figures;
+    readAll.Report(figures, "brellix read-all", 1.25);
 
     std::vector<ParameterRow> fileRows;
     for (int row = 0; row < page.m_List->rowCount(); ++row) {
@@ -56,7 +53,7 @@ int main(int argc, char** argv) {
         auto start = Clock::now();
         const std::string bytes = FormatZelParameterFile(g_ZelDriverCode, g_DriverTypeName, fileRows);
         if (platform::WriteFileReplacing(path, bytes) != platform::WholeFileWrite::Written)
-            return 1;
+            return Figures::kFailed;
         writes.push_back(Ms(Clock::now() - start));
         size = bytes.size();
         start = Clock::now();
@@ -64,14 +61,12 @@ int main(int argc, char** argv) {
         ZelParameterFile file;
         if (!ReadWholeFile(path, back, ZEL_PARAMETER_FILE_MAX_BYTES) ||
             ParseZelParameterFile(back, file) != ZelFileParse::Ok || file.rows.size() != fileRows.size())
-            return 1;
+            return Figures::kFailed;
         reads.push_back(Ms(Clock::now() - start));
     }
-    const double w = Median(writes), r = Median(reads);
-    std::printf(
-        "parameter file of %zu rows (%zu bytes): written in %.2f ms (target < 5: %s), read in %.2f ms "
-        "(target < 5: %s)\n",
-        fileRows.size(), size, w, w < 5 ? "met" : "NOT met", r, r < 5 ? "met" : "NOT met");
+    std::printf("parameter file of %zu rows (%zu bytes)\n", fileRows.size(), size);
+    figures.Below("brellix parameter file write", Median(writes), 2, "ms", 2);
+    figures.Below("brellix parameter file read", Median(reads), 1, "ms", 2);
     g_Link.CloseCom();
-    return 0;
+    return figures.ExitCode();
 }

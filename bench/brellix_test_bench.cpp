@@ -2,14 +2,15 @@
 //
 // 1. A buffer acquisition of 4 channels x 512 points at 115200 baud, the drive paced at the wire
 //    time of each byte, while the trapezoid page's live-position timer reads every 200 ms on the UI
-//    thread: the acquisition's time against the wire time of its own reads (target: within 1.15 x).
+//    thread: the acquisition's time against the wire time of its plan and of the timer's reads
+//    beside it (target: within 1.15 x), and what it sent against the plan.
 // 2. A 4 x 512 frame handed over and drawn: from the worker's WM_SAMPLES_READY to the frame drawn
-//    on the UI thread (target: under 10 ms), and the handler alone.
+//    on the UI thread (target: under 5 ms), and the handler alone.
 #include "BrellixBench.h"
-#include "platform/Messages.h"
 #include "brellix/MainDlg.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
+#include "platform/Messages.h"
 
 #include <QComboBox>
 
@@ -25,20 +26,20 @@ constexpr int kBaud = 115200;
 constexpr int kPoints = 512;
 constexpr int kRuns = 7;
 
-// The wire time of the acquisition's block reads: request 8 bytes, answer 2L + 5, 10 bits a byte.
-double ReadsWireMs(int channels, int points) {
-    double bytes = 0;
-    for (int offset = 0; offset < points; offset += ZEL_SAMPLE_BUFFER_BLOCK) {
-        const int length = std::min<int>(ZEL_SAMPLE_BUFFER_BLOCK, points - offset);
-        bytes += channels * (8.0 + 2 * length + 5);
-    }
-    return bench::WireMs(bytes, kBaud);
+// Each channel's buffer in block reads of at most ZEL_SAMPLE_BUFFER_BLOCK registers.
+bench::WirePlan AcquisitionPlan(int channels, int points) {
+    bench::WirePlan plan;
+    for (int offset = 0; offset < points; offset += ZEL_SAMPLE_BUFFER_BLOCK)
+        plan.Read(std::min<int>(ZEL_SAMPLE_BUFFER_BLOCK, points - offset), channels);
+    return plan;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::BrellixBench bench("brellix-test-bench", argc, argv, kBaud);
+    // The trapezoid page's live positions, read every 200 ms beside the acquisition.
+    bench::BrellixBench bench("brellix-test-bench", argc, argv, kBaud, {},
+                              {{ZEL_REG_LIVE_POSITIONS}, 200, bench::WirePlan{}.Read(4)});
     if (!bench.Start())
         return 1;
     using namespace brellix;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
 
     // 1. Acquisition beside the live-position timer.
     const bool timerOn = page.m_TWaveMode.HasTimer(TIMER_LIVE_POSITION);
-    std::vector<double> took;
+    bench::PlannedRuns acquisition(AcquisitionPlan(4, kPoints), kBaud);
     for (int run = 0; run < kRuns; ++run) {
         SamplingRequest r;
         r.link = &g_Link;
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         SampleMailbox mailbox;
         std::atomic<bool> done{false};
         SamplingEnd end{};
+        bench.tally.Take();
         const auto start = Clock::now();
         Clock::time_point finished;
         std::thread worker([&] {
@@ -89,15 +91,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "acquisition failed (%d)\n", static_cast<int>(end));
             return 1;
         }
-        took.push_back(Ms(finished - start));
+        acquisition.Add(Ms(finished - start), bench.tally.Take());
     }
-    const double wire = ReadsWireMs(4, kPoints);
-    const double ratio = Median(took) / wire;
-    std::printf("buffer acquisition 4 x %d at %d baud, paced, live-position timer %s: median %.1f ms "
-                "(min %.1f, max %.1f), wire time of its reads %.1f ms, ratio %.3f (target <= 1.15: %s)\n",
-                kPoints, kBaud, timerOn ? "running" : "NOT running", Median(took),
-                *std::min_element(took.begin(), took.end()), *std::max_element(took.begin(), took.end()),
-                wire, ratio, ratio <= 1.15 ? "met" : "NOT met");
+    std::printf(
+        "buffer acquisition 4 x %d at %d baud, paced, live-position timer %s: median %.1f ms, wire time "
+        "of its plan %.1f ms\n",
+        kPoints, kBaud, timerOn ? "running" : "NOT running", acquisition.MedianMs(),
+        acquisition.Plan().WireMs(kBaud));
+    bench::Figures figures;
+    figures.Row("brellix live-position timer running beside the acquisition", timerOn ? "yes" : "no", "yes",
+                timerOn);
+    acquisition.Report(figures, "brellix acquisition 4 x 512", 1.15);
 
     // 2. Hand-over and drawing: waveform mode, cyclic, unpaced so frames come quickly.
     bench.drive.SetPacing(false);
@@ -133,12 +137,13 @@ int main(int argc, char** argv) {
     }
     page.OnStartStop();
     platform::SetMessageSink(previous);
-    std::printf(
-        "4 x %d frame handed over and drawn (%zu frames): median %.2f ms, max %.2f ms (target < 10: %s); "
-        "handler alone median %.2f ms\n",
-        kPoints, handOver.size(), Median(handOver),
-        handOver.empty() ? 0.0 : *std::max_element(handOver.begin(), handOver.end()),
-        !handOver.empty() && Median(handOver) < 10 ? "met" : "NOT met", Median(handler));
+    if (handOver.empty())
+        return 1;
+    std::printf("4 x %d frame handed over and drawn (%zu frames): median %.2f ms, max %.2f ms; handler alone "
+                "median %.2f ms\n",
+                kPoints, handOver.size(), Median(handOver),
+                *std::max_element(handOver.begin(), handOver.end()), Median(handler));
+    figures.Below("brellix 4 x 512 frame handed over and drawn", Median(handOver), 5, "ms", 2);
     g_Link.CloseCom();
-    return 0;
+    return figures.ExitCode();
 }

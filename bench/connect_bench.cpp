@@ -1,18 +1,22 @@
 // connect_bench: the main program against a simulated drive paced at 38400 baud.
 //  1. Connect, identify and read all five planes of all 512 parameters: the time against the
-//     wire time of every exchange the drive saw meanwhile (target: within 1.2 x).
+//     wire time of the exchanges that takes by its plan and of the status polls beside it
+//     (target: within 1.05 x), and what was sent against the plan.
 //  2. The 200 ms status poll while parameters are being read (a reading restarted whenever one
-//     ends), for a minute: how far the polls drift from their 200 ms grid (target: under one tick).
+//     ends), for a minute: how far the polls drift from their 200 ms grid (target: under half a tick)
+//     and how far apart their offsets spread (target: under one tick).
 //
 //   connect_bench [seconds of polling, default 60]
+#include "Figures.h"
+#include "WirePlan.h"
 #include "app/App.h"
 #include "app/Connect.h"
-#include "core/Database.h"
-#include "core/DriveRegisters.h"
 #include "app/MainWindow.h"
-#include "core/MultiConnect.h"
 #include "common/EventLoop.h"
 #include "common/TempDir.h"
+#include "core/Database.h"
+#include "core/DriveRegisters.h"
+#include "core/MultiConnect.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -35,6 +39,16 @@ namespace {
 using testutil::WaitFor;
 
 using Clock = std::chrono::steady_clock;
+
+// The probe, the identification and the parameter reading (the feature flags, then five planes of
+// eleven blocks: ten of 50 parameters, one of 12).
+bench::WirePlan ConnectPlan() {
+    bench::WirePlan plan;
+    plan.Read(1);                               // software version: the probe
+    plan.Read(25).Read(1).Read32(2).Read(1, 3); // text, type, motor, I/O, version, extension
+    plan.Read(1).Read(100, 5 * 10).Read(24, 5); // feature flags, the planes
+    return plan;
+}
 
 } // namespace
 
@@ -75,7 +89,9 @@ int main(int argc, char** argv) {
     auto* page = dynamic_cast<CConnect*>(window.FindPage(CConnect::kPageId));
 
     // 1. Connect and read everything.
-    const std::uint64_t bytesBefore = drive.BytesOnLine();
+    bench::Figures figures;
+    bench::PlannedRuns connect(ConnectPlan());
+    bench::LineTally tally(drive, bench::StatusPoll());
     const auto start = Clock::now();
     page->OnConnect();
     if (!WaitFor([&] { return window.ParameterReader().IsRunning(); }, 3000) ||
@@ -84,11 +100,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytesBefore) * 10 / 38400;
-    std::printf("connect, identify, read 5 planes x 512 parameters: %.0f ms; wire time of the %llu bytes "
-                "exchanged %.0f ms; ratio %.3f (target <= 1.2: %s)\n",
-                took, static_cast<unsigned long long>(drive.BytesOnLine() - bytesBefore), wire, took / wire,
-                took / wire <= 1.2 ? "met" : "NOT met");
+    connect.Add(took, tally.Take());
+    std::printf("connect, identify, read 5 planes x 512 parameters: %.0f ms; wire time of its plan %.0f ms\n",
+                took, connect.Plan().WireMs());
+    connect.Report(figures, "connect and read", 1.05);
 
     // 2. The poll's period while readings go on.
     std::mutex lock;
@@ -121,9 +136,10 @@ int main(int argc, char** argv) {
     const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
     std::printf(
         "status poll over %d s with readings running: %zu polls (expected %d); offset from the 200 ms "
-        "grid between %.1f and %.1f ms; drift %.1f ms (target < 200: %s)\n",
-        pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back(),
-        std::abs(offsets.back()) < 200 && *hi - *lo < 200 ? "met" : "NOT met");
+        "grid between %.1f and %.1f ms; drift %.1f ms\n",
+        pollSeconds, polls.size(), pollSeconds * 5, *lo, *hi, offsets.back());
+    figures.Below("status poll: drift from its 200 ms grid", std::abs(offsets.back()), 100, "ms", 1);
+    figures.Below("status poll: spread of its offsets", *hi - *lo, 200, "ms", 1);
     g_MultiConnect.m_pLink->CloseCom();
-    return 0;
+    return figures.ExitCode();
 }

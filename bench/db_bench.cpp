@@ -1,13 +1,13 @@
 // db_bench: start-up cost of the database: opening DATA.db, loading the whole language table and
-// one 512-row parameter table. Target: under 25 ms (median of repeated runs).
+// one 512-row parameter table. Target: under 10 ms (median of repeated runs).
+#include "Figures.h"
+#include "SimPortBench.h"
 #include "core/Database.h"
 #include "core/LanguageManager.h"
 #include "core/ParameterTable.h"
 #include "core/TableLoaders.h"
 #include "platform/Paths.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     int rows = 0;
     std::size_t texts = 0;
     for (int round = 0; round < kRounds; ++round) {
-        using Clock = std::chrono::steady_clock;
-        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        using bench::Clock;
+        using bench::Ms;
         CLanguageManager::SetInstance(nullptr);
         g_Ado.CloseConnection();
 
@@ -39,25 +39,22 @@ int main(int argc, char** argv) {
         rows = LoadParameterDefinitions(table, "", nullptr);
         auto t3 = Clock::now();
 
-        open.push_back(ms(t1 - t0));
-        language.push_back(ms(t2 - t1));
-        parameters.push_back(ms(t3 - t2));
-        total.push_back(ms(t3 - t0));
+        open.push_back(Ms(t1 - t0));
+        language.push_back(Ms(t2 - t1));
+        parameters.push_back(Ms(t3 - t2));
+        total.push_back(Ms(t3 - t0));
         texts = !GetLangText(39000).empty();
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::printf("DATA.db start-up, medians of %d runs (ms)\n", kRounds);
-    std::printf("  open                    %7.2f\n", median(open));
-    std::printf("  language table          %7.2f\n", median(language));
-    std::printf("  parameter table (%3d)   %7.2f\n", rows, median(parameters));
-    std::printf("  total                   %7.2f   (target < 25 ms: %s)\n", median(total),
-                median(total) < 25 ? "met" : "NOT met");
+    using bench::Median;
+    std::printf(
+        "DATA.db start-up, medians of %d runs (ms): open %.2f, language table %.2f, parameter table (%d) "
+        "%.2f\n",
+        kRounds, Median(open), Median(language), rows, Median(parameters));
     if (rows != PARAMETER_TABLE_SLOTS || !texts) {
         std::fprintf(stderr, "db_bench: the database lacks texts or parameter rows (%d rows)\n", rows);
-        return 1;
+        return bench::Figures::kFailed;
     }
-    return 0;
+    bench::Figures figures;
+    figures.Below("database start-up", Median(total), 10, "ms", 2);
+    return figures.ExitCode();
 }

@@ -1,10 +1,11 @@
 // gain_bench: the gain adjustment page and the loop pages on a simulated drive paced at 38400 baud.
 //  1. The gain page: whether it shows before its first read has come back; the time of its load
-//     (the mode mask and the page's 30 values, read on its worker) against the wire time of those
-//     reads (target: within 1.15 x); the longest the UI thread leaves a 2 ms timer waiting while
-//     the load runs (target: under 20 ms).
-//  2. Each loop page: opening it (its reads on the UI thread) against the wire time of its reads
-//     (target: within 1.2 x).
+//     (the mode mask and the page's 30 values, read on its worker) against the wire time of its
+//     plan (target: within 1.15 x), and what it sent against the plan; the longest the UI thread
+//     leaves a 2 ms timer waiting while the load runs (median over the openings; target: under
+//     15 ms).
+//  2. Each loop page: opening it (its reads on the UI thread) against the wire time of its plan
+//     (target: within 1.15 x), and what it sent against the plan.
 //
 //   gain_bench [openings, default 5]
 #include "PageBench.h"
@@ -18,7 +19,19 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::Ms;
-using bench::WireMs;
+
+// 32-bit reads: the control-mode mask, then the control mode and inertia, the gain sub-page's 14,
+// the command filter's 2, the notch filters' 10 and the vibration suppression's 2.
+bench::WirePlan GainPlan() {
+    return bench::WirePlan{}.Read32(1 + 2 + 14 + 2 + 10 + 2);
+}
+
+// Each loop page reads its parameters, 32 bits each: the current loop 12; the position loop the
+// tuning mode and stiffness and 6 gains; the speed loop the tuning mode and stiffness and 9.
+bench::WirePlan LoopPlan(int pageId) {
+    const int reads = pageId == CCurrentLoop::kPageId ? 12 : pageId == CPositionLoop::kPageId ? 2 + 6 : 2 + 9;
+    return bench::WirePlan{}.Read32(reads);
+}
 
 } // namespace
 
@@ -35,20 +48,21 @@ int main(int argc, char** argv) {
     testutil::Pump(); // the main window is up and painted before a page is opened
 
     // 1. The gain page.
-    std::vector<double> ratios, gaps;
-    double took = 0, wire = 0, shownAfter = 0;
-    std::uint64_t bytes = 0, bytesWhenShown = 0;
+    bench::Figures figures;
+    bench::PlannedRuns gain(GainPlan());
+    std::vector<double> gaps;
+    double shownAfter = 0;
+    std::uint64_t bytesWhenShown = 0;
     bool shownFirst = true;
     for (int k = 0; k < openings; ++k) {
+        rig.tally.Take();
         const std::uint64_t bytesBefore = drive.BytesOnLine();
         const auto start = Clock::now();
         window.OpenPage(CGainAdjust::kPageId);
         shownAfter = Ms(Clock::now() - start);
         auto* page = dynamic_cast<CGainAdjust*>(window.FindPage(CGainAdjust::kPageId));
-        if (!page) {
-            std::fprintf(stderr, "gain_bench: the gain page did not open\n");
-            return 1;
-        }
+        if (!page)
+            return rig.Fail("the gain page did not open");
         // Shown with nothing of the drive's in it yet: no read has come back.
         bytesWhenShown = drive.BytesOnLine() - bytesBefore;
         shownFirst = shownFirst && page->isVisible() && page->IsWorking() &&
@@ -65,66 +79,43 @@ int main(int argc, char** argv) {
         tick.start(2);
         while (page->IsWorking())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        took = Ms(Clock::now() - start);
+        gain.Add(Ms(Clock::now() - start), rig.tally.Take());
         tick.stop();
-        bytes = drive.BytesOnLine() - bytesBefore;
-        wire = WireMs(bytes);
-        ratios.push_back(took / wire);
         gaps.push_back(gap);
-        if (page->GetDlgItemText(CGainAdjust::IDC_INERTIA) != "250") {
-            std::fprintf(stderr, "gain_bench: the gain page did not load the drive's values\n");
-            return 1;
-        }
+        if (page->GetDlgItemText(CGainAdjust::IDC_INERTIA) != "250")
+            return rig.Fail("the gain page did not load the drive's values");
         window.OnPageClosed(page);
         testutil::Pump();
     }
     std::printf(
-        "gain page shown after %.1f ms with %llu bytes on the line, before its first read came back: %s\n",
-        shownAfter, static_cast<unsigned long long>(bytesWhenShown), shownFirst ? "yes" : "NO");
-    std::printf("gain page load (31 reads on its worker): last %.1f ms; wire time of its %llu bytes %.1f ms; "
-                "ratio median %.3f of %d (best %.3f, worst %.3f) (target <= 1.15: %s)\n",
-                took, static_cast<unsigned long long>(bytes), wire, Median(ratios), openings,
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), Median(ratios) <= 1.15 ? "met" : "NOT met");
-    const double worstGap = *std::max_element(gaps.begin(), gaps.end());
-    std::printf(
-        "UI thread during the load: a 2 ms timer waited at most %.1f ms beyond its interval (median of "
-        "the worst per opening %.1f ms) (target < 20 ms: %s)\n",
-        worstGap, Median(gaps), worstGap < 20 ? "met" : "NOT met");
+        "gain page shown after %.1f ms with %llu bytes on the line; its load median %.1f ms of %d, wire "
+        "time of its plan %.1f ms; a 2 ms timer on the UI thread waited at most %.1f ms beyond its "
+        "interval meanwhile\n",
+        shownAfter, static_cast<unsigned long long>(bytesWhenShown), gain.MedianMs(), openings,
+        gain.Plan().WireMs(), *std::max_element(gaps.begin(), gaps.end()));
+    figures.Row("gain page shown before its first read came back", shownFirst ? "yes" : "no", "yes",
+                shownFirst);
+    gain.Report(figures, "gain page load", 1.15);
+    figures.Below("UI thread during the gain page's load: longest timer wait", Median(gaps), 15, "ms", 1);
 
     // 2. The loop pages.
     const std::pair<int, const char*> loops[] = {{CCurrentLoop::kPageId, "current"},
                                                  {CPositionLoop::kPageId, "position"},
                                                  {CSpeedLoop::kPageId, "speed"}};
     for (const auto& [id, name] : loops) {
-        std::vector<double> loopRatios;
-        double loopTook = 0, loopWire = 0;
-        std::uint64_t loopBytes = 0;
+        bench::PlannedRuns runs(LoopPlan(id));
         for (int k = 0; k < openings; ++k) {
-            const std::uint64_t bytesBefore = drive.BytesOnLine();
-            const auto start = Clock::now();
-            window.OpenPage(id);
-            loopTook = Ms(Clock::now() - start);
-            loopBytes = drive.BytesOnLine() - bytesBefore;
-            loopWire = WireMs(loopBytes);
-            loopRatios.push_back(loopTook / loopWire);
+            runs.Time(rig.tally, [&] { window.OpenPage(id); });
             auto* page = dynamic_cast<CMyDialogEx*>(window.FindPage(id));
-            if (!page) {
-                std::fprintf(stderr, "gain_bench: the %s loop page did not open\n", name);
-                return 1;
-            }
+            if (!page)
+                return rig.Fail(std::string("the ") + name + " loop page did not open");
             window.OnPageClosed(page);
             testutil::Pump();
         }
-        std::printf(
-            "%s loop page open: last %.1f ms; wire time of its %llu bytes (%llu reads) %.1f ms; ratio "
-            "median %.3f of %d (best %.3f, worst %.3f) (target <= 1.2: %s)\n",
-            name, loopTook, static_cast<unsigned long long>(loopBytes),
-            static_cast<unsigned long long>(loopBytes / 17), loopWire, Median(loopRatios), openings,
-            *std::min_element(loopRatios.begin(), loopRatios.end()),
-            *std::max_element(loopRatios.begin(), loopRatios.end()),
-            Median(loopRatios) <= 1.2 ? "met" : "NOT met");
+        std::printf("%s loop page open: median %.1f ms of %d; wire time of its plan %.1f ms\n", name,
+                    runs.MedianMs(), openings, runs.Plan().WireMs());
+        runs.Report(figures, std::string(name) + " loop page opening", 1.15);
     }
     g_MultiConnect.m_pLink->CloseCom();
-    return 0;
+    return figures.ExitCode();
 }

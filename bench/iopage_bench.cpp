@@ -1,9 +1,9 @@
 // iopage_bench: the digital I/O page against a simulated drive paced at 38400 baud, 16 inputs and
 // 6 outputs.
 //  1. Opening the page from the main window until its four lists are filled: the time against the
-//     wire time of every exchange the drive saw meanwhile (target: within 1.2 x).
+//     wire time of its plan (target: within 1.15 x), and what it sent against the plan.
 //  2. Naming the rows of one tab (pin list, function and polarity texts, state texts) without the
-//     drive: the time per tab (target: under 1 ms).
+//     drive: the time of the first naming of each tab (target: under 0.2 ms).
 //
 //   iopage_bench [openings, default 5]
 #include "PageBench.h"
@@ -14,6 +14,14 @@ namespace {
 
 using bench::Clock;
 using bench::Ms;
+
+constexpr double kPageTarget = 1.15;
+
+// The two supported-function maps; then, for each of the two state pages and two assignment tabs,
+// the pin count, (a state page) the pins' state word and each pin's function.
+bench::WirePlan OpeningPlan(int inputs, int outputs) {
+    return bench::WirePlan{}.Read(6, 2).Read(1, 4).Read32(2).Read32(2 * (inputs + outputs));
+}
 
 // What one tab's rows show, named from values already read.
 std::size_t NameRows(bool outputs, int pins, int stateWord) {
@@ -43,28 +51,23 @@ int main(int argc, char** argv) {
         return 1;
 
     // 1. Opening until the four lists are filled.
-    std::vector<double> ratios;
-    double took = 0, wire = 0;
-    std::uint64_t bytes = 0;
+    bench::Figures figures;
+    bench::PlannedRuns runs(OpeningPlan(16, 6));
     for (int k = 0; k < openings; ++k) {
         const auto filled = [](CIOSetting& page) { return page.m_OutputTab.m_FunctionTab.IsLoaded(); };
-        if (!rig.TimeOpening<CIOSetting>(CIOSetting::kPageId, filled, took, wire, bytes))
+        if (!rig.TimeOpening<CIOSetting>(CIOSetting::kPageId, filled, runs))
             return rig.Fail("the page did not fill its lists");
         auto* page = dynamic_cast<CIOSetting*>(rig.window->FindPage(CIOSetting::kPageId));
         if (page->m_InputTab.m_State.RowCount() != 16 || page->m_OutputTab.m_State.RowCount() != 6 ||
             page->m_InputTab.m_FunctionTab.RowCount() != 16 ||
             page->m_OutputTab.m_FunctionTab.RowCount() != 6)
             return rig.Fail("the lists do not hold 16 and 6 rows");
-        ratios.push_back(took / wire);
         rig.ClosePage(CIOSetting::kPageId);
     }
-    const double median = bench::Median(ratios);
-    std::printf(
-        "open the digital I/O page, 16 inputs and 6 outputs, until its four lists are filled: last %.0f ms; "
-        "wire time of its exchanges %.0f ms; ratio median %.3f of %d (best %.3f, worst %.3f) "
-        "(target <= 1.2: %s)\n",
-        took, wire, median, openings, *std::min_element(ratios.begin(), ratios.end()),
-        *std::max_element(ratios.begin(), ratios.end()), bench::Met(median <= 1.2));
+    std::printf("open the digital I/O page, 16 inputs and 6 outputs, until its four lists are filled: median "
+                "%.0f ms of %d; wire time of its plan %.0f ms\n",
+                runs.MedianMs(), openings, runs.Plan().WireMs());
+    runs.Report(figures, "I/O page opening", kPageTarget);
 
     // 2. Naming the rows of a tab.
     for (bool outputs : {false, true}) {
@@ -77,10 +80,10 @@ int main(int argc, char** argv) {
         for (int r = 0; r < kRuns; ++r)
             sink += NameRows(outputs, pins, r);
         const double each = Ms(Clock::now() - start) / kRuns;
-        std::printf(
-            "naming the %d rows of the %s tab: %.3f ms each (first %.3f ms) (target < 1 ms: %s) [%zu]\n",
-            pins, outputs ? "output" : "input", each, cold, bench::Met(std::max(each, cold) < 1.0),
-            sink % 10);
+        std::printf("naming the %d rows of the %s tab: %.3f ms each (first %.3f ms) [%zu]\n", pins,
+                    outputs ? "output" : "input", each, cold, sink % 10);
+        figures.Below(std::string("naming the rows of the ") + (outputs ? "output" : "input") + " tab, first",
+                      cold, 0.2, "ms");
     }
-    return 0;
+    return figures.ExitCode();
 }

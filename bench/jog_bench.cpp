@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     bench::PageBench b("jog_bench", argc, argv);
     if (!b.Ok())
-        return 1;
+        return bench::Figures::kFailed;
     b.main->EnableTestMode();
     sim::ParameterPlanes speed = b.main->Parameter(6 * 64 + 4);
     speed.value = 300;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     });
     poll.start(200);
 
-    bool allMet = true;
+    bench::Figures figures;
     const struct {
         const char* name;
         int pageId, period;
@@ -149,18 +149,14 @@ int main(int argc, char** argv) {
         if (!Measure(b, p.pageId, seconds, p.period, f))
             return b.Fail(std::string("the ") + p.name + " page did not jog");
         const double bare = BareJitter(b, seconds, p.period);
-        const bool jitterMet = f.p99Jitter < 10;
-        const bool releaseMet = f.afterRelease <= p.period && f.afterLostRelease <= p.period;
-        allMet = allMet && jitterMet && releaseMet;
-        std::printf("jog_bench %-9s held %d s: %zu commands, mean period %.2f ms (target %d), "
-                    "jitter p99 %.2f ms max %.2f ms (target < 10: %s)\n",
-                    p.name, seconds, f.commands, f.meanPeriod, p.period, f.p99Jitter, f.maxJitter,
-                    bench::Met(jitterMet));
-        std::printf("jog_bench %-9s a bare timer at the same period: jitter p99 %.2f ms (page / bare %.2f)\n",
-                    p.name, bare, bare > 0 ? f.p99Jitter / bare : 0.0);
-        std::printf("jog_bench %-9s last command after release %.1f ms, after a lost release %.1f ms "
-                    "(target <= %d: %s)\n",
-                    p.name, f.afterRelease, f.afterLostRelease, p.period, bench::Met(releaseMet));
+        std::printf(
+            "jog_bench %-9s held %d s: %zu commands, mean period %.2f ms (of %d), jitter p99 %.2f ms, max "
+            "%.2f ms; a bare timer at the same period: jitter p99 %.2f ms\n",
+            p.name, seconds, f.commands, f.meanPeriod, p.period, f.p99Jitter, f.maxJitter, bare);
+        const std::string name = std::string("jog on the ") + p.name + " page";
+        figures.Below(name + ": jitter p99 of the commands at the drive", f.p99Jitter, 10, "ms", 2);
+        figures.AtMost(name + ": last command after a release", f.afterRelease, p.period, "ms", 1);
+        figures.AtMost(name + ": last command after a lost release", f.afterLostRelease, p.period, "ms", 1);
     }
-    return allMet ? 0 : 2;
+    return figures.ExitCode();
 }

@@ -3,8 +3,9 @@
 //
 // Workloads: 1024 registers (512 32-bit parameters) read in blocks of 100 registers, and 200
 // single-register reads. Every round measures both masters, taking turns at going first; the
-// medians over the rounds count. The targets are printed, not enforced: the exit code is 0 unless
-// a read failed or returned other data than the drive holds.
+// medians over the rounds count. Targets: the blocks within 1.05 x the wire time, the single reads
+// within 1.25 x, each within 1.02 x libmodbus.
+#include "Figures.h"
 #include "SimPortBench.h"
 #include "link/QVCOM.h"
 #include "platform/Paths.h"
@@ -36,9 +37,9 @@ constexpr int kBlockSize = 100;
 constexpr int kSingleReads = 200;
 constexpr int kRounds = 5;
 
-constexpr double kBlockTarget = 1.25;     // qvcom / wire
-constexpr double kSingleTarget = 1.5;     // qvcom / wire
-constexpr double kLibmodbusTarget = 1.05; // qvcom / libmodbus
+constexpr double kBlockTarget = 1.05;     // qvcom / wire
+constexpr double kSingleTarget = 1.25;    // qvcom / wire
+constexpr double kLibmodbusTarget = 1.02; // qvcom / libmodbus
 
 std::uint16_t Expected(int reg) {
     return static_cast<std::uint16_t>(reg * 0x9E37 + 0x01B5);
@@ -191,11 +192,7 @@ bool RoundLibmodbus(const std::string& path, Times& t) {
     return true;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Median;
 
 int Run() {
     sim::DriveSim drive(sim::LineFormat{}, kStation);
@@ -240,14 +237,13 @@ int Run() {
                     r.wire, r.qvcom / r.wire, r.qvcom / r.libmodbus,
                     1000.0 * (r.qvcom - r.wire) / static_cast<double>(r.requests));
 
-    std::printf("\nTargets\n");
+    bench::Figures figures;
     for (const Row& r : rows) {
-        std::printf("  %-30s qvcom/wire      %.3f <= %.2f  %s\n", r.name, r.qvcom / r.wire, r.target,
-                    r.qvcom / r.wire <= r.target ? "met" : "NOT met");
-        std::printf("  %-30s qvcom/libmodbus %.3f <= %.2f  %s\n", r.name, r.qvcom / r.libmodbus,
-                    kLibmodbusTarget, r.qvcom / r.libmodbus <= kLibmodbusTarget ? "met" : "NOT met");
+        figures.AtMost(std::string("link ") + r.name + " / wire", r.qvcom / r.wire, r.target, "x");
+        figures.AtMost(std::string("link ") + r.name + " / libmodbus", r.qvcom / r.libmodbus,
+                       kLibmodbusTarget, "x");
     }
-    return 0;
+    return figures.ExitCode();
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // monitor_bench: the status monitor's refresh on a simulated drive paced at 38400 baud, with the
 // main window's 200 ms status poll running (as after a connection).
-//  1. One refresh (three block reads, 256 registers) against the wire time of its bytes
-//     (target: within 1.15 x).
-//  2. The 1000 ms period of the refreshes over the run (target: the refreshes keep their grid,
-//     drifting less than one period).
+//  1. One refresh (three block reads, 256 registers) against the wire time of its plan (target:
+//     within 1.05 x), and what the page and the poll sent over the run against their plans (the
+//     opening, one refresh a second, one poll every 200 ms).
+//  2. The 1000 ms period of the refreshes over the run: they keep their grid (target: drifting
+//     under 100 ms, their offsets spread over under 200 ms).
 //
 //   monitor_bench [seconds, default 60]
 #include "PageBench.h"
@@ -22,8 +23,16 @@ using bench::Clock;
 using bench::Median;
 using bench::Ms;
 
-// Bytes of the three block reads: request 8, answer 5 + 2 per register.
-constexpr std::uint64_t kRefreshBytes = (8 + 5 + 200) * 2 + (8 + 5 + 112);
+// One refresh: the 128 values of the monitor block in two reads of 100 registers and one of 56.
+bench::WirePlan RefreshPlan() {
+    return bench::WirePlan{}.Read(100, 2).Read(56);
+}
+
+// The opening: the pin counts, then each pin's function.
+bench::WirePlan OpeningPlan() {
+    const sim::DriveIdentity drive;
+    return bench::WirePlan{}.Read(1).Read32(drive.inputs + drive.outputs);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -32,8 +41,6 @@ int main(int argc, char** argv) {
     if (!rig.Ok())
         return 1;
     rig.main->SetMonitorRunning(true);
-    // The receive window the connection sets.
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
     // As after a connection: the parameters read once, the status poll running.
     SendMessage(rig.window->GetSafeHwnd(), WM_DRIVE_CONNECTED, 0, 0);
     if (!testutil::WaitFor([&] { return !rig.window->ParameterReader().IsRunning(); }, 60000))
@@ -41,17 +48,17 @@ int main(int argc, char** argv) {
 
     std::mutex lock;
     std::vector<Clock::time_point> starts;
-    int polls = 0;
     rig.drive.SetRequestObserver([&](const qvcom::Bytes& r) {
-        if (r.size() != 8 || r[1] != 0x03)
-            return;
-        const int reg = (r[2] << 8) | r[3];
-        std::lock_guard<std::mutex> g(lock);
-        if (reg == REG_MONITOR_BLOCK)
-            starts.push_back(Clock::now());
-        else if (reg == REG_STATUS_WORD)
-            ++polls;
+        if (r.size() == 8 && r[1] == 0x03 && ((r[2] << 8) | r[3]) == REG_MONITOR_BLOCK) {
+            // A refresh starts with this read; the link's second attempt at it starts none.
+            const auto now = Clock::now();
+            std::lock_guard<std::mutex> g(lock);
+            if (starts.empty() || now - starts.back() > std::chrono::milliseconds(500))
+                starts.push_back(now);
+        }
     });
+    rig.tally.Take();
+    const auto opened = Clock::now();
     rig.window->OpenPage(CStateMonitor::kPageId);
     auto* page = dynamic_cast<CStateMonitor*>(rig.window->FindPage(CStateMonitor::kPageId));
     if (!page)
@@ -74,6 +81,8 @@ int main(int argc, char** argv) {
     while (Clock::now() < until)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     rig.drive.SetRequestObserver(nullptr);
+    const bench::LineTally::Seen seen = rig.tally.Take();
+    const double ranMs = Ms(Clock::now() - opened);
 
     std::lock_guard<std::mutex> g(lock);
     // The first request is seen once its 8 bytes have arrived.
@@ -83,15 +92,20 @@ int main(int argc, char** argv) {
             refreshes.push_back(Ms(ends[k] - starts[k]) + bench::WireMs(8));
     if (starts.size() < 3 || refreshes.empty())
         return rig.Fail("no refreshes seen");
-    const double wire = bench::WireMs(kRefreshBytes);
+    const double wire = RefreshPlan().WireMs();
     const double median = Median(refreshes);
     std::printf(
-        "one refresh (3 block reads, 256 registers, %llu bytes) with the status poll running (%d polls "
-        "in %d s): median %.1f ms, worst %.1f ms over %zu refreshes; wire time %.1f ms; ratio %.3f "
-        "(target <= 1.15: %s)\n",
-        static_cast<unsigned long long>(kRefreshBytes), polls, seconds, median,
-        *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire, median / wire,
-        bench::Met(median / wire <= 1.15));
+        "one refresh (3 block reads, 256 registers) with the status poll running (%llu polls in %d s): "
+        "median %.1f ms, worst %.1f ms over %zu refreshes; wire time of its plan %.1f ms\n",
+        static_cast<unsigned long long>(seen.polls.requests / 2), seconds, median,
+        *std::max_element(refreshes.begin(), refreshes.end()), refreshes.size(), wire);
+    bench::Figures figures;
+    figures.AtMost("monitor refresh / wire", median / wire, 1.05, "x");
+    // The opening, then a refresh every second.
+    const bench::Poll refresh{{}, 1000, RefreshPlan()};
+    bench::CheckPlan(figures, "monitor opening and refreshes", seen.work,
+                     OpeningPlan().Add(refresh.Over(ranMs)));
+    bench::CheckPlan(figures, "status poll beside the monitor", seen.polls, seen.pollPlan);
     std::vector<double> offsets, periods;
     for (std::size_t k = 0; k < starts.size(); ++k) {
         offsets.push_back(Ms(starts[k] - starts[0]) - 1000.0 * static_cast<double>(k));
@@ -101,10 +115,10 @@ int main(int argc, char** argv) {
     const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
     std::printf(
         "refresh period over %d s: %zu refreshes (expected %d), period median %.1f ms (shortest %.1f, "
-        "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms "
-        "(target < 1000: %s)\n",
+        "longest %.1f); offset from the 1000 ms grid between %.1f and %.1f ms, drift %.1f ms\n",
         seconds, starts.size(), seconds, Median(periods), *std::min_element(periods.begin(), periods.end()),
-        *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back(),
-        bench::Met(std::abs(offsets.back()) < 1000 && *hi - *lo < 1000));
-    return 0;
+        *std::max_element(periods.begin(), periods.end()), *lo, *hi, offsets.back());
+    figures.Below("monitor refreshes: drift from their 1000 ms grid", std::abs(offsets.back()), 100, "ms", 1);
+    figures.Below("monitor refreshes: spread of their offsets", *hi - *lo, 200, "ms", 1);
+    return figures.ExitCode();
 }

@@ -1,10 +1,10 @@
 // motor_bench: the motor list and the motor settings page.
 //  1. Opening the motor settings page from the main window against a simulated drive paced at
-//     38400 baud, until both child pages are loaded: the time against the wire time of its reads
-//     plus the time of its database queries (the motor list and the index search) measured on their
-//     own (target: within 1.2 x).
+//     38400 baud, until both child pages are loaded: the time against the wire time of its plan
+//     (target: within 1.15 x), and what it sent against the plan; its database queries (the motor
+//     list and the index search) are timed on their own.
 //  2. Filling the motor list and searching the drive's motor in it over a MotorTable of 1,000 rows
-//     (in a scratch copy of the database), the motor being the last row (target: under 10 ms).
+//     (in a scratch copy of the database), the motor being the last row (target: under 3 ms).
 //
 //   motor_bench [openings, default 5]
 #include "PageBench.h"
@@ -53,6 +53,11 @@ bool FillMotorTables(const std::string& path, int rows) {
     return ok;
 }
 
+// The motor parameter page's eleven values and the encoder angle page's four, each a 32-bit read.
+bench::WirePlan OpeningPlan() {
+    return bench::WirePlan{}.Read32(11 + 4);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,15 +69,15 @@ int main(int argc, char** argv) {
         return 1;
 
     // 1. Opening the motor settings page.
-    std::vector<double> ratios;
-    double took = 0, wire = 0, dbTime = 0;
-    std::uint64_t bytes = 0;
+    bench::Figures figures;
+    bench::PlannedRuns runs(OpeningPlan());
+    std::vector<double> dbTimes;
     for (int k = 0; k < openings; ++k) {
         // The page loads both child pages while it opens.
         const auto loaded = [](CMotorSetting& page) {
             return page.m_MotorPage.IsLoaded() && page.m_AnglePage.IsLoaded();
         };
-        if (!rig.TimeOpening<CMotorSetting>(CMotorSetting::kPageId, loaded, took, wire, bytes))
+        if (!rig.TimeOpening<CMotorSetting>(CMotorSetting::kPageId, loaded, runs))
             return rig.Fail("the page did not load");
         auto* page = dynamic_cast<CMotorSetting*>(rig.window->FindPage(CMotorSetting::kPageId));
         if (page->m_MotorPage.Item<QComboBox>(SvMotorSetting::IDC_MOTOR_LIST)->currentIndex() <= 0)
@@ -80,16 +85,13 @@ int main(int argc, char** argv) {
         // Its database queries alone, on the same page.
         const auto dbStart = Clock::now();
         FillAndFind(page->m_MotorPage, 0x13, 2);
-        dbTime = Ms(Clock::now() - dbStart);
-        ratios.push_back(took / (wire + dbTime));
+        dbTimes.push_back(Ms(Clock::now() - dbStart));
         rig.ClosePage(CMotorSetting::kPageId);
     }
-    std::printf("open the motor settings page until both pages are loaded: last %.1f ms; wire time of its "
-                "%llu bytes (15 reads) %.1f ms, database %.2f ms; ratio median %.3f of %d (best %.3f, worst "
-                "%.3f) (target <= 1.2: %s)\n",
-                took, static_cast<unsigned long long>(bytes), wire, dbTime, Median(ratios), openings,
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), bench::Met(Median(ratios) <= 1.2));
+    std::printf("open the motor settings page until both pages are loaded: median %.1f ms of %d; wire time "
+                "of its plan %.1f ms; its database queries alone %.2f ms\n",
+                runs.MedianMs(), openings, runs.Plan().WireMs(), Median(dbTimes));
+    runs.Report(figures, "motor page opening", 1.15);
     g_MultiConnect.m_pLink->CloseCom();
 
     // 2. The motor list and the index search over 1,000 rows.
@@ -114,8 +116,8 @@ int main(int argc, char** argv) {
         return rig.Fail(std::to_string(items) + " items, motor found at " + std::to_string(index));
     std::printf(
         "fill the motor list of %d rows and find the last motor: median %.2f ms (first %.2f ms, worst "
-        "%.2f ms) (target < 10 ms: %s)\n",
-        kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()),
-        bench::Met(Median(times) < 10.0));
-    return 0;
+        "%.2f ms)\n",
+        kRows, Median(times), times.front(), *std::max_element(times.begin(), times.end()));
+    figures.Below("motor list of 1000 rows filled and searched", Median(times), 3, "ms", 2);
+    return figures.ExitCode();
 }

@@ -1,9 +1,9 @@
 // objdict_bench: opening the object dictionary editor on a simulated drive paced at 38400 baud
 // (feature flags 0x0005: every plane present).
-//  1. The database load and the first fill of the list (target: under 50 ms).
+//  1. The database load and the first fill of the list (target: under 25 ms).
 //  2. The data upload and the value upload that follows it (58 + 24 block reads), from the page's
-//     opening until the values are shown, against the wire time of the bytes on the line meanwhile
-//     (target: within 1.15 x).
+//     opening until the values are shown, against the wire time of their plan and of the page's
+//     state watch beside them (target: within 1.05 x), and what was sent against the plan.
 //  3. The value upload alone (24 block reads), likewise.
 //
 //   objdict_bench [rounds, default 3]
@@ -14,6 +14,25 @@ namespace {
 using bench::Clock;
 using bench::Median;
 using bench::Ms;
+
+// Reads of a plane of `registers` registers in blocks of 100.
+bench::WirePlan Blocks(int registers, int planes = 1) {
+    return bench::WirePlan{}.Read(100, planes * (registers / 100)).Read(registers % 100, planes);
+}
+
+// The values of the parameter block (1024 registers), window A (848) and window B (382).
+bench::WirePlan ValueUploadPlan() {
+    return Blocks(1024).Add(Blocks(848)).Add(Blocks(382));
+}
+
+// The dictionary's presence, extension code and version and the feature flags; the data upload (the
+// parameter block's maximum, minimum and attribute planes, the attributes of both windows, window B's
+// maximum, minimum and default planes); then the value upload.
+bench::WirePlan OpeningPlan() {
+    bench::WirePlan plan;
+    plan.Read(1, 4).Add(Blocks(1024, 3)).Add(Blocks(848)).Add(Blocks(382)).Add(Blocks(382, 3));
+    return plan.Add(ValueUploadPlan());
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -21,14 +40,16 @@ int main(int argc, char** argv) {
     bench::PageBenchOptions options;
     options.identity.odPresent = 1;
     options.identity.featureFlags = 0x0005;
+    // The page's 500 ms watch of the drive's two state registers.
+    options.poll = {{REG_ESM_STATE, REG_PDS_STATE}, 500, bench::WirePlan{}.Read(1, 2)};
     bench::PageBench rig("objdict_bench", argc, argv, options);
     if (!rig.Ok())
         return 1;
-    g_MultiConnect.m_pLink->SetReceiveTimeOut(100);
 
-    std::vector<double> opens, openRatios, uploads, uploadRatios, loads;
+    bench::PlannedRuns opening(OpeningPlan()), upload(ValueUploadPlan());
+    std::vector<double> loads;
     for (int round = 0; round < rounds; ++round) {
-        const std::uint64_t before = rig.drive.BytesOnLine();
+        rig.tally.Take();
         const auto start = Clock::now();
         rig.window->OpenPage(CObjectDictionary::kPageId);
         auto* page = dynamic_cast<CObjectDictionary*>(rig.window->FindPage(CObjectDictionary::kPageId));
@@ -43,19 +64,15 @@ int main(int argc, char** argv) {
                 },
                 60000))
             return rig.Fail("the uploads did not end");
-        const double took = Ms(Clock::now() - start);
-        const double wire = bench::WireMs(rig.drive.BytesOnLine() - before);
-        opens.push_back(took);
-        openRatios.push_back(took / wire);
+        opening.Add(Ms(Clock::now() - start), rig.tally.Take());
 
-        const std::uint64_t before2 = rig.drive.BytesOnLine();
-        const auto start2 = Clock::now();
-        page->OnUpload();
-        if (!testutil::WaitFor([&] { return !page->IsWorking(); }, 60000))
+        bool ended = false;
+        upload.Time(rig.tally, [&] {
+            page->OnUpload();
+            ended = testutil::WaitFor([&] { return !page->IsWorking(); }, 60000);
+        });
+        if (!ended)
             return rig.Fail("the value upload did not end");
-        const double took2 = Ms(Clock::now() - start2);
-        uploads.push_back(took2);
-        uploadRatios.push_back(took2 / bench::WireMs(rig.drive.BytesOnLine() - before2));
 
         for (int i = 0; i < 5; ++i) {
             const auto s = Clock::now();
@@ -65,13 +82,13 @@ int main(int argc, char** argv) {
         rig.ClosePage(CObjectDictionary::kPageId);
         g_ExclusivePages = 0;
     }
-    const double load = Median(loads), openRatio = Median(openRatios), uploadRatio = Median(uploadRatios);
-    std::printf("objdict_bench: database load and first fill %.1f ms (target < 50 ms: %s)\n", load,
-                bench::Met(load < 50));
-    std::printf("objdict_bench: opening with data and value upload %.0f ms, %.3f x the wire time "
-                "(target <= 1.15: %s)\n",
-                Median(opens), openRatio, bench::Met(openRatio <= 1.15));
-    std::printf("objdict_bench: value upload %.0f ms, %.3f x the wire time (target <= 1.15: %s)\n",
-                Median(uploads), uploadRatio, bench::Met(uploadRatio <= 1.15));
-    return 0;
+    std::printf(
+        "object dictionary: opening with data and value upload %.0f ms, value upload %.0f ms (medians "
+        "of %d); wire time of their plans %.0f and %.0f ms\n",
+        opening.MedianMs(), upload.MedianMs(), rounds, opening.Plan().WireMs(), upload.Plan().WireMs());
+    bench::Figures figures;
+    figures.Below("object dictionary: database load and first fill", Median(loads), 25, "ms", 1);
+    opening.Report(figures, "object dictionary opening", 1.05);
+    upload.Report(figures, "object dictionary value upload", 1.05);
+    return figures.ExitCode();
 }

@@ -1,5 +1,8 @@
 // Writing and reading a full parameter file (512 parameters), 100 times each, in a scratch folder.
 // Prints the median and the slowest time of each, for the files and for the byte cores alone.
+// Targets: the file written in under 2 ms and read in under 1 ms (medians).
+#include "Figures.h"
+#include "SimPortBench.h"
 #include "core/DriveState.h"
 #include "params/ParameterFile.h"
 
@@ -79,14 +82,14 @@ int main() {
     Print("read file into table", read);
     Print("format bytes only", format);
     Print("parse bytes only", parse);
-    std::printf("target: under 5 ms each for write and read: %s\n",
-                write.median < 5.0 && read.median < 5.0 ? "met" : "NOT met");
-
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
     if (!ok) {
         std::fprintf(stderr, "round trip failed\n");
-        return 1;
+        return bench::Figures::kFailed;
     }
-    return 0;
+    bench::Figures figures;
+    figures.Below("parameter file write", write.median, 2, "ms", 2);
+    figures.Below("parameter file read", read.median, 1, "ms", 2);
+    return figures.ExitCode();
 }

@@ -1,66 +1,88 @@
-// pr_bench: the PR window on a simulated drive paced at 38400 baud. Opening the window (its upload
-// of the 11 value blocks and the 44 plane blocks, from the click to the window free again) and a
-// download (11 block writes) against the wire time of the bytes exchanged meanwhile (target: within
-// 1.15 x); an emergency stop written from the window's thread while an upload runs, from the click
-// to the drive taking the request (target: within 100 ms).
+// pr_bench: the PR window on a simulated drive paced at 38400 baud.
+//  1. Opening the window (its upload of the 11 value blocks and the 44 plane blocks, from the click to
+//     the window free again) and a download (11 block writes) against the wire time of their plan
+//     (target: within 1.05 x), and what they sent against the plan.
+//  2. The emergency stop of the hand operation page clicked while an upload runs: from its button's
+//     click reaching the handler to the drive taking the 32-bit stop write (target: within 60 ms, the block
+//     read it may wait for and its own write).
 #include "PageBench.h"
 
 #include "core/MultiConnect.h"
 #include "platform/Messages.h"
+#include "pr/PrHandOperation.h"
 #include "pr/PrModeSetting.h"
+#include "pr/PrRegisters.h"
 
 #include <QAbstractButton>
 
 #include <atomic>
 #include <thread>
 
+namespace {
+
+constexpr double kTarget = 1.05;
+
+// The PR area moves in blocks of 50 registers, the last of 12.
+bench::WirePlan ReadBlocks(int planes) {
+    return bench::WirePlan{}.Read(50, 10 * planes).Read(12, planes);
+}
+
+// The factory's test whether the drive offers PR paths, then the values and the four planes.
+bench::WirePlan OpeningPlan() {
+    return bench::WirePlan{}.Read(1).Add(ReadBlocks(1 + 4));
+}
+
+bench::WirePlan DownloadPlan() {
+    return bench::WirePlan{}.WriteBlock(50, 10).WriteBlock(12);
+}
+
+// A 32-bit write of the stop command to the trigger.
+bool IsStopWrite(const sim::Bytes& request) {
+    return request.size() == 10 && request[1] == 0x06 && ((request[2] << 8) | request[3]) == REG_PR_TRIGGER &&
+           ((request[6] << 8) | request[7]) == PR_TRIGGER_ESTOP;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     bench::PageBench rig("pr_bench", argc, argv);
     if (!rig.Ok())
-        return 1;
+        return bench::Figures::kFailed;
     rig.main->SetPrValues();
     constexpr int kRounds = 5;
-    auto window = [&]() {
-        return dynamic_cast<CPrModeSetting*>(rig.window->FindPage(CPrModeSetting::kPageId));
-    };
 
-    // Opening: the page's upload with the planes.
-    std::vector<double> openMs, openRatio;
+    // 1. Opening: the page's upload with the planes.
+    bench::PlannedRuns opening(OpeningPlan()), download(DownloadPlan());
     for (int round = 0; round < kRounds; ++round) {
-        double took = 0, wire = 0;
-        std::uint64_t bytes = 0;
         if (!rig.TimeOpening<CPrModeSetting>(
-                CPrModeSetting::kPageId, [](CPrModeSetting& page) { return !page.IsBusy(); }, took, wire,
-                bytes))
+                CPrModeSetting::kPageId, [](CPrModeSetting& page) { return !page.IsBusy(); }, opening))
             return rig.Fail("the PR window did not finish its upload");
-        openMs.push_back(took);
-        openRatio.push_back(took / wire);
         if (round + 1 < kRounds)
             rig.ClosePage(CPrModeSetting::kPageId);
     }
-    CPrModeSetting* page = window();
-    if (!page)
-        return rig.Fail("no PR window");
+    auto* page = dynamic_cast<CPrModeSetting*>(rig.window->FindPage(CPrModeSetting::kPageId));
+    auto* hand = page ? dynamic_cast<CPrHandOperation*>(page->Page(PR_TAB_HAND)) : nullptr;
+    if (!hand)
+        return rig.Fail("no PR window with its hand operation page");
 
     // Downloads.
-    std::vector<double> downMs, downRatio;
     for (int round = 0; round < kRounds; ++round) {
-        const std::uint64_t before = rig.drive.BytesOnLine();
-        const auto start = bench::Clock::now();
-        page->Item<QAbstractButton>(CPrModeSetting::ID_DOWNLOAD)->click();
-        if (!testutil::WaitFor([&] { return !page->IsBusy(); }, 10000))
+        bool ended = false;
+        download.Time(rig.tally, [&] {
+            page->Item<QAbstractButton>(CPrModeSetting::ID_DOWNLOAD)->click();
+            ended = testutil::WaitFor([&] { return !page->IsBusy(); }, 10000);
+        });
+        if (!ended)
             return rig.Fail("the download did not end");
-        const double took = bench::Ms(bench::Clock::now() - start);
-        downMs.push_back(took);
-        downRatio.push_back(took / bench::WireMs(rig.drive.BytesOnLine() - before));
     }
 
-    // Emergency stop during an upload: the time from the click to the drive taking the write.
+    // 2. Emergency stop during an upload.
     std::atomic<std::int64_t> stopSeen{0};
     rig.drive.SetRequestObserver([&](const sim::Bytes& request) {
-        if (request.size() >= 6 && request[1] == 0x06 && ((request[2] << 8) | request[3]) == REG_PR_TRIGGER)
+        if (IsStopWrite(request))
             stopSeen = bench::Clock::now().time_since_epoch().count();
     });
+    QAbstractButton* stop = hand->Item<QAbstractButton>(CPrHandOperation::IDC_ESTOP);
     std::vector<double> stopMs;
     for (int round = 0; round < 10; ++round) {
         page->Item<QAbstractButton>(CPrModeSetting::ID_UPLOAD)->click();
@@ -68,7 +90,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(40 + 23 * round));
         stopSeen = 0;
         const auto click = bench::Clock::now();
-        g_MultiConnect.WriteAddressValue(REG_PR_TRIGGER, PR_TRIGGER_ESTOP);
+        stop->click();
         if (stopSeen == 0 || !page->IsBusy())
             return rig.Fail("the stop did not reach the drive during the upload");
         stopMs.push_back(bench::Ms(bench::Clock::duration(stopSeen.load()) - click.time_since_epoch()));
@@ -77,16 +99,16 @@ int main(int argc, char** argv) {
     }
     rig.drive.SetRequestObserver(nullptr);
 
-    const double openRatioMedian = bench::Median(openRatio), downRatioMedian = bench::Median(downRatio);
-    const double stopMax = *std::max_element(stopMs.begin(), stopMs.end());
-    std::printf("PR window, simulated drive at 38400 baud 8N1, medians of %d\n", kRounds);
     std::printf(
-        "opening   %7.1f ms, %.3f x the wire time (11 value and 44 plane blocks; target <= 1.15: %s)\n",
-        bench::Median(openMs), openRatioMedian, bench::Met(openRatioMedian <= 1.15));
-    std::printf("download  %7.1f ms, %.3f x the wire time (11 blocks; target <= 1.15: %s)\n",
-                bench::Median(downMs), downRatioMedian, bench::Met(downRatioMedian <= 1.15));
-    std::printf("stop      %7.1f ms median, %.1f ms at most of 10, click to the drive during an upload "
-                "(target <= 100: %s)\n",
-                bench::Median(stopMs), stopMax, bench::Met(stopMax <= 100));
-    return 0;
+        "PR window, simulated drive at 38400 baud 8N1, medians of %d: opening %.1f ms, download %.1f ms; "
+        "wire time of their plans %.1f and %.1f ms; emergency stop during an upload %.1f ms median of "
+        "10\n",
+        kRounds, opening.MedianMs(), download.MedianMs(), opening.Plan().WireMs(), download.Plan().WireMs(),
+        bench::Median(stopMs));
+    bench::Figures figures;
+    opening.Report(figures, "PR window opening", kTarget);
+    download.Report(figures, "PR download", kTarget);
+    figures.AtMost("PR emergency stop, click to the drive, at most of 10",
+                   *std::max_element(stopMs.begin(), stopMs.end()), 60, "ms", 1);
+    return figures.ExitCode();
 }

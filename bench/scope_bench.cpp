@@ -1,10 +1,12 @@
 // The oscilloscope plot, offscreen:
 // - redraw of a frame of 4 channels x 10000 points at 1200 x 700 (the picture recomputed and
 //   painted), with four points per pixel column and with every point, and whether both pictures
-//   are the same;
+//   are the same (target: under 8 ms with the reduction);
 // - the rolling add at frames of 1000 to 100000 points: the time of one add does not grow with
-//   the frame.
-#include "scope/Scope.h"
+//   the frame (target: at 100000 points within 2 x the time at 1000).
+#include "Figures.h"
+#include "ScopeFrame.h"
+#include "SimPortBench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -21,12 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
 
 // Milliseconds of each of `rounds` runs.
 std::vector<double> Time(int rounds, const std::function<void()>& work) {
@@ -34,32 +32,9 @@ std::vector<double> Time(int rounds, const std::function<void()>& work) {
     for (int i = 0; i < rounds; ++i) {
         const auto t0 = Clock::now();
         work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ms.push_back(bench::Ms(Clock::now() - t0));
     }
     return ms;
-}
-
-void FillFrame(Cscope& s, int points) {
-    s.SetXAxisTitle("ms");
-    s.m_FramePoints = static_cast<std::uint16_t>(points);
-    s.m_XMin[0] = 0;
-    s.m_XMax[0] = points;
-    s.SetXRange(0, points / 8);
-    s.ResetCurves();
-    std::srand(7);
-    for (int i = 0; i < points; ++i) {
-        const double v[4] = {std::sin(i * 0.013) * 1000, (i % 2000) * 30.0 - 30000,
-                             (i / 250) % 2 ? 2147483647.0 : -2147483648.0, std::rand() % 101 - 50.0};
-        for (int k = 0; k < 4; ++k)
-            s.AppendPoint(k + 1, i, v[k]);
-    }
-    const double amplitude[4] = {1000, 30000, 2147483648.0, 50};
-    for (int k = 0; k < 4; ++k) {
-        s.SetYRange(k + 1, -amplitude[k] * 1.2, amplitude[k] * 1.2);
-        s.m_ChannelNumber[k] = k + 1;
-        s.m_ChannelShown[k] = true;
-        s.SetChannelName(k + 1, "CH" + std::to_string(k + 1));
-    }
 }
 
 } // namespace
@@ -71,7 +46,7 @@ int main(int argc, char** argv) {
 
     Cscope scope;
     scope.resize(1200, 700);
-    FillFrame(scope, 10000);
+    bench::FillScopeFrame(scope, 10000);
     QImage target(scope.size(), QImage::Format_RGB32);
     auto redrawAndPaint = [&] {
         scope.Redraw();
@@ -92,13 +67,15 @@ int main(int argc, char** argv) {
     std::printf("  every point drawn           %8.3f ms\n", everyPoint);
     std::printf("  4 points per pixel column   %8.3f ms   (slowest %.3f ms)   %.2f x faster\n", reduced,
                 *std::max_element(reducedRuns.begin(), reducedRuns.end()), everyPoint / reduced);
-    std::printf("  pictures identical          %s\n", same ? "yes" : "NO");
-    std::printf("  target: median under 8 ms   %s\n", reduced < 8 ? "met" : "NOT MET");
+    bench::Figures figures;
+    figures.Row("scope redraw: pictures with and without reduction identical", same ? "yes" : "no", "yes",
+                same);
+    figures.Below("scope redraw 4 x 10000 points", reduced, 8, "ms", 2);
 
     // Rolling add: one value to each of the four channels per sample, as the live sampling does.
     std::printf("rolling add of one sample (4 channels), frame already full\n");
     const int frames[] = {1000, 10000, 100000};
-    double first = 0;
+    double first = 0, last = 0;
     for (int frame : frames) {
         CScopePlot plot;
         for (int i = 0; i < frame; ++i)
@@ -132,6 +109,9 @@ int main(int argc, char** argv) {
             "  frame %6d points  %8.1f ns per sample (%.2f x the 1000-point frame); ageing every point "
             "instead: %10.1f ns\n",
             frame, ns, ns / first, ageNs);
+        last = ns;
     }
-    return same && reduced < 8 ? 0 : 1;
+    // One add does not grow with the frame (ageing every point would grow 100 times).
+    figures.AtMost("scope rolling add at 100000 points / at 1000", last / first, 2, "x", 2);
+    return figures.ExitCode();
 }

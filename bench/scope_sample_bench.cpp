@@ -2,9 +2,11 @@
 // with the main window's 200 ms status poll running.
 //  1. A single frame of 10000 words (one 16-bit channel, 200 blocks of 50 registers), from the
 //     drive reporting the buffer complete to the frame handed over: the time against the wire time
-//     of every exchange the drive saw meanwhile, status polls included (target: within 1.15 x).
-//  2. Live sampling at 50 ms for a minute: the mean period of the reads (target: within 1 % of
-//     50 ms) and the longest gap between two reads (target: no gap over two intervals).
+//     of its plan and of the status polls beside it (target: within 1.05 x), and what it sent
+//     against the plan.
+//  2. Live sampling at 50 ms for a minute, timed where the drive receives the reads: their mean
+//     period (target: within 1 % of 50 ms) and the longest gap between two of them (target: no gap
+//     over two intervals).
 //
 //   scope_sample_bench [seconds of live sampling, default 60] [frames, default 5]
 #include "PageBench.h"
@@ -13,13 +15,18 @@
 #include "scope/ScopeRegisters.h"
 #include "scope/ScopeSampling.h"
 
-#include <numeric>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 using bench::Clock;
 using bench::Ms;
+
+// The frame's 10000 words in 200 reads of 50 registers.
+bench::WirePlan FramePlan() {
+    return bench::WirePlan{}.Read(50, 200);
+}
 
 bool ArmFrame(bench::PageBench& rig) {
     g_MultiConnect.WriteAddressValue(REG_SCOPE_POINTS, 10000);
@@ -48,15 +55,12 @@ int main(int argc, char** argv) {
     if (!testutil::WaitFor([&] { return rig.window->ParameterReader().IsRunning(); }, 3000) ||
         !testutil::WaitFor([&] { return !rig.window->ParameterReader().IsRunning(); }, 60000))
         return rig.Fail("the parameter reading did not end");
-    std::atomic<int> polls{0};
-    rig.drive.SetRequestObserver([&](const qvcom::Bytes& r) {
-        if (r.size() == 8 && r[1] == 0x03 && ((r[2] << 8) | r[3]) == REG_STATUS_WORD)
-            ++polls;
-    });
 
     // 1. Frames.
-    std::vector<double> ratios;
-    double took = 0, wire = 0;
+    bench::Figures figures;
+    // Before them, the worker reads the status word once to see the frame complete, as the poll does.
+    bench::PlannedRuns runs(FramePlan());
+    runs.WithReadsLikeThePoll(bench::WirePlan{}.Read(1));
     for (int f = 0; f < frames; ++f) {
         if (!ArmFrame(rig))
             return rig.Fail("the drive did not record a frame");
@@ -69,8 +73,7 @@ int main(int argc, char** argv) {
         std::atomic<bool> stop{false};
         ScopeFrameMailbox mailbox;
         SingleFrameEnd end{};
-        const int pollsBefore = polls;
-        const std::uint64_t before = rig.drive.BytesOnLine();
+        rig.tally.Take();
         const auto start = Clock::now();
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -80,31 +83,38 @@ int main(int argc, char** argv) {
         while (!testutil::WaitFor([&] { return done.load(); }, 50)) {
         }
         worker.join();
-        took = Ms(Clock::now() - start);
-        wire = bench::WireMs(rig.drive.BytesOnLine() - before);
+        const double took = Ms(Clock::now() - start);
+        const bench::LineTally::Seen seen = rig.tally.Take();
         const std::optional<ScopeFrame> frame = mailbox.Take();
         if (end != SingleFrameEnd::Ready || !frame || !frame->failedBlocks.empty() ||
             frame->layout.blocks != 200)
             return rig.Fail("the frame was not read whole");
-        if (polls - pollsBefore < 2)
+        if (seen.polls.requests < 2)
             return rig.Fail("the status poll did not run");
-        ratios.push_back(took / wire);
+        runs.Add(took, seen);
     }
-    const double median = bench::Median(ratios);
     std::printf(
-        "single frame of 10000 words (200 blocks), status poll running: last %.0f ms; wire time of "
-        "its exchanges %.0f ms; ratio median %.3f of %d (best %.3f, worst %.3f) (target <= 1.15: %s)\n",
-        took, wire, median, frames, *std::min_element(ratios.begin(), ratios.end()),
-        *std::max_element(ratios.begin(), ratios.end()), bench::Met(median <= 1.15));
+        "single frame of 10000 words (200 blocks), status poll running: median %.0f ms of %d; wire time "
+        "of its plan %.0f ms\n",
+        runs.MedianMs(), frames, runs.Plan().WireMs());
+    runs.Report(figures, "scope frame of 10000 words", 1.05);
 
-    // 2. Live sampling at 50 ms.
+    // 2. Live sampling at 50 ms, timed where the drive receives the reads of the live values.
     constexpr int kInterval = 50;
+    std::mutex lock;
+    std::vector<double> times;
+    const auto origin = Clock::now();
+    rig.drive.SetRequestObserver([&](const sim::Bytes& r) {
+        if (r.size() == 8 && r[1] == 0x03 && ((r[2] << 8) | r[3]) == REG_SCOPE_LIVE) {
+            std::lock_guard<std::mutex> g(lock);
+            times.push_back(Ms(Clock::now() - origin));
+        }
+    });
     std::atomic<int> stopFlag{0};
     std::atomic<bool> stop{false};
     LiveSampleQueue queue;
-    std::vector<double> times;
     LiveEnd end{};
-    std::thread worker([&] { end = RunLiveSampling(page, kInterval, stopFlag, stop, queue, &times); });
+    std::thread worker([&] { end = RunLiveSampling(page, kInterval, stopFlag, stop, queue); });
     const auto until = Clock::now() + std::chrono::seconds(liveSeconds);
     while (Clock::now() < until) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -112,17 +122,20 @@ int main(int argc, char** argv) {
     }
     stopFlag = 1;
     worker.join();
+    rig.drive.SetRequestObserver(nullptr);
+    std::lock_guard<std::mutex> g(lock);
     if (end != LiveEnd::Stopped || times.size() < 3)
         return rig.Fail("live sampling ended early");
     double longest = 0;
     for (std::size_t i = 1; i < times.size(); ++i)
         longest = std::max(longest, times[i] - times[i - 1]);
     const double mean = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
-    const bool meanMet = std::abs(mean - kInterval) <= 0.01 * kInterval;
-    std::printf("live sampling at %d ms for %d s, status poll running: %zu reads, mean period %.3f ms "
-                "(target within 1 %%: %s); longest gap %.1f ms (target <= %d: %s)\n",
-                kInterval, liveSeconds, times.size(), mean, bench::Met(meanMet), longest, 2 * kInterval,
-                bench::Met(longest <= 2 * kInterval));
-    rig.drive.SetRequestObserver(nullptr);
-    return 0;
+    std::printf(
+        "live sampling at %d ms for %d s, status poll running: the drive received %zu reads, mean period "
+        "%.3f ms, longest gap %.1f ms\n",
+        kInterval, liveSeconds, times.size(), mean, longest);
+    figures.Within("live scope sampling at 50 ms: mean period at the drive", mean, kInterval,
+                   0.01 * kInterval, "ms");
+    figures.AtMost("live scope sampling at 50 ms: longest gap at the drive", longest, 2 * kInterval, "ms", 1);
+    return figures.ExitCode();
 }

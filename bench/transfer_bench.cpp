@@ -1,7 +1,10 @@
-// transfer_bench: upload and download of all 512 parameter values (11 blocks) from a simulated
-// drive paced at 38400 baud, against the wire time of the exchanges (target: within 1.15 x); then
-// the parameter manager page in an offscreen main window, from opening it to its list filled with
-// the uploaded values, against the wire time of that upload.
+// transfer_bench: upload and download of all 512 parameter values (11 blocks; the download one
+// block write per run of writable parameters) from a simulated drive paced at 38400 baud, against
+// the wire time of their plan (target: within 1.05 x), and what they sent against it; then the
+// parameter manager page in an offscreen main window, from opening it to its list filled with the
+// uploaded values, likewise.
+#include "Figures.h"
+#include "WirePlan.h"
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "app/lists/ParaListCtrl.h"
@@ -26,6 +29,38 @@
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+
+namespace {
+
+// Eleven block reads of the value plane: ten of 50 parameters, one of 12.
+bench::WirePlan UploadPlan() {
+    return bench::WirePlan{}.Read(100, 10).Read(24);
+}
+
+// One block write per run of consecutive parameters of a block that may be written.
+bench::WirePlan DownloadPlan(const CParameterTable& table) {
+    bench::WirePlan plan;
+    for (int block = 0; block < PARAMETER_BLOCKS; ++block) {
+        const int n = std::min(50, PARAMETER_TABLE_SLOTS - 50 * block);
+        int run = 0;
+        for (int i = 0; i <= n; ++i) {
+            const CParameterRecord* r =
+                i < n ? table.RecordOf(static_cast<unsigned>(100 * block + 2 * i)) : nullptr;
+            if (r &&
+                MayWriteParameter(static_cast<std::uint32_t>(r->Attribute.Get()), ParameterWrite::Download)) {
+                ++run;
+            } else if (run) {
+                plan.WriteBlock(2 * run);
+                run = 0;
+            }
+        }
+    }
+    return plan;
+}
+
+constexpr double kTarget = 1.05;
+
+} // namespace
 
 int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
@@ -52,30 +87,29 @@ int main(int argc, char** argv) {
     for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i)
         table.SetAttribute(static_cast<unsigned>(2 * i + 1), static_cast<int>(main.Parameter(i).attribute));
 
-    auto run = [&](const char* what, auto transfer) {
-        std::vector<double> ratios, times;
+    bench::Figures figures;
+    bench::LineTally tally(drive);
+    auto run = [&](const char* what, const bench::WirePlan& plan, auto transfer) {
+        bench::PlannedRuns runs(plan);
         for (int round = 0; round < 5; ++round) {
-            const std::uint64_t bytes = drive.BytesOnLine();
+            tally.Take();
             const auto start = Clock::now();
             TransferOutcome outcome = transfer();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytes) * 10 / 38400;
             if (!outcome.Complete()) {
                 std::fprintf(stderr, "transfer_bench: %s failed\n", what);
                 return false;
             }
-            times.push_back(ms);
-            ratios.push_back(ms / wire);
+            runs.Add(ms, tally.Take());
         }
-        std::sort(times.begin(), times.end());
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("%-10s %7.1f ms, %.3f x the wire time (target <= 1.15: %s)\n", what, times[2], ratios[2],
-                    ratios[2] <= 1.15 ? "met" : "NOT met");
+        std::printf("%-10s %7.1f ms, wire time of its plan %.1f ms\n", what, runs.MedianMs(), plan.WireMs());
+        runs.Report(figures, what, kTarget);
         return true;
     };
     std::printf("512 parameter values, simulated drive at 38400 baud 8N1, medians of 5\n");
-    bool ok = run("upload", [&] { return UploadParameterValues(table, nullptr, nullptr); }) &&
-              run("download", [&] { return DownloadParameterValues(table, nullptr, nullptr); });
+    bool ok = run("upload", UploadPlan(), [&] { return UploadParameterValues(table, nullptr, nullptr); }) &&
+              run("download", DownloadPlan(table),
+                  [&] { return DownloadParameterValues(table, nullptr, nullptr); });
 
     // The parameter manager page: it uploads as it opens and fills its list when the upload ends.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,9 +130,9 @@ int main(int argc, char** argv) {
         window.Create(nullptr);
         window.show();
         link.SetCurrentUseMode(USE_MODE_ONLINE); // the window starts offline
-        std::vector<double> ratios, times;
+        bench::PlannedRuns runs(UploadPlan());
         for (int round = 0; round < 5 && ok; ++round) {
-            const std::uint64_t bytes = drive.BytesOnLine();
+            tally.Take();
             const auto start = Clock::now();
             window.OpenPage(CParameterManage::kPageId);
             auto* page = dynamic_cast<CParameterManage*>(window.FindPage(CParameterManage::kPageId));
@@ -109,23 +143,17 @@ int main(int argc, char** argv) {
                 ok = false;
                 break;
             }
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const double wire = 1000.0 * static_cast<double>(drive.BytesOnLine() - bytes) * 10 / 38400;
-            times.push_back(ms);
-            ratios.push_back(ms / wire);
+            runs.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count(), tally.Take());
             PostMessage(page->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
             testutil::WaitFor([&] { return !window.HasPage(CParameterManage::kPageId); }, 2000);
         }
         if (ok) {
-            std::sort(times.begin(), times.end());
-            std::sort(ratios.begin(), ratios.end());
-            std::printf(
-                "manager    %7.1f ms, %.3f x the wire time of its upload (open, upload, list filled)\n",
-                times[2], ratios[2]);
+            std::printf("manager    %7.1f ms (open, upload, list filled)\n", runs.MedianMs());
+            runs.Report(figures, "manager page opening", kTarget);
         }
     }
     platform::SetMessageBoxHandler(nullptr);
     link.CloseCom();
     platform::OverrideExeDir("");
-    return ok ? 0 : 1;
+    return ok ? figures.ExitCode() : bench::Figures::kFailed;
 }

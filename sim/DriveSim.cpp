@@ -174,10 +174,12 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     if (!answer)
         return; // another station's request
     std::function<void(const Bytes&)> observer;
+    std::function<void(const Bytes&, const Bytes&)> exchangeObserver;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_lastRequest = request;
         observer = m_observer;
+        exchangeObserver = m_exchangeObserver;
     }
     ++m_requests;
     m_bytes += request.size();
@@ -197,6 +199,8 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     if (TakeFault(f)) {
         switch (f.fault) {
         case Fault::NoAnswer:
+            if (exchangeObserver)
+                exchangeObserver(request, {});
             return;
         case Fault::BadCrc:
             answer->back() ^= 0x5A;
@@ -227,6 +231,8 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
         }
         }
     }
+    if (exchangeObserver)
+        exchangeObserver(request, *answer);
     Send(*answer, sameTimeTail, startAt);
 }
 
@@ -265,6 +271,11 @@ void DriveSim::Send(const Bytes& answer, std::size_t sameTimeTail, Clock::time_p
 void DriveSim::SetRequestObserver(std::function<void(const Bytes&)> observer) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_observer = std::move(observer);
+}
+
+void DriveSim::SetExchangeObserver(std::function<void(const Bytes&, const Bytes&)> observer) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_exchangeObserver = std::move(observer);
 }
 
 } // namespace sim

@@ -86,6 +86,9 @@ public:
     std::uint64_t BytesOnLine() const { return m_bytes; }
     // Called on the serving thread with every request of this station.
     void SetRequestObserver(std::function<void(const Bytes&)> observer);
+    // Called on the serving thread with every request of this station and the answer about to go out
+    // for it (empty when it goes unanswered), faults included.
+    void SetExchangeObserver(std::function<void(const Bytes& request, const Bytes& answer)> observer);
 
 private:
     struct PendingFault {
@@ -111,6 +114,7 @@ private:
     std::atomic<std::size_t> m_requests{0};
     std::atomic<std::uint64_t> m_bytes{0};
     std::function<void(const Bytes&)> m_observer;
+    std::function<void(const Bytes&, const Bytes&)> m_exchangeObserver;
 
     PseudoTerminal m_pty;
     int m_master = -1; // the terminal's master side, read and written by the serving thread
