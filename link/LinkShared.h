@@ -14,8 +14,11 @@ namespace qvcom {
 struct LinkShared {
     SerialPort port;
     std::atomic<int> connected{0};
-    platform::TimedMutex transaction;       // one exchange on the port at a time, waited for a bounded time
-    std::atomic<int> quietMs{5};            // silence after which the line counts as quiet
+    platform::TimedMutex transaction; // one exchange on the port at a time, waited for a bounded time
+    std::atomic<int> quietMs{5};      // silence after which the line counts as quiet
+    // A request of the last exchange went out without its answer coming in its window: that answer
+    // may still come, and must not be read as the answer of the next request (under `transaction`).
+    bool answerOwed = false;
     std::mutex lifecycle;                   // open and close
     platform::ManualResetEvent receiveDone; // a receive is over
     platform::ManualResetEvent dataReady;   // input is queued

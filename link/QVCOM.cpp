@@ -18,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 using qvcom::Bytes;
 
@@ -403,20 +404,27 @@ void CQVCOM::End() {
 }
 
 // Clears what an earlier exchange left on the line before a request goes out: the rest of an
-// answer that came too late, bytes that kept coming after a frame. When nothing is queued the
-// request goes out at once. Otherwise more may still be coming, so the queued bytes are dropped
-// and the request waits until the line has been quiet (QuietMs), dropping whatever still arrives,
-// for at most one receive window: bytes still coming are not read as the start of the answer.
-// Bytes that begin only after the request went out cannot be told apart by their timing; they
-// fail the answer's length or CRC check, and the next attempt clears them.
+// answer that came too late, bytes that kept coming after a frame. When nothing is queued and no
+// answer is owed the request goes out at once. Otherwise more may still be coming, so the queued
+// bytes are dropped and the request waits until the line has been quiet (QuietMs), dropping
+// whatever still arrives, for at most one receive window: bytes still coming are not read as the
+// start of the answer.
+// An answer owed by the last exchange (a request that had none in its window) would come whole
+// after the next request went out and pass every check of that request's answer, with the value of
+// another register: so the first wait is then for that answer, for up to a whole receive window,
+// and the line must then stay quiet for half a window (the retries' answers may follow it).
+// Bytes that begin only after the request went out otherwise cannot be told apart by their timing;
+// they fail the answer's length or CRC check, and the next attempt clears them.
 void CQVCOM::ClearLine() {
     qvcom::SerialPort& port = m_shared->port;
+    const bool owed = std::exchange(m_shared->answerOwed, false);
     const bool pending = port.QueuedInput() > 0;
     port.PurgeInput();
-    if (!pending)
+    if (!pending && !owed)
         return;
-    const int quiet = m_shared->quietMs;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReceiveTimeOut.load());
+    const int window = m_nReceiveTimeOut.load();
+    int quiet = owed ? window : m_shared->quietMs.load();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(owed ? 2 * window : window);
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -424,6 +432,8 @@ void CQVCOM::ClearLine() {
                                      qvcom::SerialPort::Wait::Input)
             return;
         port.PurgeInput();
+        // The answers of the retries may follow the late one, each after the drive's turnaround.
+        quiet = owed ? std::max(m_shared->quietMs.load(), window / 2) : m_shared->quietMs.load();
     }
 }
 
@@ -441,6 +451,15 @@ bool CQVCOM::IsExactFrame(const CByteArray& answer, unsigned char station, const
 bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray& answer) {
     qvcom::LinkShared& link = *m_shared;
     const unsigned char station = request[0];
+    // Whether an attempt of this exchange had no answer at all in its window: its answer may come
+    // later, after the next request (see ClearLine). A retry's late answer answers the same request.
+    bool owed = false;
+    auto done = [&](bool ok) {
+        link.answerOwed = owed;
+        if (!ok)
+            answer.clear();
+        return ok;
+    };
     for (int attempt = 0; attempt < how.attempts; ++attempt) {
         // Once the port is being closed, no further attempt starts (CloseCom waits for this one).
         if (attempt > 0 && !link.connected)
@@ -452,6 +471,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
         auto start = std::chrono::steady_clock::now();
         answer.clear();
         Receive(answer, how.expected, start);
+        owed = owed || answer.empty();
         if (how.resyncFunction >= 0) {
             // An answer that begins after stray bytes gets the rest of the window to arrive whole.
             std::size_t p =
@@ -473,14 +493,13 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
             const bool sized = how.resyncKeepsAll || answer.size() == how.expected;
             if (sized && CByteArrary_CRC_CHECK(answer) &&
                 (!how.exactFrame || IsExactFrame(answer, station, how)))
-                return true;
+                return done(true);
             Report(COM_ERR_CRC, true);
         }
         if (how.pauseMs > 0)
             Sleep(static_cast<std::uint32_t>(how.pauseMs));
     }
-    answer.clear();
-    return false;
+    return done(false);
 }
 
 short CQVCOM::ReadAddressValue(unsigned char station, unsigned short reg) {

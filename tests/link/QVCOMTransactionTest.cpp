@@ -313,6 +313,26 @@ TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndKeepsTheEarlierError)
     EXPECT_EQ(link.GetLastErrors(), 0);
 }
 
+// An answer that comes after its window is still on its way when the next request goes out: the
+// retry takes the late answer, and the retry's own answer follows it. Neither may be taken for
+// the answer of the next register read, whose value they do not hold.
+TEST_F(QVCOMTransactionIntegration, AnswersThatCameLateAreNeverTakenForTheNextRequests) {
+    constexpr int kWindowMs = 100;
+    link.SetReceiveTimeOut(kWindowMs);
+    drive.Registers().Set(20, 0x2222);
+    drive.Registers().Set(30, 0x3333);
+    // Late into the second attempt's window, and late beyond every attempt.
+    for (int delayMs : {kWindowMs + 40, 3 * kWindowMs + 80}) {
+        SCOPED_TRACE(delayMs);
+        drive.InjectFault(Fault::SlowAnswer, 1, delayMs);
+        const short first = link.ReadAddressValue(kStation, 20);
+        EXPECT_TRUE(first == 0x2222 || first == -1) << first;
+        EXPECT_EQ(link.ReadAddressValue(kStation, 30), 0x3333);
+        EXPECT_EQ(link.ReadAddressValue(kStation, 20), 0x2222);
+        reports.Take();
+    }
+}
+
 TEST_F(QVCOMTransactionIntegration, SingleAttemptProbe) {
     drive.InjectFault(Fault::NoAnswer, 1);
     EXPECT_EQ(link.FindDrive(kStation, 0), -1);
