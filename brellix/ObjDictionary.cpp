@@ -27,6 +27,7 @@ using platform::gui::EN_CHANGE;
 namespace {
 
 constexpr int TEXT_OBJECT_NOT_TAKEN = 40590; // Object %s: the drive did not take the value %s
+constexpr int TEXT_NOT_CONNECTED = 40573, TEXT_NOT_CONNECTED_CAPTION = 40574;
 constexpr int TEXT_READ = 39025, TEXT_CONTINUOUS = 39026;
 constexpr int TEXT_REG_GROUP = 43951, TEXT_ADDRESS = 43953, TEXT_VALUE_HEX = 43955,
               TEXT_VALUE_DECIMAL = 43956;
@@ -56,9 +57,6 @@ std::optional<std::uint32_t> HexRegisterField(const std::string& text) {
     return v.Taken() ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(v.value)) : std::nullopt;
 }
 
-// What a read shows when the drive did not take the object's name.
-constexpr std::int32_t kUnread = -1;
-
 // Writes one register (the low 16 bits of `value`); true when the drive took it.
 bool WriteRegister(std::uint16_t reg, std::uint32_t value) {
     return WriteTaken(reg, static_cast<std::uint16_t>(value & 0xFFFF));
@@ -74,6 +72,23 @@ void CDriveAccessPage::Refuse(int id, int textId) {
     if (QWidget* edit = GetDlgItem(id))
         edit->setFocus();
     MessageBoxExW(GetSafeHwnd(), GetLangText(textId), "", MB_ICONWARNING, GetLangId());
+}
+
+bool CDriveAccessPage::RefuseWithoutLink(int timer, int hex, int decimal) {
+    if (!LinkClosed())
+        return false;
+    if (timer != 0)
+        KillTimer(timer);
+    if (hex != 0)
+        ShowValue(hex, decimal, std::nullopt);
+    MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_NOT_CONNECTED), GetLangText(TEXT_NOT_CONNECTED_CAPTION),
+                  MB_ICONEXCLAMATION, GetLangId());
+    return true;
+}
+
+void CDriveAccessPage::ShowValue(int hex, int decimal, std::optional<std::int32_t> value) {
+    SetDlgItemText(hex, value ? HexValueText(*value) : std::string());
+    SetDlgItemText(decimal, value ? DecimalValueText(*value) : std::string());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,6 +160,8 @@ void CObjDictionary::OnWrite() {
     if (const std::string decimal = GetDlgItemText(IDC_OD_WRITE_DECIMAL);
         !decimal.empty() && !DecimalValueField(decimal))
         return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
+    if (RefuseWithoutLink(0))
+        return;
     const std::uint16_t window = ZEL_REG_OD_WINDOW;
     // The value goes only to the object the drive was told, never to the one named before.
     if (!WriteRegister(window, *index) || !WriteRegister(window + 1, *subIndex))
@@ -185,21 +202,26 @@ void CObjDictionary::ReadObject(const ReadArea& area) {
         KillTimer(area.timer);
         return Refuse(area.subIndex, TEXT_BAD_SUBINDEX);
     }
-    std::int32_t value = kUnread;
+    if (RefuseWithoutLink(area.timer, area.hex, area.decimal))
+        return;
+    std::optional<std::int32_t> value;
     if (!WriteRegister(area.keyRegister, *index) || !WriteRegister(area.keyRegister + 1, *subIndex)) {
         // The drive did not take the name: what its value registers hold is another object's, and a
         // silent drive would hold the page in time-outs every 300 ms.
         KillTimer(area.timer);
     } else {
         Sleep(kSettleMs);
-        const auto high =
-            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, area.keyRegister + 2));
-        const auto low =
-            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, area.keyRegister + 3));
-        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 16 | low);
+        // Both halves or nothing: a half that was not read is no part of the object's value.
+        const std::optional<short> high = ReadTaken(area.keyRegister + 2);
+        const std::optional<short> low = high ? ReadTaken(area.keyRegister + 3) : std::nullopt;
+        if (high && low) {
+            const auto word = [](short w) {
+                return static_cast<std::uint32_t>(static_cast<std::uint16_t>(w));
+            };
+            value = static_cast<std::int32_t>(word(*high) << 16 | word(*low));
+        }
     }
-    SetDlgItemText(area.hex, HexValueText(value));
-    SetDlgItemText(area.decimal, DecimalValueText(value));
+    ShowValue(area.hex, area.decimal, value);
 }
 
 void CObjDictionary::OnHexValueChanged() {
@@ -269,15 +291,17 @@ void CRegisterMonitor::ReadRegister() {
         KillTimer(kTimerRead);
         return Refuse(IDC_REG_ADDRESS, TEXT_BAD_ADDRESS);
     }
-    std::int32_t value = kUnread;
+    if (RefuseWithoutLink(kTimerRead, IDC_REG_HEX, IDC_REG_DECIMAL))
+        return;
+    std::optional<std::int32_t> value;
     if (!WriteRegister(ZEL_REG_PEEK_ADDRESS, *address)) {
         KillTimer(kTimerRead); // the value register would show another register's content
     } else {
         Sleep(kSettleMs);
-        value = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_PEEK_VALUE); // widened with its sign
+        if (const std::optional<short> peek = ReadTaken(ZEL_REG_PEEK_VALUE))
+            value = *peek; // widened with its sign
     }
-    SetDlgItemText(IDC_REG_HEX, HexValueText(value));
-    SetDlgItemText(IDC_REG_DECIMAL, DecimalValueText(value));
+    ShowValue(IDC_REG_HEX, IDC_REG_DECIMAL, value);
 }
 
 } // namespace brellix

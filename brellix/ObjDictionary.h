@@ -13,10 +13,12 @@
 // Index, subindex and address are hexadecimal numbers of up to four digits, the value to write one
 // of up to eight (see ObjectText.h); any other text is refused with its message before anything is
 // sent, and a running read stops. A drive that does not take the index and subindex gets no value
-// and is not read: a running read stops and its fields show FFFFFFFF and -1.
+// and is not read: a running read stops. A value that was not read (no answer, or no link at all)
+// shows as nothing, never as the FFFF a failed read returns; without a link the page says so.
 #include "platform/gui/Dialog.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace brellix {
 
@@ -57,6 +59,11 @@ protected:
     using CDialogBase::CDialogBase;
     // The focus goes to the field and its message shows.
     void Refuse(int id, int textId);
+    // Without a link nothing can be read or written: the timer stops, the value fields `hex` and
+    // `decimal` (when given) are emptied and the page says the drive is not connected.
+    bool RefuseWithoutLink(int timer, int hex = 0, int decimal = 0);
+    // Shows a value that was read, or nothing for one that was not.
+    void ShowValue(int hex, int decimal, std::optional<std::int32_t> value);
     // A page inside the main dialog: Enter in a field would go on to the main dialog and end the
     // program.
     bool PreTranslateKey(const QKeyEvent& key) override;

@@ -251,8 +251,8 @@ TEST_F(BrellixObjectPages, ASilentDriveStopsTheContinuousRead) {
     zel->FailRegister(W + 4);
     Press(Objects(), IDC_OD_READ1);
     EXPECT_TRUE(WaitFor([&] { return !Objects().HasTimer(CObjDictionary::kTimerRead1); }, 5000));
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_HEX), "FFFFFFFF");
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_DECIMAL), "-1");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_HEX), "");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_DECIMAL), "");
     for (const ZelRequest& r : Requests())
         EXPECT_NE(r.function, kRead);
     EXPECT_TRUE(Boxes().empty());
@@ -283,6 +283,56 @@ TEST_F(BrellixObjectPages, RegisterMonitorShowsTheRegisterSignExtendedAndDecimal
         EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_DECIMAL), c.decimal);
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A value that was not read shows as nothing, never as the FFFF of a failed read, which a register
+// may hold as well: a half of an object or the peeked register that did not answer, or no link at
+// all, which the page names before anything is sent.
+TEST_F(BrellixObjectPages, AValueThatWasNotReadShowsNothing) {
+    StartOn(MAIN_PAGE_REGISTER);
+    drive->Registers().Set(0x0300, 0xFFFF); // what a failed read would have shown
+    Registers().SetDlgItemText(IDC_REG_ADDRESS, "300");
+    Press(Registers(), IDC_REG_READ);
+    RequestsAfterTimer(Registers(), CRegisterMonitor::kTimerRead);
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_DECIMAL), "-1"); // read: the register's own value
+    zel->FailRegister(ZEL_REG_PEEK_VALUE, sim::ZelDrive::Access::Read);
+    Press(Registers(), IDC_REG_READ);
+    RequestsAfterTimer(Registers(), CRegisterMonitor::kTimerRead);
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_HEX), "");
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_DECIMAL), "");
+    zel->MendAllRegisters();
+
+    dlg->ShowPage(MAIN_PAGE_OBJECT);
+    Objects().SetDlgItemText(IDC_OD_READ1_INDEX, "6041");
+    Objects().SetDlgItemText(IDC_OD_READ1_SUBINDEX, "0");
+    zel->FailRegister(W + 7, sim::ZelDrive::Access::Read); // the low word
+    Press(Objects(), IDC_OD_READ1);
+    RequestsAfterTimer(Objects(), CObjDictionary::kTimerRead1);
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_HEX), "");
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_DECIMAL), "");
+    zel->MendAllRegisters();
+    EXPECT_TRUE(Boxes().empty());
+
+    // Disconnected: each read and the write say so, send nothing and show no value.
+    brellix::g_Link.CloseCom();
+    Requests();
+    Objects().CheckDlgButton(IDC_OD_READ1_CONTINUOUS, platform::gui::BST_CHECKED);
+    Press(Objects(), IDC_OD_READ1);
+    EXPECT_TRUE(WaitFor([&] { return !Objects().HasTimer(CObjDictionary::kTimerRead1); }, 2000));
+    Objects().SetDlgItemText(IDC_OD_WRITE_INDEX, "6041");
+    Objects().SetDlgItemText(IDC_OD_WRITE_SUBINDEX, "0");
+    Objects().SetDlgItemText(IDC_OD_WRITE_HEX, "1");
+    Press(Objects(), IDC_OD_WRITE);
+    dlg->ShowPage(MAIN_PAGE_REGISTER);
+    Press(Registers(), IDC_REG_READ);
+    EXPECT_TRUE(WaitFor([&] { return !Registers().HasTimer(CRegisterMonitor::kTimerRead); }, 2000));
+    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_READ1_HEX), "");
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_HEX), "");
+    EXPECT_EQ(Registers().GetDlgItemText(IDC_REG_DECIMAL), "");
+    ASSERT_EQ(Boxes().size(), 3u);
+    for (const testutil::BrellixBox& box : Boxes())
+        EXPECT_EQ(box.caption, "Not connected");
+    EXPECT_TRUE(Requests().empty());
 }
 
 // A continuous read whose address is changed shows the new register's value at its next read, or
