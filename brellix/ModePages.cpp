@@ -378,7 +378,7 @@ void CTWaveMode::ReadSettings() {
     ShowRead(1040, pause);
     ShowRead(1041, repeat);
     ShowRead(1039, travel);
-    ShowRead(1038, accel, 100.0, 1);
+    ShowRead(1038, accel, 100.0, 2); // every place the register holds: a start writes it back as it was
     SelectTrackingTime(Item<QComboBox>(1042), m_nTrackingTime);
     CheckRadioButton(1043, 1044, direction == 0 ? 1043 : 1044);
     CheckRadioButton(1045, 1046, mode == 0 ? 1045 : 1046);
@@ -472,7 +472,7 @@ void CTorqueMode::ReadSettings() {
     const std::optional<short> current = ReadTaken(ZEL_REG_TEST_CURRENT);
     ShowRead(1050, kp);
     ShowRead(1051, ki);
-    ShowRead(1052, current, 1000.0, 2);
+    ShowRead(1052, current, 1000.0, 3); // in mA: a start writes back what was read
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     if (buffer)
         ReadSamplingPeriod();

@@ -165,7 +165,7 @@ TEST_F(BrellixDriveRefusals, EveryPageReportsTheRefusalAndShowsTheDrivesValueAga
              dlg->m_RunTest.RefreshSettings();
              return dlg->m_RunTest.m_TorqueMode.GetDlgItemText(1052);
          },
-         "0.00"},
+         "0.000"},
         {"test page, waveform", "Sampling interval",
          [&] {
              dlg->m_RunTest.SelectMode(RUN_MODE_WAVEFORM);

@@ -418,7 +418,12 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     Page().SelectMode(RUN_MODE_TRAPEZOID);
     CTWaveMode& trapezoid = Page().m_TWaveMode;
     EXPECT_EQ(trapezoid.GetDlgItemText(1037), "-5");
-    EXPECT_EQ(trapezoid.GetDlgItemText(1038), "12.3");
+    // Every place the register holds, so that a start with the field untouched writes it back as
+    // the drive held it, not cut to 1230.
+    EXPECT_EQ(trapezoid.GetDlgItemText(1038), "12.34");
+    ClearRequests();
+    trapezoid.WriteSettings();
+    EXPECT_EQ(WritesTo(ZEL_REG_TRAP_ACCEL), std::vector<int>{1234});
     EXPECT_EQ(trapezoid.IsDlgButtonChecked(1044), platform::gui::BST_CHECKED);
     EXPECT_EQ(trapezoid.IsDlgButtonChecked(1045), platform::gui::BST_CHECKED);
     EXPECT_EQ(trapezoid.GetDlgItemText(1054), "3");
@@ -426,13 +431,14 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     EXPECT_TRUE(trapezoid.GetDlgItem(1054)->isVisibleTo(&trapezoid));
     EXPECT_FALSE(trapezoid.GetDlgItem(1042)->isVisibleTo(&trapezoid));
 
-    // Current loop: the test current in amperes with two places; auto-tuning locks the gains.
+    // Current loop: the test current in amperes to the milliampere; auto-tuning locks the gains.
     set(ZEL_REG_CURRENT_KP, 1200);
     set(ZEL_REG_TEST_CURRENT, 1234);
     Page().SelectMode(RUN_MODE_CURRENT_LOOP);
     CTorqueMode& current = Page().m_TorqueMode;
     EXPECT_EQ(current.GetDlgItemText(1050), "1200");
-    EXPECT_EQ(current.GetDlgItemText(1052), "1.23");
+    EXPECT_EQ(current.GetDlgItemText(1052), "1.234");
+    EXPECT_EQ(ReadField(current.GetDlgItemText(1052), ScaledInt16Field(3)).value, 1234);
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(Page().GetDlgItem(CRunTest::kChannelLists[k])->isEnabled());
     EXPECT_EQ(Page().Item<QComboBox>(1020)->currentText().toStdString(), GetLangText(40012));
