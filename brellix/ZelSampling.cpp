@@ -151,6 +151,8 @@ SamplingEnd RunSampling(const SamplingRequest& r, std::atomic<int>& wanted, bool
             failure = kSamplesTimedOut;
         else if (how == SamplingEnd::ReadFailed || how == SamplingEnd::BadAnswer)
             failure = r.reportReadFailure ? kSamplesReadFailed : kSamplesRunEnded;
+        else if (how == SamplingEnd::NoChannel)
+            failure = kSamplesRunEnded; // nothing to record: the test ends rather than seem to run
         if (failure != 0)
             PostMessage(r.page, WM_SAMPLES_READY, static_cast<WPARAM>(r.run), failure);
         return how;

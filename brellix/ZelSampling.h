@@ -26,7 +26,7 @@ namespace brellix {
 constexpr UINT WM_SAMPLES_READY = WM_USER + 1001;
 constexpr LPARAM kSamplesReadFailed = 1; // no answer, or a bad one, where the page reports it
 constexpr LPARAM kSamplesTimedOut = 2;   // the recording or the motion did not end in time
-constexpr LPARAM kSamplesRunEnded = 3;   // a failed read the page does not report
+constexpr LPARAM kSamplesRunEnded = 3;   // a failed read the page does not report, or no channel
 
 // Words of a frame: channel k (from 1) at words (k−1)·n .. k·n−1 for n points per channel.
 constexpr int kSampleWords = 2048;

@@ -115,7 +115,11 @@ TEST_F(ZelSamplingRun, FifoChannelsGoToTheirOwnPlaceAndNoChannelReadsNothing) {
     ClearRequests();
     EXPECT_EQ(Run(Request({0, 0, 0x0004, 0x0008})), SamplingEnd::NoChannel);
     EXPECT_TRUE(ReadsAt(ZEL_REG_SAMPLING).empty());
-    EXPECT_TRUE(Posts().empty());
+    // Without a frame to come, the page learns that the run is over and ends the test as Stop does:
+    // its button never says Stop while nothing is recorded.
+    const auto posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].second, kSamplesRunEnded);
 }
 
 TEST_F(ZelSamplingRun, CyclicRunsHandOverWholeFramesUntilStopped) {
