@@ -24,18 +24,20 @@ namespace fs = std::filesystem;
 
 constexpr int TEXT_DOCUMENT_MISSING = 97600;   // "%s" the path
 constexpr int TEXT_DOCUMENT_NO_VIEWER = 97601; // "%s" the path: nothing on the machine shows it
+constexpr int TEXT_TOOL_MISSING = 97603;       // "%s" the path
+constexpr int TEXT_TOOL_NOT_STARTED = 97604;   // "%s" the path
 
 // Starts a utility of the Tools folder, telling the user when it is not there or will not start.
 void StartTool(HWND owner, const std::string& name) {
     const std::string path = GetExeDir() + "/Tools/" + name;
     std::error_code ec;
-    std::string problem;
+    int problem = 0;
     if (!fs::is_regular_file(path, ec))
-        problem = "Tool not found: ";
+        problem = TEXT_TOOL_MISSING;
     else if (!platform::StartProgram(path))
-        problem = "Tool could not be started: ";
-    if (!problem.empty())
-        MessageBoxExW(owner, problem + path, "", MB_OK | MB_ICONWARNING, GetLangId());
+        problem = TEXT_TOOL_NOT_STARTED;
+    if (problem)
+        MessageBoxExW(owner, Format(GetLangText(problem), path), "", MB_OK | MB_ICONWARNING, GetLangId());
 }
 
 // The help book as a file of the Help folder, or "" when it names none. The path comes from the

@@ -10,11 +10,15 @@ using platform::gui::BST_UNCHECKED;
 using platform::gui::CDialogBase;
 
 void CPageFields::Add(Kind kind, std::vector<int> ids, unsigned short address) {
-    m_fields.push_back(Field{kind, std::move(ids), address, {}, {}, -1, {}, -1});
+    m_fields.push_back(Field{kind, std::move(ids), address, {}, {}, -1, {}, {}, -1});
     // Until the first load, what the controls hold counts as shown.
-    Field& field = m_fields.back();
+    TakeAsShown(m_fields.back());
+}
+
+void CPageFields::TakeAsShown(Field& field) {
     field.shownText = m_page.GetDlgItemText(field.ids.front());
     field.shownState = ControlState(field);
+    field.shownValue = field.value;
 }
 
 CPageFields::Field& CPageFields::Find(int id) {
@@ -58,8 +62,7 @@ void CPageFields::Show(Field& field) {
         break;
     }
     }
-    field.shownText = m_page.GetDlgItemText(field.ids.front());
-    field.shownState = ControlState(field);
+    TakeAsShown(field);
 }
 
 // A list or radio group that shows no choice writes nothing until the user makes one: a value the
@@ -119,15 +122,16 @@ void CPageFields::ShowChosen(int id, const std::string& text) {
     else
         field.value.SetUserValue(number.value);
     m_page.SetDlgItemText(id, text);
-    field.shownText = m_page.GetDlgItemText(id);
-    field.shownState = ControlState(field);
+    TakeAsShown(field);
 }
 
 void CPageFields::Collect(Field& field) {
     if (field.kind == Kind::Edit) {
         const std::string text = m_page.GetDlgItemText(field.ids.front());
-        if (text == field.shownText)
+        if (text == field.shownText) {
+            field.value = field.shownValue;
             return;
+        }
         const EditNumber number = ParseEditNumber(text);
         if (number.IsWhole())
             field.value.SetUserValue(number.value);
@@ -136,7 +140,9 @@ void CPageFields::Collect(Field& field) {
         return;
     }
     const int state = ControlState(field);
-    if (state != field.shownState && state >= 0)
+    if (state == field.shownState)
+        field.value = field.shownValue;
+    else if (state >= 0)
         field.value.SetUserValue(state);
 }
 
@@ -151,8 +157,7 @@ void CPageFields::WriteField(Field& field, FieldWriteResult& result) {
     WriteSettingValue(field.value, field.address, result);
     if (result.failed == failedBefore && !field.value.IsChanged() && field.value.IsRead()) {
         // Written: what the control shows now is what the drive holds.
-        field.shownText = m_page.GetDlgItemText(field.ids.front());
-        field.shownState = ControlState(field);
+        TakeAsShown(field);
     }
 }
 
@@ -186,10 +191,8 @@ void CPageFields::FinishWrite(const FieldWrite& write) {
         return;
     field.value.SetWritten();
     // What the user changed meanwhile stays a change of the user's.
-    if (m_page.GetDlgItemText(write.id) == field.preparedText && ControlState(field) == field.preparedState) {
-        field.shownText = field.preparedText;
-        field.shownState = field.preparedState;
-    }
+    if (m_page.GetDlgItemText(write.id) == field.preparedText && ControlState(field) == field.preparedState)
+        TakeAsShown(field);
 }
 
 const CSettingValue& CPageFields::Value(int id) const {

@@ -70,6 +70,9 @@ private:
         CSettingValue value;
         std::string shownText; // edits: the text the load or the last write left
         int shownState = -1;   // lists, check boxes, radio groups: the index or check state shown
+        // The value as it stood when the control was last shown or written: a control put back as it
+        // was shown stands for this value again, not for an entry made and undone in between.
+        CSettingValue shownValue;
         std::string preparedText; // what the control showed when its write was prepared
         int preparedState = -1;
     };
@@ -79,6 +82,7 @@ private:
     const Field& Find(int id) const;
     void Show(Field& field);
     void ForgetUnshownValue(Field& field);
+    void TakeAsShown(Field& field);
     int ControlState(const Field& field) const;
     void Collect(Field& field);
     void WriteField(Field& field, FieldWriteResult& result);

@@ -100,6 +100,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40525, '参数保存
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40526, '保存参数', 'Save parameters');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97600, '找不到 %s。', '%s is not there.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97601, '无法打开 %s：本机没有可显示它的程序。', '%s cannot be opened: no program on this computer shows it.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97603, '找不到工具：%s', 'Tool not found: %s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97604, '无法启动工具：%s', 'Tool could not be started: %s');
 
 -- editable lists
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39128, '输入无效', 'Invalid input');

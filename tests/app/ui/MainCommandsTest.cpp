@@ -307,6 +307,30 @@ TEST_F(MainCommands, UtilitiesStartFromTheToolsFolderOrSayWhyNot) {
     }
 }
 
+// The utilities' warnings are in the user's language.
+TEST_F(MainCommands, UtilityWarningsAreInTheUsersLanguage) {
+    const struct {
+        int language;
+        const char* missing;
+        const char* notStarted;
+    } cases[] = {{LANGUAGE_CHINESE, "找不到工具：", "无法启动工具："},
+                 {LANGUAGE_ENGLISH, "Tool not found: ", "Tool could not be started: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Start(c.language);
+        const std::string path = Dir() + "/Tools/Kerrit";
+        fs::remove_all(path);
+        window->OnSerialPortTool();
+        testutil::WriteBytes(path, "#!/bin/sh\n");
+        startSucceeds = false;
+        window->OnSerialPortTool();
+        startSucceeds = true;
+        ASSERT_EQ(folder->boxes.size(), 2u);
+        EXPECT_EQ(folder->boxes[0].text, c.missing + path);
+        EXPECT_EQ(folder->boxes[1].text, c.notStarted + path);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform information
 

@@ -201,4 +201,37 @@ TEST_F(SettingPageIntegration, FailedWriteIsCountedAndSentAgain) {
     EXPECT_EQ(Value(0), 321);
 }
 
+// An entry the page would not send (no number) or the drive did not take, then put back by the
+// user as the control showed it: the control stands for the drive's value again, and that value is
+// what goes out, never the undone entry.
+TEST_F(SettingPageIntegration, AControlPutBackAsShownStandsForTheShownValueAgain) {
+    page.Load();
+    // Undo an entry that is no number.
+    page.SetDlgItemText(kEdit, "12ab");
+    FieldWriteResult result = page.Write();
+    EXPECT_EQ(result.invalid, 1);
+    page.SetDlgItemText(kEdit, "10");
+    result = page.Write();
+    EXPECT_TRUE(result.AllWritten());
+    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(Value(0), 10);
+
+    // Undo values the drive refused: one beyond the limits, one the drive would not take.
+    page.SetDlgItemText(kEdit, "5000");
+    page.Item<QComboBox>(kList)->setCurrentIndex(2);
+    main.FailRegister(kListReg, sim::MainDrive::Access::Write, sim::RegisterHooks::Refusal::Exception);
+    result = page.Write();
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(Value(0), 10);
+    EXPECT_EQ(Value(1), 1);
+    main.MendAllRegisters();
+    page.SetDlgItemText(kEdit, "10");
+    page.Item<QComboBox>(kList)->setCurrentIndex(1);
+    result = page.Write();
+    EXPECT_TRUE(result.AllWritten());
+    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(Value(0), 10);
+    EXPECT_EQ(Value(1), 1);
+}
+
 } // namespace
