@@ -303,6 +303,8 @@ void CPrModeSetting::OnReadFile() {
     // The lines before a bad line stay applied; a file of another kind changed nothing.
     if (result.applied)
         RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
+    if (result.applied && result.rejectedLine < 0)
+        m_ValuesKnown.fill(true);
     ReportDriveFileRead(GetSafeHwnd(), path, result);
 }
 
@@ -344,6 +346,14 @@ void CPrModeSetting::OnDownload() {
         control->Store();
     if (path)
         path->Store();
+    std::string unknown;
+    for (int block = 0; block < PR_BLOCKS; ++block)
+        if (!m_ValuesKnown[static_cast<std::size_t>(block)])
+            unknown += "\n  " + BlockLabel(block);
+    if (!unknown.empty()) {
+        Box(Format(GetLangText(97204), unknown), GetLangText(40540), MB_ICONWARNING);
+        return;
+    }
     // The drive gets the image as it stands now, whatever changes it meanwhile.
     // The motion command travels in the first block: it goes out as 0, so a value a file or an
     // old upload left there never starts a path.
@@ -398,6 +408,9 @@ void CPrModeSetting::OnWorkDone(int kind, const WorkOutcome& outcome) {
             for (unsigned reg : m_writtenDuringUpload)
                 newer.emplace_back(reg, m_PrParameter.Value(reg));
             LoadPrUpload(*m_upload, m_PrParameter);
+            for (int block = 0; block < PR_BLOCKS; ++block)
+                if (m_upload->blockRead[PR_PLANE_VALUE][static_cast<std::size_t>(block)])
+                    m_ValuesKnown[static_cast<std::size_t>(block)] = true;
             for (const auto& [reg, word] : newer)
                 m_PrParameter.SetValue(reg, word);
         }
@@ -468,5 +481,6 @@ void CPrModeSetting::ReportFailedBlocks(PrWork work, const WorkOutcome& outcome)
 void CPrModeSetting::OnClose() {
     // CanClose (the page kit) has refused while work runs.
     m_PrParameter.Clear();
+    m_ValuesKnown.fill(false);
     CMyDialogEx::OnClose();
 }

@@ -13,6 +13,7 @@
 #include "pr/PrParameter.h"
 #include "pr/PrTabPage.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,6 +115,9 @@ private:
     // Registers the pages wrote to the drive while the running upload went on: their words in the
     // image are newer than what the upload read.
     std::vector<unsigned> m_writtenDuringUpload;
+    // The blocks whose values came from the drive or from a whole PR file: only these are
+    // downloaded, so that a block never read never overwrites the drive's with the image's zeros.
+    std::array<bool, PR_BLOCKS> m_ValuesKnown{};
     // The image the running or last download sent: its refused blocks are named from it.
     CPrParameter m_downloaded;
     std::vector<std::unique_ptr<CPrTabPage>> m_pages; // in tab order

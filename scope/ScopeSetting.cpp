@@ -234,8 +234,11 @@ bool CScopeSetting::Apply() {
         const std::optional<int> value = setting.ToWrite();
         if (!value)
             return;
+        // Success is told by the link's error, not by the echo: a level of -1 echoes as a
+        // failed write returns.
         const auto v = static_cast<short>(*value);
-        if (g_MultiConnect.WriteAddressValue(reg, v) == v)
+        short echoed = 0;
+        if (g_MultiConnect.WriteAddressValue(reg, v, echoed) && echoed == v)
             setting.SetWritten();
         else
             taken = false;

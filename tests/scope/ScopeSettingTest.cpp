@@ -168,6 +168,16 @@ TEST_F(ScopeSettingIntegration, ADriveThatTakesNothingIsTold) {
     EXPECT_FALSE(dialog.Apply());
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text, GetLangText(97142));
+
+    // A level of -1 that the drive does not take is told too: its echo is no sign of success.
+    main.MendAllRegisters();
+    main.FailRegister(REG_SCOPE_TRIGGER_LEVEL, sim::MainDrive::Access::Write);
+    drive.Registers().Set(REG_SCOPE_TRIGGER_LEVEL, 7);
+    dialog.SetDlgItemText(CScopeSetting::IDC_LEVEL, "-1");
+    EXPECT_FALSE(dialog.Apply());
+    ASSERT_EQ(folder.boxes.size(), 2u);
+    EXPECT_EQ(folder.boxes[1].text, GetLangText(97142));
+    EXPECT_EQ(Reg(REG_SCOPE_TRIGGER_LEVEL), 7);
 }
 
 } // namespace

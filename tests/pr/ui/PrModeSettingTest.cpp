@@ -315,6 +315,42 @@ TEST_F(PrWindow, BlocksThatFailAreReportedAndKeepTheirValues) {
     EXPECT_NE(folder.boxes[0].text.find("Pr9.122 .. Pr9.127"), std::string::npos) << folder.boxes[0].text;
 }
 
+TEST_F(PrWindow, ADownloadSendsNoBlockWhoseValuesWereNeverRead) {
+    pr.FailBlock(3, sim::PrArea::BlockAccess::Read);
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(300);
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    // The drive's programme in block 3, which the image never saw.
+    const unsigned reg = PrBlockFirst(3) + 1;
+    const std::uint16_t drives = 7;
+    drive.Registers().Set(static_cast<std::uint16_t>(reg), drives);
+    ASSERT_EQ(page->PrParameter().Value(reg), 0); // never read
+
+    // The image's zeros of block 3 would replace the drive's programme: nothing goes out.
+    pr.MendBlocks();
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
+    folder.boxes.clear();
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    Settle(page);
+    EXPECT_EQ(TakeRequests().writes, 0);
+    EXPECT_EQ(DriveWord(reg), drives);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
+    EXPECT_NE(folder.boxes[0].text.find("Pr8.75 .. Pr8.99"), std::string::npos) << folder.boxes[0].text;
+
+    // Once every block was read the download goes out whole.
+    drive.Registers().Set(static_cast<std::uint16_t>(reg), 0);
+    Click(page, CPrModeSetting::ID_UPLOAD);
+    Settle(page);
+    folder.boxes.clear();
+    TakeRequests();
+    Click(page, CPrModeSetting::ID_DOWNLOAD);
+    Settle(page);
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(TakeRequests().writes, PR_BLOCKS);
+}
+
 TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsItsOwn) {
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
