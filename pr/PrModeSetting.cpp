@@ -308,7 +308,22 @@ void CPrModeSetting::OnReadFile() {
     ReportDriveFileRead(GetSafeHwnd(), path, result);
 }
 
+// The registers of the blocks whose values were never read from the drive or a whole PR file, a
+// line each; empty when every block is known.
+std::string CPrModeSetting::UnknownBlocks() const {
+    std::string unknown;
+    for (int block = 0; block < PR_BLOCKS; ++block)
+        if (!m_ValuesKnown[static_cast<std::size_t>(block)])
+            unknown += "\n  " + BlockLabel(block);
+    return unknown;
+}
+
 void CPrModeSetting::OnSaveAs() {
+    // A file holds what the drive holds: the image's zeros of a block never read are no values.
+    if (const std::string unknown = UnknownBlocks(); !unknown.empty()) {
+        Box(Format(GetLangText(97205), unknown), GetLangText(40540), MB_ICONWARNING);
+        return;
+    }
     const std::string path = AskDriveFilePath(GetSafeHwnd(), true, PR_FILE_FILTER, PR_FILE_EXTENSION);
     if (!path.empty())
         ReportTextFileWrite(GetSafeHwnd(), WritePrFile(path, m_PrParameter));
@@ -346,11 +361,7 @@ void CPrModeSetting::OnDownload() {
         control->Store();
     if (path)
         path->Store();
-    std::string unknown;
-    for (int block = 0; block < PR_BLOCKS; ++block)
-        if (!m_ValuesKnown[static_cast<std::size_t>(block)])
-            unknown += "\n  " + BlockLabel(block);
-    if (!unknown.empty()) {
+    if (const std::string unknown = UnknownBlocks(); !unknown.empty()) {
         Box(Format(GetLangText(97204), unknown), GetLangText(40540), MB_ICONWARNING);
         return;
     }

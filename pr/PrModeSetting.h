@@ -118,6 +118,7 @@ private:
     // The blocks whose values came from the drive or from a whole PR file: only these are
     // downloaded, so that a block never read never overwrites the drive's with the image's zeros.
     std::array<bool, PR_BLOCKS> m_ValuesKnown{};
+    std::string UnknownBlocks() const;
     // The image the running or last download sent: its refused blocks are named from it.
     CPrParameter m_downloaded;
     std::vector<std::unique_ptr<CPrTabPage>> m_pages; // in tab order

@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,17 @@ TEST_F(PrWindow, ADownloadSendsNoBlockWhoseValuesWereNeverRead) {
     EXPECT_EQ(DriveWord(reg), drives);
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(40540));
+    EXPECT_NE(folder.boxes[0].text.find("Pr8.75 .. Pr8.99"), std::string::npos) << folder.boxes[0].text;
+    // Nor are they saved as a PR file: no file is asked for or written.
+    folder.boxes.clear();
+    nextFile = folder.dir / "unread";
+    const std::size_t asked = fileDialogs.size();
+    Click(page, CPrModeSetting::ID_SAVE_AS);
+    EXPECT_EQ(fileDialogs.size(), asked);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(nextFile)));
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    const std::string saved = GetLangText(97205), head = saved.substr(0, saved.find("%s"));
+    EXPECT_EQ(folder.boxes[0].text.substr(0, head.size()), head);
     EXPECT_NE(folder.boxes[0].text.find("Pr8.75 .. Pr8.99"), std::string::npos) << folder.boxes[0].text;
 
     // Once every block was read the download goes out whole.
