@@ -214,6 +214,8 @@ void CScopeDisplay::SaveChannelSelections() {
 }
 
 bool CScopeDisplay::WriteChannel(int k) {
+    if (Combo(k)->currentIndex() < 0)
+        return false; // no channel chosen or read
     const std::uint16_t value =
         ScopeChannelRegisterValue(SelectedChannel(k), IsDlgButtonChecked(IDC_32BIT1 + k) == BST_CHECKED);
     const auto v = static_cast<short>(value);
@@ -235,11 +237,16 @@ void CScopeDisplay::ReadSampleSettings() {
 
 void CScopeDisplay::OnPageShown() {
     if (!IsSampling()) {
+        // A channel register that could not be read shows no choice, and nothing is written for
+        // it until the user picks one.
         for (int k = 0; k < SCOPE_CHANNELS; ++k) {
-            const auto value = static_cast<std::uint16_t>(g_MultiConnect.ReadAddressValue(
-                REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_SCOPE_CHANNEL + k)));
-            Combo(k)->setCurrentIndex(Combo(k)->count() ? FindChannelEntry(value) : -1);
-            CheckDlgButton(IDC_32BIT1 + k, value & SCOPE_CHANNEL_32BIT ? BST_CHECKED : BST_UNCHECKED);
+            short word = 0;
+            const bool read = g_MultiConnect.ReadAddressValue(
+                REQUEST_PRIORITY_NORMAL, static_cast<unsigned short>(REG_SCOPE_CHANNEL + k), word);
+            const auto value = static_cast<std::uint16_t>(word);
+            Combo(k)->setCurrentIndex(read && Combo(k)->count() ? FindChannelEntry(value) : -1);
+            CheckDlgButton(IDC_32BIT1 + k,
+                           read && (value & SCOPE_CHANNEL_32BIT) ? BST_CHECKED : BST_UNCHECKED);
         }
     }
     ReadSampleSettings();

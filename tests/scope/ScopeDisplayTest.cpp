@@ -232,6 +232,31 @@ TEST_F(ScopeDisplayIntegration, AFrameWithBlocksThatWereNotReadIsShownButNotSave
     platform::SetFileDialogHandler(nullptr);
 }
 
+// A channel whose register could not be read shows no choice, and Start writes no channel the
+// page never read and the user never picked.
+TEST_F(ScopeDisplayIntegration, AChannelThatCouldNotBeReadShowsNoChoiceAndIsNeverWritten) {
+    ASSERT_TRUE(Open([&] {
+        env.drive.Registers().Set(REG_SCOPE_CHANNEL + 1, 0x8003);
+        env.main->FailRegister(REG_SCOPE_CHANNEL, MainDrive::Access::Read);
+    }));
+    EXPECT_EQ(page->Item<MyComboBoxEx>(CScopeDisplay::IDC_CHANNEL1)->currentIndex(), -1);
+    EXPECT_FALSE(testutil::DrivePage::Checked(*page, CScopeDisplay::IDC_32BIT1));
+    EXPECT_EQ(page->SelectedChannel(1), 3);
+    EXPECT_TRUE(testutil::DrivePage::Checked(*page, CScopeDisplay::IDC_32BIT1 + 1));
+
+    env.main->MendAllRegisters();
+    env.drive.Registers().Set(REG_SCOPE_CHANNEL, 0x8005);
+    env.folder.boxes.clear();
+    testutil::DrivePage::Click(*page, CScopeDisplay::IDC_START_STOP);
+    EXPECT_FALSE(page->IsSampling());
+    EXPECT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.drive.Registers().Get(REG_SCOPE_CHANNEL), 0x8005);
+
+    // Once the user picks a channel it is written.
+    Pick(0, 2);
+    EXPECT_EQ(env.drive.Registers().Get(REG_SCOPE_CHANNEL), 2);
+}
+
 TEST_F(ScopeDisplayIntegration, UnreadBasePeriodAndIntervalGiveTheDefaultInterval) {
     ASSERT_TRUE(Open([&] {
         env.main->FailRegister(REG_SCOPE_BASE_PERIOD, MainDrive::Access::Read);
