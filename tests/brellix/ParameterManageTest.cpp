@@ -449,6 +449,9 @@ TEST_F(BrellixParameters, ClassChangeDuringAReadAll) {
     ASSERT_TRUE(WaitFor([&] { return Page().Item<QProgressBar>(1012)->value() > 20; }, 5000));
     ASSERT_TRUE(Page().IsBusy());
     combo->setCurrentIndex(combo->findText("Gain"));
+    // A drive slow to answer keeps the new read going for longer than a busy machine can hold up
+    // this thread before the checks below.
+    drive->SetTurnaround(std::chrono::milliseconds(30));
     Page().OnRead(); // stops the first read between two rows and reads the class
     // The end of the stopped read neither ends nor waits for the new one.
     Pump();
