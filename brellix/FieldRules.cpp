@@ -17,8 +17,8 @@ constexpr int TEXT_NOT_A_DECIMAL = 40570;      // %s: not a decimal number
 constexpr int TEXT_OUT_OF_LIMITS_TEXT = 40571; // %s: between %s and %s
 constexpr int TEXT_NOT_HEX = 40572;            // %s: a hexadecimal number from 0 to %X
 
-FieldValue InRange(std::int64_t v, const FieldSpec& spec) {
-    if (v < spec.min || v > spec.max)
+FieldValue InRange(std::int64_t v, const FieldSpec& rule) {
+    if (v < rule.min || v > rule.max)
         return {FieldOutcome::OutOfRange, v};
     return {FieldOutcome::Taken, v};
 }
@@ -66,47 +66,47 @@ std::optional<std::int64_t> ScaledDecimal(std::string_view text, int places) {
 
 } // namespace
 
-FieldValue ReadField(std::string_view text, const FieldSpec& spec) {
-    switch (spec.kind) {
+FieldValue ReadField(std::string_view text, const FieldSpec& rule) {
+    switch (rule.kind) {
     case FieldKind::Decimal: {
         const EditNumber n = ParseEditNumber(text);
         if (n.kind == EditNumberKind::OutOfRange)
             return {FieldOutcome::OutOfRange, n.value};
         if (!n.IsWhole())
             return {FieldOutcome::NotANumber, 0};
-        return InRange(n.value, spec);
+        return InRange(n.value, rule);
     }
     case FieldKind::Fraction: {
         if (!ParseDecimalFraction(text))
             return {FieldOutcome::NotANumber, 0};
-        const std::optional<std::int64_t> v = ScaledDecimal(text, spec.places);
+        const std::optional<std::int64_t> v = ScaledDecimal(text, rule.places);
         if (!v)
             return {FieldOutcome::OutOfRange, 0};
-        return InRange(*v, spec);
+        return InRange(*v, rule);
     }
     case FieldKind::Hex: {
         const std::string t(text);
         if (const std::optional<std::uint32_t> v = ParseHexField(t, 0xFFFFFFFFu))
-            return InRange(*v, spec);
+            return InRange(*v, rule);
         return {FieldOutcome::NotANumber, 0}; // the message gives the range either way
     }
     }
     return {};
 }
 
-std::string FieldRefusal(const std::string& field, const FieldSpec& spec, FieldOutcome outcome) {
-    switch (spec.kind) {
+std::string FieldRefusal(const std::string& field, const FieldSpec& rule, FieldOutcome outcome) {
+    switch (rule.kind) {
     case FieldKind::Decimal:
         if (outcome == FieldOutcome::NotANumber)
             return Format(GetLangText(TEXT_NOT_A_WHOLE_NUMBER), field);
-        return Format(GetLangText(TEXT_OUT_OF_LIMITS), field, spec.min, spec.max);
+        return Format(GetLangText(TEXT_OUT_OF_LIMITS), field, rule.min, rule.max);
     case FieldKind::Fraction:
         if (outcome == FieldOutcome::NotANumber)
             return Format(GetLangText(TEXT_NOT_A_DECIMAL), field);
-        return Format(GetLangText(TEXT_OUT_OF_LIMITS_TEXT), field, Unscaled(spec.min, spec.places),
-                      Unscaled(spec.max, spec.places));
+        return Format(GetLangText(TEXT_OUT_OF_LIMITS_TEXT), field, Unscaled(rule.min, rule.places),
+                      Unscaled(rule.max, rule.places));
     case FieldKind::Hex:
-        return Format(GetLangText(TEXT_NOT_HEX), field, spec.max);
+        return Format(GetLangText(TEXT_NOT_HEX), field, rule.max);
     }
     return {};
 }

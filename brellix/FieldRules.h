@@ -47,11 +47,11 @@ struct FieldValue {
     bool Taken() const { return outcome == FieldOutcome::Taken; }
 };
 
-FieldValue ReadField(std::string_view text, const FieldSpec& spec);
+FieldValue ReadField(std::string_view text, const FieldSpec& rule);
 
 // The message that refuses a text of the field named `field` (outcome not Taken): not a number
 // of the field's kind, or the range the value must lie in.
-std::string FieldRefusal(const std::string& field, const FieldSpec& spec, FieldOutcome outcome);
+std::string FieldRefusal(const std::string& field, const FieldSpec& rule, FieldOutcome outcome);
 
 // The caption of that message: "Out of range" or "Invalid input".
 int FieldRefusalCaption(FieldOutcome outcome);
@@ -59,7 +59,7 @@ int FieldRefusalCaption(FieldOutcome outcome);
 // A number field of a page: its control, what it takes, and the name its refusal gives it.
 struct NamedField {
     int id = 0;
-    FieldSpec spec;
+    FieldSpec rule;
     std::string name;
 };
 

@@ -91,7 +91,7 @@ std::vector<NamedField> CModePage::StartFields() const {
 std::int64_t CModePage::FieldNumber(int id) const {
     for (const NamedField& f : StartFields())
         if (f.id == id)
-            return ReadField(GetDlgItemText(id), f.spec).value;
+            return ReadField(GetDlgItemText(id), f.rule).value;
     return 0;
 }
 

@@ -315,13 +315,13 @@ bool CRunTest::RefuseStart() {
         return true;
     }
     for (const auto& [dialog, f] : StartFields()) {
-        const FieldValue value = ReadField(dialog->GetDlgItemText(f.id), f.spec);
+        const FieldValue value = ReadField(dialog->GetDlgItemText(f.id), f.rule);
         if (value.Taken())
             continue;
         // Nothing is written and the page stays idle; the field says what is wrong.
         if (QWidget* edit = dialog->GetDlgItem(f.id))
             edit->setFocus(Qt::OtherFocusReason);
-        MessageBoxExW(GetSafeHwnd(), FieldRefusal(f.name, f.spec, value.outcome),
+        MessageBoxExW(GetSafeHwnd(), FieldRefusal(f.name, f.rule, value.outcome),
                       GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION, GetLangId());
         return true;
     }

@@ -38,8 +38,8 @@ TEST(BrellixFieldRules, TypedTextsInEveryKindOfField) {
                                                            {gain, c.row},          {kHex16Field, c.hex16},
                                                            {kHex32Field, c.hex32}, {current, c.fraction}};
         int kind = 0;
-        for (const auto& [spec, expected] : fields) {
-            const FieldValue got = ReadField(c.text, spec);
+        for (const auto& [rule, expected] : fields) {
+            const FieldValue got = ReadField(c.text, rule);
             EXPECT_EQ(got.outcome, expected.outcome) << "field kind " << kind;
             if (expected.outcome == T) {
                 EXPECT_EQ(got.value, expected.value) << "field kind " << kind;
@@ -81,9 +81,9 @@ TEST(BrellixFieldRules, ARowTakesItsRangeWithinOneRegister) {
         {"", 0, 0},        {"0~99999", 0, 65535},       {"-70000~0", -32768, 0},
     };
     for (const auto& c : cases) {
-        const FieldSpec spec = ParameterRowField(c.range);
-        EXPECT_EQ(spec.min, c.min) << c.range;
-        EXPECT_EQ(spec.max, c.max) << c.range;
+        const FieldSpec rule = ParameterRowField(c.range);
+        EXPECT_EQ(rule.min, c.min) << c.range;
+        EXPECT_EQ(rule.max, c.max) << c.range;
     }
 }
 

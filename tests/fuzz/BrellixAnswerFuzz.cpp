@@ -36,16 +36,16 @@ void CheckHistory(const std::uint8_t* data, std::size_t size) {
 }
 
 void CheckHex(const std::string& text) {
-    for (const FieldSpec& spec : {kHex16Field, kHex32Field}) {
-        const FieldValue value = ReadField(text, spec);
+    for (const FieldSpec& rule : {kHex16Field, kHex32Field}) {
+        const FieldValue value = ReadField(text, rule);
         if (!value.Taken())
             continue;
         const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
         const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
         for (std::size_t i = first; i <= last; ++i)
             FUZZ_CHECK(std::isxdigit(static_cast<unsigned char>(text[i])), fuzz::Quoted(text));
-        FUZZ_CHECK(value.value >= spec.min && value.value <= spec.max, fuzz::Quoted(text));
-        const FieldValue back = ReadField(HexValueText(static_cast<std::int32_t>(value.value)), spec);
+        FUZZ_CHECK(value.value >= rule.min && value.value <= rule.max, fuzz::Quoted(text));
+        const FieldValue back = ReadField(HexValueText(static_cast<std::int32_t>(value.value)), rule);
         FUZZ_CHECK(back.Taken() && back.value == value.value, fuzz::Quoted(text));
     }
 }

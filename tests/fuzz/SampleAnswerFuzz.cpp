@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    for (const brellix::FieldSpec& spec :
+    for (const brellix::FieldSpec& rule :
          {brellix::kInt16Field, brellix::ScaledInt16Field(2), brellix::ScaledInt16Field(3)}) {
-        const brellix::FieldValue value = brellix::ReadField(text, spec);
+        const brellix::FieldValue value = brellix::ReadField(text, rule);
         if (!value.Taken())
             continue;
-        FUZZ_CHECK(value.value >= spec.min && value.value <= spec.max, "value outside its field's range");
-        if (spec.kind == brellix::FieldKind::Decimal)
+        FUZZ_CHECK(value.value >= rule.min && value.value <= rule.max, "value outside its field's range");
+        if (rule.kind == brellix::FieldKind::Decimal)
             FUZZ_CHECK(text.find(std::to_string(value.value < 0 ? -value.value : value.value)) !=
                                std::string::npos ||
                            value.value == 0,
