@@ -27,6 +27,12 @@ constexpr int TEXT_DOCUMENT_NO_VIEWER = 97601; // "%s" the path: nothing on the 
 constexpr int TEXT_TOOL_MISSING = 97603;       // "%s" the path
 constexpr int TEXT_TOOL_NOT_STARTED = 97604;   // "%s" the path
 
+// The warning of text `problem` (0: none) naming `path`.
+void WarnWithPath(HWND owner, int problem, const std::string& path) {
+    if (problem)
+        MessageBoxExW(owner, Format(GetLangText(problem), path), "", MB_OK | MB_ICONWARNING, GetLangId());
+}
+
 // Starts a utility of the Tools folder, telling the user when it is not there or will not start.
 void StartTool(HWND owner, const std::string& name) {
     const std::string path = GetExeDir() + "/Tools/" + name;
@@ -36,8 +42,7 @@ void StartTool(HWND owner, const std::string& name) {
         problem = TEXT_TOOL_MISSING;
     else if (!platform::StartProgram(path))
         problem = TEXT_TOOL_NOT_STARTED;
-    if (problem)
-        MessageBoxExW(owner, Format(GetLangText(problem), path), "", MB_OK | MB_ICONWARNING, GetLangId());
+    WarnWithPath(owner, problem, path);
 }
 
 // The help book as a file of the Help folder, or "" when it names none. The path comes from the
@@ -120,7 +125,5 @@ void CVrmPrjDlg::OnParameterDoc() {
         problem = TEXT_DOCUMENT_MISSING;
     else if (!platform::OpenDocument(path))
         problem = TEXT_DOCUMENT_NO_VIEWER;
-    if (problem)
-        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(problem), path), "", MB_OK | MB_ICONWARNING,
-                      GetLangId());
+    WarnWithPath(GetSafeHwnd(), problem, path);
 }
