@@ -5,6 +5,7 @@
 #include "platform/Sync.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +18,14 @@ struct LinkShared {
     platform::TimedMutex transaction; // one exchange on the port at a time, waited for a bounded time
     std::atomic<int> quietMs{5};      // silence after which the line counts as quiet
     // A request of the last exchange went out without its answer coming in its window: that answer
-    // may still come, and must not be read as the answer of the next request (under `transaction`).
-    bool answerOwed = false;
+    // may still come until this time, and must not be read as the answer of the next request
+    // (under `transaction`; steady clock, zero when nothing is owed).
+    std::chrono::steady_clock::time_point answerOwedUntil{};
+    // The latest wait for an answer owed (steady clock, nanoseconds since its epoch): while it
+    // lasts, `owedWaitTo` is when it ends at the latest. A transaction waiting for its turn does
+    // not count that time against its own wait: the port was still held for an earlier exchange.
+    std::atomic<long long> owedWaitFrom{0};
+    std::atomic<long long> owedWaitTo{0};
     std::mutex lifecycle;                   // open and close
     platform::ManualResetEvent receiveDone; // a receive is over
     platform::ManualResetEvent dataReady;   // input is queued

@@ -385,7 +385,7 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         Report(COM_ERR_NOT_OPEN, recordNotOpen);
         return Prologue::NotConnected;
     }
-    if (!m_shared->transaction.try_lock_for(std::chrono::milliseconds(mutexWaitMs))) {
+    if (!TakeTurn(mutexWaitMs)) {
         // Another transaction kept the port for the whole wait: fail without traffic.
         Report(COM_ERR_NO_ANSWER, true);
         return Prologue::Busy;
@@ -397,6 +397,26 @@ CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
         return Prologue::NotConnected;
     }
     return Prologue::Go;
+}
+
+// Waits up to `waitMs` for the port; the time the holder spent meanwhile waiting out an answer
+// owed to an earlier exchange is added to the wait, as the port was then held for that exchange.
+bool CQVCOM::TakeTurn(int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const qvcom::LinkShared& link = *m_shared;
+    auto at = [](long long ns) { return Clock::time_point(Clock::duration(ns)); };
+    const auto start = Clock::now();
+    Clock::duration added{};
+    for (;;) {
+        const auto left = start + std::chrono::milliseconds(waitMs) + added - Clock::now();
+        if (m_shared->transaction.try_lock_for(std::max(left, Clock::duration::zero())))
+            return true;
+        const auto held = std::min(at(link.owedWaitTo.load()), Clock::now()) -
+                          std::max(at(link.owedWaitFrom.load()), start);
+        if (held <= added)
+            return false;
+        added = held;
+    }
 }
 
 void CQVCOM::End() {
@@ -411,30 +431,44 @@ void CQVCOM::End() {
 // start of the answer.
 // An answer owed by the last exchange (a request that had none in its window) would come whole
 // after the next request went out and pass every check of that request's answer, with the value of
-// another register: so the first wait is then for that answer, for up to a whole receive window,
-// and the line must then stay quiet for half a window (the retries' answers may follow it).
+// another register: so, until one receive window after that exchange ended, the first wait is for
+// that answer, and the line must then stay quiet for half a window (the retries' answers may
+// follow it). A request that goes out later finds such an answer already queued.
 // Bytes that begin only after the request went out otherwise cannot be told apart by their timing;
 // they fail the answer's length or CRC check, and the next attempt clears them.
 void CQVCOM::ClearLine() {
-    qvcom::SerialPort& port = m_shared->port;
-    const bool owed = std::exchange(m_shared->answerOwed, false);
+    qvcom::LinkShared& link = *m_shared;
+    qvcom::SerialPort& port = link.port;
+    const auto now = std::chrono::steady_clock::now();
+    const auto owedUntil = std::exchange(link.answerOwedUntil, {});
+    const bool owed = owedUntil > now;
     const bool pending = port.QueuedInput() > 0;
     port.PurgeInput();
     if (!pending && !owed)
         return;
     const int window = m_nReceiveTimeOut.load();
-    int quiet = owed ? window : m_shared->quietMs.load();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(owed ? 2 * window : window);
+    const auto end =
+        owed ? owedUntil + std::chrono::milliseconds(window) : now + std::chrono::milliseconds(window);
+    if (owed) {
+        link.owedWaitFrom = now.time_since_epoch().count();
+        link.owedWaitTo = end.time_since_epoch().count();
+    }
+    auto quietUntil = owed ? owedUntil : now + std::chrono::milliseconds(link.quietMs.load());
     for (;;) {
+        const auto until = std::min(quietUntil, end);
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || port.WaitForInput(std::min<int>(quiet, static_cast<int>(left.count()))) !=
-                                     qvcom::SerialPort::Wait::Input)
-            return;
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 ||
+            port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+            break;
         port.PurgeInput();
         // The answers of the retries may follow the late one, each after the drive's turnaround.
-        quiet = owed ? std::max(m_shared->quietMs.load(), window / 2) : m_shared->quietMs.load();
+        quietUntil =
+            std::chrono::steady_clock::now() +
+            std::chrono::milliseconds(owed ? std::max(link.quietMs.load(), window / 2) : link.quietMs.load());
     }
+    if (owed)
+        link.owedWaitTo = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 // A block answer whose CRC is right can still be of another size (zero bytes after a frame keep
@@ -455,7 +489,9 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
     // later, after the next request (see ClearLine). A retry's late answer answers the same request.
     bool owed = false;
     auto done = [&](bool ok) {
-        link.answerOwed = owed;
+        link.answerOwedUntil =
+            owed ? std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReceiveTimeOut.load())
+                 : std::chrono::steady_clock::time_point{};
         if (!ok)
             answer.clear();
         return ok;

@@ -135,6 +135,7 @@ private:
     Prologue Begin(bool recordNotOpen, int mutexWaitMs);
     void End();
     void ClearLine();
+    bool TakeTurn(int waitMs);
     static bool IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how);
     bool Transact(const CByteArray& request, const Exchange& how, CByteArray& answer);
     void CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer);

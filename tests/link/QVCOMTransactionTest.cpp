@@ -333,6 +333,25 @@ TEST_F(QVCOMTransactionIntegration, AnswersThatCameLateAreNeverTakenForTheNextRe
     }
 }
 
+// After an exchange without an answer, the next transaction keeps the port while it waits out
+// that answer. A transaction of another thread waiting for its turn meanwhile is not failed for
+// that wait, which may be longer than its own (a wide receive window).
+TEST_F(QVCOMTransactionIntegration, WaitingOutALateAnswerDoesNotFailTheTransactionWaitingItsTurn) {
+    constexpr int kWindowMs = 600; // more than the 500 ms a register read waits for its turn
+    link.SetReceiveTimeOut(kWindowMs);
+    drive.Registers().Set(20, 0x2222);
+    drive.Registers().Set(30, 0x3333);
+    drive.InjectFault(Fault::NoAnswer, 3);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 20), -1);
+    short other = 0;
+    std::thread first([&] { other = link.ReadAddressValue(kStation, 20); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(link.ReadAddressValue(kStation, 30), 0x3333);
+    first.join();
+    EXPECT_EQ(other, 0x2222);
+    reports.Take();
+}
+
 TEST_F(QVCOMTransactionIntegration, SingleAttemptProbe) {
     drive.InjectFault(Fault::NoAnswer, 1);
     EXPECT_EQ(link.FindDrive(kStation, 0), -1);
