@@ -155,7 +155,11 @@ void CPageFields::WriteField(Field& field, FieldWriteResult& result) {
     Collect(field);
     const int failedBefore = result.failed;
     WriteSettingValue(field.value, field.address, result);
-    if (result.failed == failedBefore && !field.value.IsChanged() && field.value.IsRead()) {
+    if (result.failed != failedBefore) {
+        // Not taken: the control shows what the drive holds in place of the entry it refused.
+        if (ReadHeldValue(field.value, field.address))
+            Show(field);
+    } else if (!field.value.IsChanged() && field.value.IsRead()) {
         // Written: what the control shows now is what the drive holds.
         TakeAsShown(field);
     }
@@ -182,16 +186,24 @@ void CPageFields::PrepareWrite(int id, std::vector<FieldWrite>& writes, FieldWri
         return CountUnsent(field.value, field.address, result);
     field.preparedText = m_page.GetDlgItemText(id);
     field.preparedState = ControlState(field);
-    writes.push_back({id, field.address, *value, false});
+    writes.push_back({id, field.address, *value, false, {}});
 }
 
 void CPageFields::FinishWrite(const FieldWrite& write) {
     Field& field = Find(write.id);
-    if (!write.written)
-        return;
-    field.value.SetWritten();
     // What the user changed meanwhile stays a change of the user's.
-    if (m_page.GetDlgItemText(write.id) == field.preparedText && ControlState(field) == field.preparedState)
+    const bool untouched =
+        m_page.GetDlgItemText(write.id) == field.preparedText && ControlState(field) == field.preparedState;
+    if (!write.written) {
+        // Not taken: the control shows what the drive holds in place of the entry it refused.
+        if (write.held && untouched) {
+            field.value.SetRead(*write.held);
+            Show(field);
+        }
+        return;
+    }
+    field.value.SetWritten();
+    if (untouched)
         TakeAsShown(field);
 }
 

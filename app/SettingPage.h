@@ -4,8 +4,9 @@
 //   of radio buttons) and to its 32-bit parameter. Loading shows what the drive reported (-1 in an
 //   edit after a failed read, no selection or no radio button for a value that failed or that no
 //   item stands for); writing sends only what the drive reported or what the user entered, and
-//   nothing for a list or radio group that shows no choice. Whether the user changed a control is
-//   told by comparing it with what the load put there.
+//   nothing for a list or radio group that shows no choice; a value the drive did not take is read
+//   again and the control shows what the drive holds (the entry stays when that read fails too).
+//   Whether the user changed a control is told by comparing it with what the load put there.
 // - CChildPage: a page shown inside other pages (the wizard and the settings pages that reuse its
 //   stages) with a loaded flag: it writes nothing before its first load. CFieldsPage is one with its
 //   page fields, which by default it loads and writes all, in the order they were added.
@@ -47,7 +48,8 @@ public:
 
     // Takes in what the user did with the controls since they were last shown or written.
     void Collect();
-    // Writes what the field may send (after Collect) and counts the outcome.
+    // Writes what the field may send (after Collect) and counts the outcome; a value the drive did
+    // not take gives way to what it holds.
     FieldWriteResult Write(int id);
     // Writes every field, in order.
     FieldWriteResult WriteAll();
@@ -55,7 +57,7 @@ public:
     // The same write in two halves, for a page worker that writes while the UI thread goes on:
     // PrepareWrite takes in the control and appends what the field may send to `writes` (what it
     // may not send is counted in `result`); FinishWrite, once the worker is done, takes a value the
-    // drive took as what the drive holds.
+    // drive took as what the drive holds, and shows what it holds for one it did not take.
     void PrepareWrite(int id, std::vector<FieldWrite>& writes, FieldWriteResult& result);
     void FinishWrite(const FieldWrite& write);
 

@@ -26,9 +26,13 @@ void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result) 
         int echoed = 0;
         write.written = g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address,
                                                               write.value, echoed);
-        if (write.written)
+        if (write.written) {
             ++result.written;
-        else
-            result.Failed(write.address);
+            continue;
+        }
+        result.Failed(write.address);
+        int held = -1;
+        if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address, held))
+            write.held = held;
     }
 }

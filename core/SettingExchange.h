@@ -5,6 +5,7 @@
 #include "core/SettingField.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // One 32-bit parameter to read, and what the read gave.
@@ -27,8 +28,10 @@ struct FieldWrite {
     unsigned short address = 0;
     int value = 0;
     bool written = false; // the drive took it
+    // Not taken: what the drive holds, read again after the write (none when that read failed too).
+    std::optional<int> held;
 };
 
 // Sends the writes in order (32 bits, priority 10), marking those the drive took, and counts them
-// as written or failed.
+// as written or failed; a write the drive did not take is followed by a read of what it holds.
 void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result);

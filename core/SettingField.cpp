@@ -79,13 +79,18 @@ std::optional<int> CSettingValue::ToWrite() const {
 }
 
 bool ReadSettingValue(CSettingValue& value, unsigned short address) {
-    int read = -1;
-    if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read)) {
-        value.SetRead(read);
+    if (ReadHeldValue(value, address))
         return true;
-    }
     value.SetReadFailed();
     return false;
+}
+
+bool ReadHeldValue(CSettingValue& value, unsigned short address) {
+    int read = -1;
+    if (!g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read))
+        return false;
+    value.SetRead(read);
+    return true;
 }
 
 void CountUnsent(const CSettingValue& value, unsigned short address, FieldWriteResult& result) {

@@ -228,7 +228,7 @@ void CGainSetting::Show(const std::vector<ParamRead>& reads) {
 void CGainSetting::Prepare(std::vector<FieldWrite>& writes, FieldWriteResult& result) {
     CGainSubPage::Prepare(writes, result);
     if (const std::optional<int> stiffness = m_stiffness.ToWrite())
-        writes.push_back({IDC_STIFFNESS, PARAM_STIFFNESS, *stiffness, false});
+        writes.push_back({IDC_STIFFNESS, PARAM_STIFFNESS, *stiffness, false, {}});
     else
         CountUnsent(m_stiffness.Value(), PARAM_STIFFNESS, result);
 }
@@ -578,7 +578,7 @@ bool CGainAdjust::WriteToDrive() {
     // Pr0.01 only as read or picked: the first item that stands in for an unread mode is not sent.
     m_controlMode.Collect(List(*this, IDC_CONTROL_MODE));
     if (const std::optional<int> mode = m_controlMode.Value().ToWrite())
-        save->writes.push_back({IDC_CONTROL_MODE, PARAM_CONTROL_MODE, *mode, false});
+        save->writes.push_back({IDC_CONTROL_MODE, PARAM_CONTROL_MODE, *mode, false, {}});
     else
         CountUnsent(m_controlMode.Value(), PARAM_CONTROL_MODE, save->result);
     m_fields.PrepareWrite(IDC_INERTIA, save->writes, save->result);

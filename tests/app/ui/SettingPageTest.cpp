@@ -187,14 +187,31 @@ TEST_F(SettingPageIntegration, FailedReadsShowAsBeforeAndAreNotWrittenBack) {
     EXPECT_EQ(Value(0), 10);
 }
 
-TEST_F(SettingPageIntegration, FailedWriteIsCountedAndSentAgain) {
+// A value the drive refuses is counted, and the control shows what the drive holds in its place;
+// when the drive cannot even be read, the entry stays and is sent again by the next write.
+TEST_F(SettingPageIntegration, AValueTheDriveDidNotTakeGivesWayToWhatItHolds) {
     page.Load();
     page.SetDlgItemText(kEdit, "321");
+    page.Item<QComboBox>(kList)->setCurrentIndex(2);
     main.FailRegister(kEditReg, sim::MainDrive::Access::Write, sim::RegisterHooks::Refusal::Exception);
+    main.FailRegister(kListReg, sim::MainDrive::Access::Write, sim::RegisterHooks::Refusal::Exception);
     FieldWriteResult result = page.Write();
-    EXPECT_EQ(result.failed, 1);
-    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(result.failedAt, (std::vector<unsigned short>{kEditReg, kListReg}));
+    EXPECT_EQ(page.GetDlgItemText(kEdit), "10");
+    EXPECT_EQ(page.Item<QComboBox>(kList)->currentIndex(), 1);
+    main.MendAllRegisters();
+    result = page.Write();
+    EXPECT_EQ(result.written, 4);
     EXPECT_EQ(Value(0), 10);
+    EXPECT_EQ(Value(1), 1);
+
+    page.SetDlgItemText(kEdit, "321");
+    main.FailRegister(kEditReg, sim::MainDrive::Access::Both, sim::RegisterHooks::Refusal::Exception);
+    result = page.Write();
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(page.GetDlgItemText(kEdit), "321");
     main.MendAllRegisters();
     result = page.Write();
     EXPECT_EQ(result.written, 4);

@@ -1,7 +1,7 @@
 // Values beyond the limits of the drive, typed into the pages of the main program on a simulated
 // drive that keeps its limits as a drive does: each page warns instead of offering the save, naming
-// the value the drive did not take; the drive keeps its value, the edit keeps the text as typed,
-// and the page shows the drive's value again when it is opened again. The parameter manager knows
+// the value the drive did not take; the drive keeps its value, which the edit shows again at once
+// and when the page is opened again. The parameter manager knows
 // the limits the drive reported and refuses before writing, naming the parameter and its range.
 #include "DrivePageFixture.h"
 #include "app/lists/ListSupport.h"
@@ -216,7 +216,9 @@ TEST_P(PageRefusals, NameTheValueTheDriveDidNotTakeAndShowTheDrivesValueAgain) {
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(c.caption));
     EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
     EXPECT_EQ(main->Object(c.address), before);
-    EXPECT_EQ(field->GetDlgItemText(c.editId), c.typed);
+    // A value the drive refused gives way to the drive's at once; one the page refused before
+    // writing stays as typed, for the user to mend.
+    EXPECT_EQ(field->GetDlgItemText(c.editId), c.refusedBeforeWriting ? c.typed : std::to_string(before));
 
     // Opened again, the page shows what the drive holds.
     ClosePage(c.pageId);
