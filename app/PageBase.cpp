@@ -154,6 +154,12 @@ void CMyDialogEx::StopWork() {
     m_worker.Stop();
 }
 
+void CMyDialogEx::CloseForDriveGone() {
+    // Stopped work ends quietly (OnWorkDone sees outcome.stopped) before the close comes.
+    StopWork();
+    PostMessage(GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+}
+
 void CMyDialogEx::OnWorkDoneMessage(LPARAM run) {
     const int kind = m_worker.Kind();
     WorkOutcome outcome;

@@ -10,7 +10,8 @@
 //   thread; only then is the page free for the next piece. Closing meanwhile is refused with the
 //   page's busy box or stops the work and waits for it, as StartWork was told; the page's
 //   destructor (at program exit among others) stops and joins it. The main window's status poll
-//   can rest for the work's whole life.
+//   can rest for the work's whole life. When the page's drive is gone (CloseForDriveGone), the
+//   work stops before the page closes, whatever closing would otherwise do with it.
 // - Timed reads: a page makes the drive reads of its timers through a CDrivePoll (app/DrivePoll.h),
 //   which rests them while the drive leaves them unanswered, so a silent drive does not hold the
 //   window.
@@ -62,6 +63,10 @@ public:
     // The exclusive bits the factory took for the page; given back when it closes.
     int ExclusiveMask() const { return m_exclusiveMask; }
     void SetExclusiveMask(int mask) { m_exclusiveMask = mask; }
+
+    // The drive the page was opened for is gone: the page's work stops now, also work for which
+    // closing would be refused, and the page then closes as a close from outside does.
+    void CloseForDriveGone();
 
     // True from StartWork until OnWorkDone has been called for that work.
     bool IsWorking() const { return m_worker.IsBusy(); }

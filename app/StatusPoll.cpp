@@ -137,6 +137,13 @@ void CVrmPrjDlg::EndWithAnotherDrive(const std::string& otherModel) {
     const std::string connectedModel = g_ConnectedDrive.IdText().Shown();
     g_MultiConnect.CloseCom();
     OnDriveDisconnected();
+    // The open pages and tool windows hold the first drive's values and follow its tables: their
+    // work stops and they close with its connection, so that none of it goes to the drive
+    // connected next (the scope and the alarm window hide, as they do on every close, keeping
+    // what they read for the user).
+    const std::vector<CMyDialogEx*> pages(m_pages.begin(), m_pages.end());
+    for (CMyDialogEx* page : pages)
+        page->CloseForDriveGone();
     MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_ANOTHER_DRIVE), port, otherModel, connectedModel),
                   GetLangText(39100), MB_OK | MB_ICONWARNING, GetLangId());
 }

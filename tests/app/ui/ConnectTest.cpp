@@ -12,6 +12,9 @@
 #include "core/ParameterTable.h"
 #include "core/TextFormat.h"
 #include "link/LinkFixture.h"
+#include "monitor/StateMonitor.h"
+#include "params/LimitSetting.h"
+#include "params/ParameterManage.h"
 #include "platform/SerialScan.h"
 #include "sim/MainDrive.h"
 
@@ -189,11 +192,16 @@ TEST_F(Connecting, PortThatVanishesIsReconnectedWhenItComesBack) {
 }
 
 // Another drive behind the same adapter after a loss (the first stopped, an XK drive started on
-// the same path) is not taken for the first: the connection ends with a box naming both, nothing
-// is sent to the other drive afterwards, and the user connects to it anew with its own tables.
+// the same path) is not taken for the first: the connection ends with a box naming both, the pages
+// opened for the first drive close with it, nothing is sent to the other drive afterwards, and the
+// user connects to it anew with its own tables.
 TEST_F(Connecting, AnotherDriveBehindTheAdapterEndsTheConnectionInsteadOfReconnecting) {
     Connect(OpenConnectWindow());
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    for (int pageId : {CLimitSetting::kPageId, CParameterManage::kPageId, CStateMonitor::kPageId}) {
+        window->OpenPage(pageId);
+        ASSERT_TRUE(window->HasPage(pageId)) << pageId;
+    }
     drive.Vanish();
     ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
 
@@ -211,6 +219,9 @@ TEST_F(Connecting, AnotherDriveBehindTheAdapterEndsTheConnectionInsteadOfReconne
     EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
     EXPECT_EQ(g_DriveModel, GetLangText(40208));
     EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), GetLangText(40208));
+    ASSERT_TRUE(WaitFor([&] { return window->Pages().empty() && window->ClosedPages().empty(); }, 5000));
+    EXPECT_EQ(g_ExclusivePages, 0);
+    EXPECT_EQ(folder.boxes.size(), 1u); // the pages end without a word of their own
     const std::size_t asked = xk.RequestCount();
     WaitFor([] { return false; }, 1000); // several poll and reconnect periods
     EXPECT_EQ(xk.RequestCount(), asked);

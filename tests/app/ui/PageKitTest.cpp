@@ -300,6 +300,29 @@ TEST_F(PageKit, ClosingWhileWorkRunsRefusesOrStopsAsThePageChose) {
     EXPECT_TRUE(folder.boxes.empty());
 }
 
+// Another drive found where the connection's drive was: the pages end with the connection, their
+// work stopped first, also where a close from the user would be refused while it runs.
+TEST_F(PageKit, PagesEndWithTheirDriveAndTheirWorkStopsEvenWhereClosingWouldBeRefused) {
+    std::atomic<bool> sawStop{false};
+    KitPage* busy = Open(185);
+    ASSERT_TRUE(busy->StartWork(
+        1,
+        [&](const std::atomic<bool>& stop) {
+            while (!stop)
+                std::this_thread::sleep_for(1ms);
+            sawStop = true;
+            return WorkOutcome{};
+        },
+        KitPage::BusyClose::Refuse));
+    ASSERT_NE(Open(186), nullptr);
+    window->EndWithAnotherDrive("XK3-0750_B2");
+    EXPECT_TRUE(sawStop);
+    ASSERT_TRUE(WaitFor([&] { return KitPage::alive == 0; }, 5000));
+    EXPECT_TRUE(window->Pages().empty());
+    ASSERT_EQ(folder.boxes.size(), 1u); // the main window's, no busy box
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39100));
+}
+
 TEST_F(PageKit, ProgramExitStopsAndJoinsTheWork) {
     KitPage* page = Open();
     std::atomic<bool> ended{false};
