@@ -350,8 +350,9 @@ TEST_F(BrellixParameters, DownloadSkipsUnreadRowsAndKeepsUnlistedBits) {
     EXPECT_EQ(regs.Get(14), 1000);
     EXPECT_EQ(regs.Get(257), 4242);
     EXPECT_EQ(regs.Get(255), 0x3);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter was not downloaded: its value was not read "
-                                                   "from the drive or lies outside its range."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter was not downloaded: it had no value to send "
+                                                   "(not read from the drive, not held by the file, or "
+                                                   "outside its range)."});
     EXPECT_TRUE(Page().GetDlgItem(1016)->isEnabled());
 
     // A class with one bit row: the other two bits keep the drive's values.
@@ -590,8 +591,8 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
     ASSERT_TRUE(WaitIdle());
     Pump();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                              "1 parameter was not downloaded: its value was not read from the drive or lies "
-                              "outside its range."});
+                              "1 parameter was not downloaded: it had no value to send (not read from the "
+                              "drive, not held by the file, or outside its range)."});
     EXPECT_EQ(regs.Get(256), 56);
 }
 
