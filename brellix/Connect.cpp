@@ -132,6 +132,10 @@ void CConnect::OnConnect() {
                       MB_ICONEXCLAMATION, GetLangId());
         return;
     }
+    // A disconnect stops the drive's test first, while the link still reaches the drive the test
+    // runs on (before the station and the line take what the fields show now).
+    if (g_Link.GetConnectStatus())
+        SendMessage(Owner() ? Owner()->GetSafeHwnd() : nullptr, WM_LINK_CLOSING, 0, 0);
     g_StationAddress = static_cast<unsigned char>(ReadDecimalPrefix(device) & 0xFF);
     const std::string portText = ToAnsiText(port), baudText = ToAnsiText(baud);
     g_Link.ConfigCom(portText.c_str(), baudText.c_str(), "8", "NONE", "1");

@@ -13,6 +13,9 @@ namespace brellix {
 // The link library's report message has the same number; brellix registers no report window.
 constexpr UINT WM_LINK_READY = WM_USER + 1000;
 constexpr WPARAM kLinkReadyTag = 1000;
+// Sent by the connection page to the main dialog before the user's disconnect closes the link:
+// a test the drive runs is stopped first.
+constexpr UINT WM_LINK_CLOSING = WM_USER + 1003;
 
 // Timers of the main dialog.
 constexpr int TIMER_LINK_WATCHDOG = 1;  // every 2000 ms: does the drive still answer?

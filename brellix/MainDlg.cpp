@@ -126,7 +126,7 @@ void CMainDlg::Shutdown() {
     KillTimer(TIMER_LINK_RECONNECT);
     // A test the drive runs is stopped as Stop stops it, before anything else goes: the program
     // must not leave the motor moving.
-    m_RunTest.StopOnExit();
+    m_RunTest.StopBeforeLinkCloses();
     StopAllWorkers();
 }
 
@@ -310,6 +310,11 @@ void CMainDlg::OnCommand(int id, int code) {
 LRESULT CMainDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LINK_READY)
         return OnLinkReady(wParam, lParam);
+    if (msg == WM_LINK_CLOSING) {
+        // The user disconnects: the drive must not go on with a test nobody can stop any more.
+        m_RunTest.StopBeforeLinkCloses();
+        return 0;
+    }
     if (msg == WM_QUIT) {
         Shutdown();
         EndDialog(0);

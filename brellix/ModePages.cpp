@@ -74,11 +74,19 @@ CModePage::~CModePage() {
 }
 
 bool CModePage::PreTranslateKey(const QKeyEvent& key) {
-    return platform::gui::SwallowEnterKey(key);
+    if (!platform::gui::SwallowEnterKey(key))
+        return false;
+    // Enter ends the entry of the sampling interval (and starts nothing).
+    if (QWidget* interval = GetDlgItem(1054); interval && interval->hasFocus())
+        OnSamplingIntervalChange();
+    return true;
 }
 
 void CModePage::OnCommand(int id, int code) {
-    if (id == 1054 && code == platform::gui::EN_CHANGE)
+    // The interval is checked once its entry is done, not while it is typed: a field emptied to
+    // type a new number is no mistake yet. Focus that leaves a hidden page is no entry of the user
+    // (a start checks the field anyway).
+    if (id == 1054 && code == platform::gui::EN_KILLFOCUS && isVisible())
         OnSamplingIntervalChange();
 }
 

@@ -48,6 +48,8 @@ public:
     std::optional<SampleFrame> TakeFrame();
     std::uint32_t Run() const { return m_nRun; }
 
+    // The entry of the sampling interval is done (Enter, or the focus leaves it): an interval that
+    // is no whole number of at least 1 goes back to 1, with a box that names the field.
     void OnSamplingIntervalChange();
     void FillTrackingTimeList();
     // Live position command and feedback (trapezoid and waveform pages).

@@ -255,6 +255,26 @@ bool CParameterManage::FillList(const std::string& classText) {
     return true;
 }
 
+ZelKnownRanges CParameterManage::KnownRanges() {
+    ZelKnownRanges ranges;
+    try {
+        CADORecordset& rs = g_Ado.OpenRecordset("Select Address, Range from " +
+                                                g_Ado.CheckedTable(g_ParaTableName) + " Order by Number asc");
+        if (!g_Ado.IsOpenSet())
+            return ranges;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const std::string address = VariantToString(rs.Collect("Address"));
+            const FieldValue a = ReadField(address, kUInt16Field);
+            if (a.Taken())
+                ranges.emplace(static_cast<std::uint16_t>(a.value), VariantToString(rs.Collect("Range")));
+        }
+        rs.Close();
+    } catch (const CDbError&) {
+        // The file's rows are then checked against their own ranges.
+    }
+    return ranges;
+}
+
 void CParameterManage::NewFilling() {
     ++m_nFilling;
     m_List->OnEndLabelEdit(std::nullopt);
@@ -681,7 +701,9 @@ void CParameterManage::OnOpen() {
         return;
     }
     ZelParameterFile file;
-    if (ParseZelParameterFile(bytes, file) != ZelFileParse::Ok) {
+    // A value is checked against the range the database holds for its parameter, not against the
+    // one its row carries.
+    if (ParseZelParameterFile(bytes, file, KnownRanges()) != ZelFileParse::Ok) {
         Warn(Format(GetLangText(40544), path), GetLangText(40546));
         return;
     }
@@ -701,8 +723,8 @@ void CParameterManage::OnOpen() {
         for (int c = 0; c < kColumns; ++c)
             m_List->setItem(row, c, new QTableWidgetItem(QString::fromStdString(r[c])));
     }
-    // A value the file does not hold as a number within its range is not loaded: its row is
-    // listed without a value and a download leaves the drive's value alone.
+    // A value the file does not hold as a number within the parameter's range is not loaded: its
+    // row is listed without a value and a download leaves the drive's value alone.
     for (const ZelBadValue& bad : file.badValues)
         SetRowUnread(static_cast<int>(bad.row));
     m_List->setUpdatesEnabled(true);

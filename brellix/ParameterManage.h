@@ -12,6 +12,7 @@
 #include "brellix/ListCtrlExt.h"
 #include "brellix/ParameterValues.h"
 #include "brellix/Workers.h"
+#include "brellix/ZelParameterFile.h"
 #include "platform/gui/Dialog.h"
 
 #include <cstdint>
@@ -114,6 +115,9 @@ private:
     static bool WaitCommandDone(std::uint16_t reg, int settleMs, int pollMs, const std::atomic<bool>& stop);
 
     SharedBitKeys Keys() const;
+    // The ranges the parameter table lists, by address (the first row of an address); empty when
+    // the table cannot be read.
+    ZelKnownRanges KnownRanges();
     // Starts the work; the kind is set before the thread exists.
     void StartWork(Work kind, std::function<void(const std::atomic<bool>& stop, Outcome& out)> body);
     void StartReadAll(Work kind);

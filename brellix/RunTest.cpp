@@ -362,7 +362,7 @@ void CRunTest::EndRunByItself() {
     m_bRunning = 0;
 }
 
-void CRunTest::StopOnExit() {
+void CRunTest::StopBeforeLinkCloses() {
     if (m_bRunning != 0)
         EndRunByItself();
     else

@@ -49,8 +49,10 @@ public:
     void OnStartStop();
     // The drive answers again: a stop it did not take is sent now.
     void RetryPendingStop();
-    // The program ends: a running test is stopped first, as Stop stops it.
-    void StopOnExit();
+    // The link is about to close (the program ends, or the user disconnects): a running test is
+    // stopped as Stop stops it, and a stop the drive missed is sent again. A stop that does not
+    // reach the drive stays pending until it answers again.
+    void StopBeforeLinkCloses();
     // The mode whose stop the drive has not taken yet (0: none).
     std::uint16_t PendingStop() const { return m_nPendingStop; }
     void OnTrapezoidMode() { SelectMode(RUN_MODE_TRAPEZOID); }

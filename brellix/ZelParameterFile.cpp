@@ -130,7 +130,8 @@ std::string FormatZelParameterFile(std::int16_t driverCode, const std::string& d
     return Utf8ToUtf16Le(text);
 }
 
-ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out) {
+ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out,
+                                   const ZelKnownRanges& known) {
     out = {};
     std::string text;
     if (!Utf16LeToUtf8(bytes, text))
@@ -172,6 +173,8 @@ ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out
             if (!IsAddressText(row[kAddressColumn])) {
                 out.skippedLines.push_back(index + 1);
             } else {
+                if (const auto it = known.find(CellRegister(row[kAddressColumn])); it != known.end())
+                    row[kRangeColumn] = it->second;
                 if (!ReadField(row[kValueColumn], ParameterRowField(row[kRangeColumn])).Taken()) {
                     out.badValues.push_back(
                         {index + 1, out.rows.size(), row[kNameColumn], row[kValueColumn]});

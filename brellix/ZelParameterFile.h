@@ -8,6 +8,7 @@
 #include "brellix/ParameterValues.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,8 @@ struct ZelParameterFile {
     std::vector<ParameterRow> rows;        // rows with a valid address, in file order
     // Row lines whose address is no decimal number 0..65535 (empty lines too), by line from 1.
     std::vector<int> skippedLines;
-    // Rows whose value is no whole decimal number within the row's range and 16 bits: their value
-    // column is empty, and nothing of it is loaded.
+    // Rows whose value is no whole decimal number within the parameter's range and 16 bits: their
+    // value column is empty, and nothing of it is loaded.
     std::vector<ZelBadValue> badValues;
 };
 
@@ -49,11 +50,19 @@ enum class ZelFileParse {
     NotUtf16, // an odd number of bytes, a 0 character or a broken surrogate pair
     NoLines,  // no line end at all: not text of this kind (a file of 8-bit text reads so)
 };
+// The ranges ("lowest~highest") the database lists for the parameters it knows, by register
+// address.
+using ZelKnownRanges = std::map<std::uint16_t, std::string>;
+
 // Reads the bytes of a file. Lines end at CR LF or at a lone LF; text after the last line end is a
 // last line. Fields of a row line are split at '|': a line with fewer than seven fields repeats its
 // last one in the columns left; the remark is all the text after the sixth '|', so that a '|' in
-// a remark does not cut it. A value is checked as the list checks a typed one (FieldRules.h).
-ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out);
+// a remark does not cut it. A value is checked as the list checks a typed one (FieldRules.h),
+// against the range `known` lists for its address: a row of a known parameter takes that range in
+// place of its own, which a file edited by hand could have widened. Only a parameter the database
+// does not know is checked against the range its row carries.
+ZelFileParse ParseZelParameterFile(std::string_view bytes, ZelParameterFile& out,
+                                   const ZelKnownRanges& known = {});
 
 // UTF-8 to UTF-16LE bytes and back (false for bytes that are no UTF-16LE text).
 std::string Utf8ToUtf16Le(std::string_view utf8);

@@ -49,10 +49,24 @@ RegisterHooks::Refusal ZelDrive::Refuses(std::uint16_t reg, std::size_t count, b
     return refusal != Refusal::None ? refusal : m_params.Refuses(reg, count, write);
 }
 
+void ZelDrive::SetRegisterLimit(std::uint16_t reg, std::optional<ZelLimit> limit) {
+    std::lock_guard<std::mutex> lock(m_limitsLock);
+    if (limit)
+        m_limits[reg] = *limit;
+    else
+        m_limits.erase(reg);
+}
+
 bool ZelDrive::AcceptsWrite(std::uint16_t reg, const std::vector<std::uint16_t>& words) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (!ZelTakesWord(static_cast<std::uint16_t>(reg + i), words[i]))
-            return false;
+    {
+        std::lock_guard<std::mutex> lock(m_limitsLock);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const auto r = static_cast<std::uint16_t>(reg + i);
+            const auto own = m_limits.find(r);
+            if (own != m_limits.end() ? !WithinLimit(own->second, words[i]) : !ZelTakesWord(r, words[i]))
+                return false;
+        }
+    }
     return m_objects.AcceptsWrite(m_regs, reg, words);
 }
 

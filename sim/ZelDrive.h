@@ -7,11 +7,15 @@
 #include "sim/DriveSim.h"
 #include "sim/FailedRegisters.h"
 #include "sim/ZelAlarms.h"
+#include "sim/ZelLimits.h"
 #include "sim/ZelObjects.h"
 #include "sim/ZelParameters.h"
 #include "sim/ZelSampling.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace sim {
 
@@ -47,6 +51,11 @@ public:
     // Requests refused so far.
     int RefusedRequests() const;
 
+    // This drive takes register `reg` only within `limit`, in place of the series' limits (a drive
+    // whose firmware limits a parameter more tightly than the database lists it); none gives the
+    // series' limits back. May be called while the drive serves.
+    void SetRegisterLimit(std::uint16_t reg, std::optional<ZelLimit> limit);
+
     // The parameter registers with the save and factory-restore commands.
     ZelParameters& Parameters() { return m_params; }
 
@@ -71,6 +80,8 @@ private:
     DriveSim& m_sim;
     RegisterSpace& m_regs;
     FailedRegisters m_failed;
+    std::mutex m_limitsLock;
+    std::map<std::uint16_t, ZelLimit> m_limits; // by register, in place of the series' limits
     ZelSampling m_sampling{m_regs};
     ZelParameters m_params{m_regs};
     ZelAlarms m_alarms;

@@ -33,7 +33,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40530, '恢复失败
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40537, '打开参数文件', 'Open parameter file');
 
 -- what the page says of rows, files and transfers
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40540, '有 %d 个参数未下载：其值未从驱动器读到或超出范围。', '%d parameters were not downloaded: their values were not read from the drive or lie outside their range.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40540, '有 %d 个参数未下载：没有可发送的数值（未从驱动器读到、文件中没有该值，或超出范围）。', '%d parameters were not downloaded: they had no value to send (not read from the drive, not held by the file, or outside their range).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40541, '有 %d 个参数读取失败，文件未保存。', '%d parameters could not be read: the file was not saved.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40542, '文件中有 %d 行地址无效，已跳过：%s', '%d lines of the file have no valid address and were skipped:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40543, '无法读取文件 %s。', 'The file %s cannot be read.');
@@ -90,7 +90,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40066, '25:报警', 
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40549, '有 %d 个参数未能写入驱动器，驱动器保持原值：%s', '%d parameters could not be written to the drive; the drive keeps what it held:%s');
 
 -- counts of one (the plural texts above take every other count)
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40560, '有 %d 个参数未下载：其值未从驱动器读到或超出范围。', '%d parameter was not downloaded: its value was not read from the drive or lies outside its range.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40560, '有 %d 个参数未下载：没有可发送的数值（未从驱动器读到、文件中没有该值，或超出范围）。', '%d parameter was not downloaded: it had no value to send (not read from the drive, not held by the file, or outside its range).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40561, '有 %d 个参数读取失败，文件未保存。', '%d parameter could not be read: the file was not saved.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40562, '文件中有 %d 行地址无效，已跳过：%s', '%d line of the file has no valid address and was skipped:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40563, '有 %d 个参数读取失败。', '%d parameter could not be read from the drive.');

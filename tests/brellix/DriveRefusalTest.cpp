@@ -37,12 +37,12 @@ protected:
     bool ParameterPageIdle() {
         return WaitFor([&] { return !dlg->m_ParameterManage.IsBusy(); }, 10000);
     }
-    // A file that gives the parameter at 256 a wider range than the drive's, with a value beyond
-    // the drive's limit: the page takes it, the drive refuses it.
-    void OpenWideRangeFile(const char* value) {
-        const std::string path = folder->dir / "wide.qvr";
+    // A file that gives the parameter at 256 a value within the range the database lists for it:
+    // the page takes it, and a drive with a narrower limit of its own refuses it.
+    void OpenFile(const char* value) {
+        const std::string path = folder->dir / "values.qvr";
         std::ofstream(path, std::ios::binary) << FormatZelParameterFile(
-            0x101, "ZEL3-0101", {{"256", "27", "Current loop P gain", value, "0~9999", "mA", ""}});
+            0x101, "ZEL3-0101", {{"256", "27", "Current loop P gain", value, "0~5000", "mA", ""}});
         platform::SetFileDialogHandler([path](const platform::FileDialogRequest&) { return path; });
         dlg->m_ParameterManage.OnOpen();
         platform::SetFileDialogHandler(nullptr);
@@ -77,6 +77,8 @@ protected:
 TEST_F(BrellixDriveRefusals, EveryPageReportsTheRefusalAndShowsTheDrivesValueAgain) {
     Start();
     g_FeatureMask = ZEL_FEATURE_OBJECT_PAGE | ZEL_FEATURE_REGISTER_PAGE | ZEL_FEATURE_SAMPLING;
+    // This drive limits the current loop P gain more tightly than the database's 0..5000.
+    zel->SetRegisterLimit(256, sim::ZelLimit{0, 3000});
     struct Row {
         const char* page;
         const char* field;
@@ -90,7 +92,7 @@ TEST_F(BrellixDriveRefusals, EveryPageReportsTheRefusalAndShowsTheDrivesValueAga
         {"parameters, download", "Current loop P gain",
          [&] {
              dlg->ShowPage(MAIN_PAGE_PARAMETER);
-             OpenWideRangeFile("6000");
+             OpenFile("4000");
              dlg->m_ParameterManage.OnDownload();
              ASSERT_TRUE(ParameterPageIdle());
              Pump();
@@ -105,12 +107,8 @@ TEST_F(BrellixDriveRefusals, EveryPageReportsTheRefusalAndShowsTheDrivesValueAga
              return ParameterValue(256);
          },
          "56"},
-        {"parameters, edit", "Current loop P gain",
-         [&] {
-             OpenWideRangeFile("56");
-             EditParameter(256, "7000");
-         },
-         "Current loop P gain: the drive did not take the value 7000. The list shows the value the drive "
+        {"parameters, edit", "Current loop P gain", [&] { EditParameter(256, "4500"); },
+         "Current loop P gain: the drive did not take the value 4500. The list shows the value the drive "
          "holds.",
          256, 56, [&] { return ParameterValue(256); }, "56"},
         // The I/O functions take every word of their register: this drive refuses the write of

@@ -350,8 +350,9 @@ TEST_F(BrellixParameters, DownloadSkipsUnreadRowsAndKeepsUnlistedBits) {
     EXPECT_EQ(regs.Get(14), 1000);
     EXPECT_EQ(regs.Get(257), 4242);
     EXPECT_EQ(regs.Get(255), 0x3);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter was not downloaded: its value was not read "
-                                                   "from the drive or lies outside its range."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1 parameter was not downloaded: it had no value to send "
+                                                   "(not read from the drive, not held by the file, or "
+                                                   "outside its range)."});
     EXPECT_TRUE(Page().GetDlgItem(1016)->isEnabled());
 
     // A class with one bit row: the other two bits keep the drive's values.
@@ -590,8 +591,53 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
     ASSERT_TRUE(WaitIdle());
     Pump();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
-                              "1 parameter was not downloaded: its value was not read from the drive or lies "
-                              "outside its range."});
+                              "1 parameter was not downloaded: it had no value to send (not read from the "
+                              "drive, not held by the file, or outside its range)."});
+    EXPECT_EQ(regs.Get(256), 56);
+}
+
+// A row's own range does not widen its parameter's: a file edited by hand to "0~99999" has its
+// value checked against the range the database lists, the row shows that range, and neither a
+// download nor an edit sends the value. A parameter the database does not know keeps the file's.
+TEST_F(BrellixParameters, AFileRowsOwnRangeDoesNotWidenTheDatabases) {
+    Connect(0x101);
+    Read();
+    sim::RegisterSpace& regs = drive->Registers();
+    const std::string path = folder.dir / "wide.qvr";
+    PutFile(path, FormatZelParameterFile(0x101, "ZEL3-0101",
+                                         {{"256", "27", "Current loop P gain", "6000", "0~99999", "mA", ""},
+                                          {"257", "28", "Current loop I gain", "4000", "0~99999", "mA", ""},
+                                          {"600", "90", "Spare A", "12", "0~10", "", ""},
+                                          {"601", "91", "Spare B", "9000", "0~9999", "", ""}}));
+    nextPath = path;
+    folder.boxes.clear();
+    Page().OnOpen();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{Format(GetLangText(40565), "\n  line 3: Current loop P gain (6000)"
+                                                                  "\n  line 5: Spare A (12)")});
+    ASSERT_EQ(List().rowCount(), 4);
+    EXPECT_EQ(Value(256), "");
+    EXPECT_TRUE(Page().IsRowUnread(RowOf(256)));
+    EXPECT_EQ(Value(257), "4000");
+    EXPECT_EQ(Value(600), "");
+    EXPECT_EQ(Value(601), "9000");
+    for (auto [address, range] : {std::pair{256, "0~5000"}, {257, "0~5000"}, {600, "0~10"}, {601, "0~9999"}})
+        EXPECT_EQ(List().CellText(RowOf(address), 4), range) << address;
+
+    folder.boxes.clear();
+    Page().OnDownload();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 2)});
+    EXPECT_EQ(regs.Get(256), 56);
+    EXPECT_EQ(regs.Get(257), 4000);
+    EXPECT_EQ(regs.Get(600), 0);
+    EXPECT_EQ(regs.Get(601), 9000);
+
+    // Typed into the row, the value meets the same range.
+    folder.boxes.clear();
+    Edit(RowOf(256), "6000");
+    EXPECT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(regs.Get(256), 56);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <set>
 #include <thread>
@@ -317,6 +318,55 @@ TEST_F(TestPageIntegration, EveryNumberFieldTakesOnlyANumberOfItsKindAndNamesIts
     EXPECT_NE(Page().m_bRunning, 0);
     StartStop();
     Page().SetDlgItemText(1058, "0");
+}
+
+// The sampling interval is checked when its entry is done (Enter, or the focus leaving the field),
+// never while it is typed: emptying the field to type a new number shows no box.
+TEST_F(TestPageIntegration, TheSamplingIntervalIsCheckedWhenItsEntryIsDone) {
+    Open(300);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    CScopeMode& page = Page().m_ScopeMode;
+    auto* edit = page.Item<QLineEdit>(1054);
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    auto typeAfresh = [&](const char* text) {
+        edit->setFocus();
+        testutil::Pump();
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(page.GetDlgItemText(1054), "");
+        QTest::keyClicks(edit, text);
+        testutil::Pump();
+    };
+    const struct {
+        const char* typed;
+        bool byEnter; // else the focus leaves for another field
+        std::string shown;
+        bool box;
+    } cases[] = {
+        {"25", true, "25", false}, {"", true, "1", true},        {"0", true, "1", true},
+        {"-", false, "1", true},   {"250", false, "250", false}, {"", false, "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.typed << "\" " << (c.byEnter ? "Enter" : "focus out"));
+        folder.boxes.clear();
+        typeAfresh(c.typed);
+        EXPECT_TRUE(folder.boxes.empty()); // while typing
+        EXPECT_EQ(page.GetDlgItemText(1054), c.typed);
+        if (c.byEnter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            Page().GetDlgItem(1022)->setFocus(); // the Start button, without a click
+        testutil::Pump();
+        EXPECT_EQ(page.GetDlgItemText(1054), c.shown);
+        ASSERT_EQ(folder.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(41124) + ": ", 0), 0u) << folder.boxes[0].text;
+        }
+    }
+    // Enter in the field starts no test.
+    EXPECT_EQ(Page().m_bRunning, 0);
 }
 
 TEST_F(TestPageIntegration, LivePositionsFollowTheDriveWhileTheirPageIsShown) {

@@ -1,6 +1,6 @@
 // The test page and the link together, end to end on the simulated ZEL drive behind a stable port
-// path: a drive that vanishes during a cyclic test and comes back, and the end of the program
-// while a test runs.
+// path: a drive that vanishes during a cyclic test and comes back, and a disconnect or the end of
+// the program while a test runs.
 #include "ZelSimPort.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
@@ -116,6 +116,45 @@ TEST_F(TestPageLink, ADriveThatVanishesMidTestAndComesBackHasItsTestStopped) {
     StartStop();
     EXPECT_EQ(RunRegister(), 0);
     EXPECT_TRUE(folder.boxes.empty());
+}
+
+// The user disconnects during a test: the drive's test is stopped first, as Stop stops it, then the
+// link closes. A stop the drive does not take stays pending and reaches it once the user has
+// connected again and the drive answers.
+TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    for (const bool driveTakesTheStop : {true, false}) {
+        SCOPED_TRACE(driveTakesTheStop ? "the drive takes the stop" : "the drive misses the stop");
+        StartStop();
+        ASSERT_NE(Page().m_bRunning, 0);
+        ASSERT_EQ(RunRegister(), 1);
+        if (!driveTakesTheStop)
+            zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write);
+        folder.boxes.clear();
+        dlg->m_Connect.OnConnect(); // Disconnect
+        Pump();
+        EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+        EXPECT_EQ(dlg->m_Connect.GetDlgItemText(1000), GetLangText(39045));
+        EXPECT_EQ(Page().m_bRunning, 0);
+        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+        EXPECT_TRUE(folder.boxes.empty());
+        if (driveTakesTheStop) {
+            EXPECT_EQ(RunRegister(), 0);
+            EXPECT_EQ(RunWrites().back(), 0);
+            EXPECT_EQ(Page().PendingStop(), 0);
+        } else {
+            EXPECT_EQ(RunRegister(), 1);
+            EXPECT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+            zel->MendRegister(ZEL_REG_TRAPEZOID_RUN);
+        }
+        testutil::ConnectOnPage(*dlg);
+        ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+        ASSERT_TRUE(WaitFor([&] { return Page().PendingStop() == 0; }, 20000));
+        EXPECT_EQ(RunRegister(), 0);
+        dlg->ShowPage(MAIN_PAGE_RUN_TEST);
+        ASSERT_EQ(dlg->ShownPage(), MAIN_PAGE_RUN_TEST);
+    }
 }
 
 // However the program ends, a test the drive runs is stopped first, as Stop stops it.

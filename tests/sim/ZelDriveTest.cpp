@@ -107,6 +107,18 @@ TEST(ZelDriveLimits, AValueBeyondItsLimitsIsRefusedAndTheValueKept) {
         EXPECT_EQ(d.Registers().Get(reg), 0xFFFF);
     }
 
+    // A drive with a limit of its own for one register: narrower than the series' limit, and given
+    // back.
+    zel.SetRegisterLimit(256, sim::ZelLimit{0, 3000});
+    EXPECT_TRUE(refused(slave.Answer(qvcom::BuildWriteRequest16(1, 256, 3001)), 0x06));
+    EXPECT_TRUE(refused(writeBlock(255, {0, 3001}), 0x10));
+    EXPECT_EQ(d.Registers().Get(256), 5000);
+    EXPECT_FALSE(refused(slave.Answer(qvcom::BuildWriteRequest16(1, 256, 3000)), 0x06));
+    EXPECT_EQ(d.Registers().Get(256), 3000);
+    zel.SetRegisterLimit(256, std::nullopt);
+    EXPECT_FALSE(refused(slave.Answer(qvcom::BuildWriteRequest16(1, 256, 5000)), 0x06));
+    EXPECT_EQ(d.Registers().Get(256), 5000);
+
     // An object: the write of the low word stores it, and is refused beyond the object's limits.
     const std::uint16_t window = ZEL_REG_OD_WINDOW;
     auto writeObject = [&](std::uint16_t index, std::uint32_t value) {
