@@ -32,7 +32,10 @@ void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result) 
         }
         result.Failed(write.address);
         int held = -1;
-        if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address, held))
+        if (!result.silent &&
+            g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address, held))
             write.held = held;
+        else
+            result.silent = true;
     }
 }

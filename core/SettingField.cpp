@@ -28,6 +28,7 @@ FieldWriteResult& FieldWriteResult::operator+=(const FieldWriteResult& other) {
     invalid += other.invalid;
     failedAt.insert(failedAt.end(), other.failedAt.begin(), other.failedAt.end());
     invalidAt.insert(invalidAt.end(), other.invalidAt.begin(), other.invalidAt.end());
+    silent = silent || other.silent;
     return *this;
 }
 

@@ -23,6 +23,9 @@ struct FieldWriteResult {
     // in the order they came, so that a message can name them.
     std::vector<unsigned short> failedAt;
     std::vector<unsigned short> invalidAt;
+    // A read of what the drive holds, after a write it did not take, failed as well: the drive is
+    // silent, and the later writes of the same go are not followed by reads that would fail too.
+    bool silent = false;
 
     void Failed(unsigned short address) {
         ++failed;

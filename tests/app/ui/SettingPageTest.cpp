@@ -216,6 +216,23 @@ TEST_F(SettingPageIntegration, AValueTheDriveDidNotTakeGivesWayToWhatItHolds) {
     result = page.Write();
     EXPECT_EQ(result.written, 4);
     EXPECT_EQ(Value(0), 321);
+
+    // Once a read after a refusal fails, the later refusals of the same go are not read after:
+    // on a drive that does not answer each read would wait out its time-outs for nothing.
+    page.SetDlgItemText(kEdit, "322");
+    page.Item<QComboBox>(kList)->setCurrentIndex(2);
+    main.FailRegister(kEditReg, sim::MainDrive::Access::Both, sim::RegisterHooks::Refusal::Exception);
+    main.FailRegister(kListReg, sim::MainDrive::Access::Both, sim::RegisterHooks::Refusal::Exception);
+    int held = 0;
+    int refusedBefore = main.RefusedRequests();
+    EXPECT_FALSE(g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, kEditReg, held));
+    const int perRequest = main.RefusedRequests() - refusedBefore; // with the link's own retries
+    refusedBefore = main.RefusedRequests();
+    result = page.Write();
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(main.RefusedRequests() - refusedBefore, 3 * perRequest); // two writes, one read
+    EXPECT_EQ(page.GetDlgItemText(kEdit), "322");
+    EXPECT_EQ(page.Item<QComboBox>(kList)->currentIndex(), 2);
 }
 
 // An entry the page would not send (no number) or the drive did not take, then put back by the
