@@ -443,6 +443,8 @@ void CParameterManage::OnWorkDone(WPARAM filling) {
             Warn(CountText(out.failed, 40548, 40563), GetLangText(40401));
         break;
     case WORK_DOWNLOAD:
+        if (out.notParameters > 0)
+            Warn(CountText(out.notParameters, 40554, 40555), GetLangText(40401));
         if (out.skipped > 0)
             Warn(CountText(out.skipped, 40540, 40560), GetLangText(40401));
         if (!out.failedNames.empty()) {
@@ -498,11 +500,18 @@ void CParameterManage::OnRead() {
 void CParameterManage::OnDownload() {
     if (m_work != WORK_NONE || RefuseWithoutLink())
         return;
-    DownloadJob job{GetSafeHwnd(), m_nFilling, {}, false, {}, Keys(), 0};
+    DownloadJob job{GetSafeHwnd(), m_nFilling, {}, false, {}, Keys(), 0, 0};
+    // Only the drive's parameters are written: a row a file brought for another register (a test
+    // run's or a command's) would start what that register starts.
+    const ZelKnownRanges parameters = KnownRanges();
     const int n = m_List->rowCount();
     for (int row = 0; row < n; ++row) {
         const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
         const std::string text = m_List->CellText(row, kValueColumn);
+        if (!parameters.count(address)) {
+            ++job.notParameters;
+            continue;
+        }
         // A value whose read failed (or that a file did not hold), one that is no whole number or
         // one outside its range is not written.
         if (IsRowUnread(row) ||
@@ -531,6 +540,7 @@ void CParameterManage::OnDownload() {
 void CParameterManage::DownloadAllThread(const DownloadJob& job, const std::atomic<bool>& stop,
                                          Outcome& out) {
     out.skipped = job.skipped;
+    out.notParameters = job.notParameters;
     int step = 0;
     for (const DownloadJob::Write& w : job.writes) {
         if (stop)
@@ -561,6 +571,12 @@ LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
     const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
     if (RefuseWithoutLink()) {
         SetRowUnread(row); // the typed text is not what the drive holds
+        return 0;
+    }
+    if (!KnownRanges().count(address)) {
+        SetRowUnread(row);
+        Warn(Format(GetLangText(40556), m_List->CellText(row, kNameColumn), static_cast<int>(address)),
+             GetLangText(40401));
         return 0;
     }
     std::uint16_t drive = 0;

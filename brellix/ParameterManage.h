@@ -84,6 +84,7 @@ private:
         int failed = 0;                       // reads or writes that did not go through
         std::vector<std::string> failedNames; // the parameters a download could not write
         int skipped = 0;                      // rows not written (unread or out of range)
+        int notParameters = 0;                // rows not written: no parameter of the drive
         bool done = false;                    // the drive command was reported done
         bool stopped = false;
     };
@@ -106,6 +107,7 @@ private:
         std::vector<std::pair<std::string, std::string>> bitRows; // its rows: name, value
         SharedBitKeys keys;
         int skipped = 0;
+        int notParameters = 0;
     };
     static void ReadAllThread(const ReadJob& job, const std::atomic<bool>& stop, Outcome& out);
     static void DownloadAllThread(const DownloadJob& job, const std::atomic<bool>& stop, Outcome& out);

@@ -100,3 +100,6 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40564, '有 %d 个�
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40565, '文件中以下各行的数值不是整数或超出范围，这些数值未载入：%s', 'On these lines of the file the value is not a whole number or lies outside its range; those values were not loaded:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40566, '第 %d 行', 'line %d');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40567, '%s：驱动器未接受数值 %s，列表显示驱动器中的数值。', '%s: the drive did not take the value %s. The list shows the value the drive holds.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40554, '有 %d 行未下载：其寄存器不是本驱动器的参数。', '%d rows were not downloaded: their register is not a parameter of this drive.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40555, '有 %d 行未下载：其寄存器不是本驱动器的参数。', '%d row was not downloaded: its register is not a parameter of this drive.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40556, '%s：寄存器 %d 不是本驱动器的参数，未写入任何数值。', '%s: register %d is not a parameter of this drive. Nothing was written.');

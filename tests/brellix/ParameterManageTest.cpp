@@ -608,14 +608,15 @@ TEST_F(BrellixParameters, AFileRowsOwnRangeDoesNotWidenTheDatabases) {
                                          {{"256", "27", "Current loop P gain", "6000", "0~99999", "mA", ""},
                                           {"257", "28", "Current loop I gain", "4000", "0~99999", "mA", ""},
                                           {"600", "90", "Spare A", "12", "0~10", "", ""},
-                                          {"601", "91", "Spare B", "9000", "0~9999", "", ""}}));
+                                          {"601", "91", "Spare B", "9000", "0~9999", "", ""},
+                                          {"9", "92", "Spare C", "1", "0~65535", "", ""}}));
     nextPath = path;
     folder.boxes.clear();
     Page().OnOpen();
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{Format(GetLangText(40565), "\n  line 3: Current loop P gain (6000)"
                                                                   "\n  line 5: Spare A (12)")});
-    ASSERT_EQ(List().rowCount(), 4);
+    ASSERT_EQ(List().rowCount(), 5);
     EXPECT_EQ(Value(256), "");
     EXPECT_TRUE(Page().IsRowUnread(RowOf(256)));
     EXPECT_EQ(Value(257), "4000");
@@ -624,21 +625,30 @@ TEST_F(BrellixParameters, AFileRowsOwnRangeDoesNotWidenTheDatabases) {
     for (auto [address, range] : {std::pair{256, "0~5000"}, {257, "0~5000"}, {600, "0~10"}, {601, "0~9999"}})
         EXPECT_EQ(List().CellText(RowOf(address), 4), range) << address;
 
+    // Rows of registers that are no parameter of the drive (9 starts a test run) are listed as the
+    // file holds them, and never written.
     folder.boxes.clear();
     Page().OnDownload();
     ASSERT_TRUE(WaitIdle());
     Pump();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 2)});
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{Format(GetLangText(40554), 3), Format(GetLangText(40560), 1)}));
     EXPECT_EQ(regs.Get(256), 56);
     EXPECT_EQ(regs.Get(257), 4000);
     EXPECT_EQ(regs.Get(600), 0);
-    EXPECT_EQ(regs.Get(601), 9000);
+    EXPECT_EQ(regs.Get(601), 0);
+    EXPECT_EQ(regs.Get(9), 0);
 
-    // Typed into the row, the value meets the same range.
+    // Typed into the row, the value meets the same range; a register that is no parameter takes
+    // nothing typed either.
     folder.boxes.clear();
     Edit(RowOf(256), "6000");
     EXPECT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(regs.Get(256), 56);
+    folder.boxes.clear();
+    Edit(RowOf(9), "1");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40556), "Spare C", 9)});
+    EXPECT_EQ(regs.Get(9), 0);
 }
 
 TEST_F(BrellixParameters, BadInputKeepsTheList) {
