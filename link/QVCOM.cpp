@@ -431,9 +431,10 @@ void CQVCOM::End() {
 // start of the answer.
 // An answer owed by the last exchange (a request that had none in its window) would come whole
 // after the next request went out and pass every check of that request's answer, with the value of
-// another register: so, until one receive window after that exchange ended, the first wait is for
-// that answer, and the line must then stay quiet for half a window (the retries' answers may
-// follow it). A request that goes out later finds such an answer already queued.
+// another register: so, until one receive window after that exchange ended (and after the window
+// of its last request, whose answer is owed when a retry took an earlier attempt's), the first
+// wait is for that answer, and the line must then stay quiet for half a window (the retries'
+// answers may follow it). A request that goes out later finds such an answer already queued.
 // Bytes that begin only after the request went out otherwise cannot be told apart by their timing;
 // they fail the answer's length or CRC check, and the next attempt clears them.
 void CQVCOM::ClearLine() {
@@ -488,10 +489,13 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
     // Whether an attempt of this exchange had no answer at all in its window: its answer may come
     // later, after the next request (see ClearLine). A retry's late answer answers the same request.
     bool owed = false;
+    // When the last request went out: its own answer is the one still owed when a retry took the
+    // late answer of an earlier attempt, and it is not due before that request's window is over.
+    std::chrono::steady_clock::time_point sent{};
     auto done = [&](bool ok) {
-        link.answerOwedUntil =
-            owed ? std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nReceiveTimeOut.load())
-                 : std::chrono::steady_clock::time_point{};
+        const auto window = std::chrono::milliseconds(m_nReceiveTimeOut.load());
+        link.answerOwedUntil = owed ? std::max(std::chrono::steady_clock::now(), sent + window) + window
+                                    : std::chrono::steady_clock::time_point{};
         if (!ok)
             answer.clear();
         return ok;
@@ -505,6 +509,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),
                   static_cast<unsigned long>(request.size()));
         auto start = std::chrono::steady_clock::now();
+        sent = start;
         answer.clear();
         Receive(answer, how.expected, start);
         owed = owed || answer.empty();

@@ -317,14 +317,19 @@ TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndKeepsTheEarlierError)
 // retry takes the late answer, and the retry's own answer follows it. Neither may be taken for
 // the answer of the next register read, whose value they do not hold.
 TEST_F(QVCOMTransactionIntegration, AnswersThatCameLateAreNeverTakenForTheNextRequests) {
-    constexpr int kWindowMs = 100;
+    constexpr int kWindowMs = 200;
     link.SetReceiveTimeOut(kWindowMs);
     drive.Registers().Set(20, 0x2222);
     drive.Registers().Set(30, 0x3333);
-    // Late into the second attempt's window, and late beyond every attempt.
-    for (int delayMs : {kWindowMs + 40, 3 * kWindowMs + 80}) {
-        SCOPED_TRACE(delayMs);
-        drive.InjectFault(Fault::SlowAnswer, 1, delayMs);
+    struct Case {
+        int lateAnswers;
+        int delayMs;
+    };
+    // Late into the second attempt's window; late beyond every attempt; a drive slow to answer
+    // both attempts, whose second answer is still coming when the read is over (it took the first).
+    for (const Case c : {Case{1, kWindowMs + 40}, Case{1, 3 * kWindowMs + 80}, Case{2, kWindowMs + 80}}) {
+        SCOPED_TRACE(testing::Message() << c.lateAnswers << " late by " << c.delayMs << " ms");
+        drive.InjectFault(Fault::SlowAnswer, c.lateAnswers, c.delayMs);
         const short first = link.ReadAddressValue(kStation, 20);
         EXPECT_TRUE(first == 0x2222 || first == -1) << first;
         EXPECT_EQ(link.ReadAddressValue(kStation, 30), 0x3333);
