@@ -74,6 +74,22 @@ protected:
                 return row;
         return -1;
     }
+    // Puts a parameter file of the connected drive holding `rows` in the folder and opens it.
+    std::string OpenRows(const std::string& name, const std::vector<ParameterRow>& rows) {
+        const std::string path = folder.dir / name;
+        PutFile(path, FormatZelParameterFile(0x101, "ZEL3-0101", rows));
+        nextPath = path;
+        folder.boxes.clear();
+        Page().OnOpen();
+        return path;
+    }
+    // Downloads the list and waits for the end, with the boxes it gave.
+    void Download() {
+        folder.boxes.clear();
+        Page().OnDownload();
+        ASSERT_TRUE(WaitIdle());
+        Pump();
+    }
     std::string Value(int address, const char* name = nullptr) {
         return List().CellText(RowOf(address, name), 3);
     }
@@ -547,17 +563,11 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
     Connect(0x101);
     Read();
     sim::RegisterSpace& regs = drive->Registers();
-    const std::string path = folder.dir / "bad-values.qvr";
-    PutFile(path,
-            FormatZelParameterFile(0x101, "ZEL3-0101",
-                                   {{"256", "27", "Current loop P gain", "x9", "0~5000", "mA", ""},
-                                    {"257", "28", "Current loop I gain", "5001", "0~5000", "mA", ""},
-                                    {"258", "29", "Speed loop P gain", "12", "0~5000", "0.1Hz", ""},
-                                    {"14", "1", "Station range", "70000", "0~99999", "", ""},
-                                    {"259", "30", "Speed loop I time", " -7 ", "-1000~5000", "0.1ms", ""}}));
-    nextPath = path;
-    folder.boxes.clear();
-    Page().OnOpen();
+    OpenRows("bad-values.qvr", {{"256", "27", "Current loop P gain", "x9", "0~5000", "mA", ""},
+                                {"257", "28", "Current loop I gain", "5001", "0~5000", "mA", ""},
+                                {"258", "29", "Speed loop P gain", "12", "0~5000", "0.1Hz", ""},
+                                {"14", "1", "Station range", "70000", "0~99999", "", ""},
+                                {"259", "30", "Speed loop I time", " -7 ", "-1000~5000", "0.1ms", ""}});
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{
                   "On these lines of the file the value is not a whole number or lies outside its "
@@ -571,10 +581,7 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
     EXPECT_EQ(Value(258), "12");
     EXPECT_FALSE(Page().IsRowUnread(RowOf(258)));
 
-    folder.boxes.clear();
-    Page().OnDownload();
-    ASSERT_TRUE(WaitIdle());
-    Pump();
+    Download();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 3)});
     EXPECT_EQ(regs.Get(256), 56);
     EXPECT_EQ(regs.Get(257), 57);
@@ -583,13 +590,8 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
     EXPECT_EQ(regs.Get(259), static_cast<std::uint16_t>(-7));
 
     // One value left: the count is in the singular.
-    PutFile(path, FormatZelParameterFile(0x101, "ZEL3-0101",
-                                         {{"256", "27", "Current loop P gain", "1.5", "0~5000", "mA", ""}}));
-    Page().OnOpen();
-    folder.boxes.clear();
-    Page().OnDownload();
-    ASSERT_TRUE(WaitIdle());
-    Pump();
+    OpenRows("bad-values.qvr", {{"256", "27", "Current loop P gain", "1.5", "0~5000", "mA", ""}});
+    Download();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{
                               "1 parameter was not downloaded: it had no value to send (not read from the "
                               "drive, not held by the file, or outside its range)."});
@@ -598,21 +600,17 @@ TEST_F(BrellixParameters, AFileWithBadValuesLoadsNoneOfThemAndDownloadWritesNone
 
 // A row's own range does not widen its parameter's: a file edited by hand to "0~99999" has its
 // value checked against the range the database lists, the row shows that range, and neither a
-// download nor an edit sends the value. A parameter the database does not know keeps the file's.
+// download nor an edit sends the value. A register the database does not list keeps the file's
+// range, and is never written.
 TEST_F(BrellixParameters, AFileRowsOwnRangeDoesNotWidenTheDatabases) {
     Connect(0x101);
     Read();
     sim::RegisterSpace& regs = drive->Registers();
-    const std::string path = folder.dir / "wide.qvr";
-    PutFile(path, FormatZelParameterFile(0x101, "ZEL3-0101",
-                                         {{"256", "27", "Current loop P gain", "6000", "0~99999", "mA", ""},
-                                          {"257", "28", "Current loop I gain", "4000", "0~99999", "mA", ""},
-                                          {"600", "90", "Spare A", "12", "0~10", "", ""},
-                                          {"601", "91", "Spare B", "9000", "0~9999", "", ""},
-                                          {"9", "92", "Spare C", "1", "0~65535", "", ""}}));
-    nextPath = path;
-    folder.boxes.clear();
-    Page().OnOpen();
+    OpenRows("wide.qvr", {{"256", "27", "Current loop P gain", "6000", "0~99999", "mA", ""},
+                          {"257", "28", "Current loop I gain", "4000", "0~99999", "mA", ""},
+                          {"600", "90", "Spare A", "12", "0~10", "", ""},
+                          {"601", "91", "Spare B", "9000", "0~9999", "", ""},
+                          {"9", "92", "Spare C", "1", "0~65535", "", ""}});
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{Format(GetLangText(40565), "\n  line 3: Current loop P gain (6000)"
                                                                   "\n  line 5: Spare A (12)")});
@@ -627,10 +625,7 @@ TEST_F(BrellixParameters, AFileRowsOwnRangeDoesNotWidenTheDatabases) {
 
     // Rows of registers that are no parameter of the drive (9 starts a test run) are listed as the
     // file holds them, and never written.
-    folder.boxes.clear();
-    Page().OnDownload();
-    ASSERT_TRUE(WaitIdle());
-    Pump();
+    Download();
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{Format(GetLangText(40554), 3), Format(GetLangText(40560), 1)}));
     EXPECT_EQ(regs.Get(256), 56);
@@ -742,11 +737,8 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
         EXPECT_TRUE(Page().IsRowUnread(row)) << row;
     }
     drive->ClearFaults();
-    folder.boxes.clear();
     const int writesBefore = static_cast<int>(drive->RequestCount());
-    Page().OnDownload();
-    ASSERT_TRUE(WaitIdle());
-    Pump();
+    Download();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40540), 40)});
     EXPECT_EQ(static_cast<int>(drive->RequestCount()), writesBefore);
 
