@@ -155,7 +155,10 @@ void CMyDialogEx::StopWork() {
 }
 
 void CMyDialogEx::CloseForDriveGone() {
-    // Stopped work ends quietly (OnWorkDone sees outcome.stopped) before the close comes.
+    // Stopped work ends quietly (OnWorkDone sees outcome.stopped) before the close comes. The
+    // close may wait for a box or dialog of the page, after which the page may have started work
+    // again: that work stops too, and the close is not refused for it.
+    m_bDriveGone = true;
     StopWork();
     PostMessage(GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
 }
@@ -173,7 +176,7 @@ void CMyDialogEx::OnWorkDoneMessage(LPARAM run) {
 bool CMyDialogEx::CanClose() {
     if (!m_worker.IsBusy())
         return true;
-    if (m_busyClose == BusyClose::Refuse) {
+    if (m_busyClose == BusyClose::Refuse && !m_bDriveGone) {
         BusyBox();
         return false;
     }

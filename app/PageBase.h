@@ -122,7 +122,8 @@ private:
 
     QMdiSubWindow* m_frame = nullptr;
     int m_exclusiveMask = 0;
-    bool m_bClosed = false; // OnClose has run: the main window is destroying the page
+    bool m_bClosed = false;    // OnClose has run: the main window is destroying the page
+    bool m_bDriveGone = false; // CloseForDriveGone: the close stops any work, never refuses
     CPageWorker m_worker;
     BusyClose m_busyClose = BusyClose::Stop;
     std::unique_ptr<CStatusPollPause> m_pollPause;

@@ -235,6 +235,40 @@ TEST_F(Connecting, AnotherDriveBehindTheAdapterEndsTheConnectionInsteadOfReconne
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
 }
 
+// A page whose box or dialog is open when the other drive is found closes once it has ended, also
+// when what the user chose there starts work that a close from the user would wait for (here the
+// download of the parameter manager, asked for by the list of edited values).
+TEST_F(Connecting, APageBusyInADialogWhenAnotherDriveIsFoundClosesAfterIt) {
+    Connect(OpenConnectWindow());
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    window->OpenPage(CParameterManage::kPageId);
+    auto* page = dynamic_cast<CParameterManage*>(window->FindPage(CParameterManage::kPageId));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 5000));
+    g_ParameterTable.SetModified(3, 1);
+    drive.Vanish();
+    ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+
+    sim::DriveSim xk;
+    sim::MainDrive xkMain{xk, sim::XkIdentity()};
+    xk.SetStablePath(folder.dir / "ttyUSB-sim");
+    bool found = false;
+    std::size_t asked = 0;
+    testutil::WhenModal([&](QDialog* dialog) {
+        // The other drive turns up while the list is open; then the user goes on with the download.
+        found = xk.Start() && WaitFor([&] { return page->CloseWaiting(); }, 8000);
+        asked = xk.RequestCount();
+        dialog->accept();
+    });
+    page->OnDownload();
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(WaitFor([&] { return window->Pages().empty() && window->ClosedPages().empty(); }, 5000));
+    ASSERT_EQ(folder.boxes.size(), 1u) << folder.boxes.back().text; // no busy box, no transfer report
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39100));
+    EXPECT_EQ(g_ExclusivePages, 0);
+    EXPECT_EQ(xk.RequestCount(), asked);
+}
+
 // A drive whose identity cannot be read after the probe is neither taken back nor turned away: the
 // reconnect goes on trying, without a word, and takes the drive back once it answers whole.
 TEST_F(Connecting, ReconnectWaitsForAnIdentityItCanRead) {
