@@ -106,6 +106,12 @@ void CVrmPrjDlg::ReconnectSerialPort() {
     CQVCOM& link = *g_MultiConnect.m_pLink;
     link.ConfigCom(static_cast<unsigned char>(port), static_cast<short>(38400));
     g_MultiConnect.ResetQueue();
+    // Until the drive is known to be the one that was lost, work of the pages that goes on meanwhile
+    // does not reach it.
+    struct IdentityCheck {
+        IdentityCheck() { g_MultiConnect.HoldForIdentityCheck(); }
+        ~IdentityCheck() { g_MultiConnect.ReleaseIdentityCheck(); }
+    } check;
     if (g_MultiConnect.m_ConnectType != CONNECT_RS232 || !link.OpenCom())
         return;
     // Pr0.00 answers when a drive is there; bit 15 of its low word set counts as none.

@@ -32,6 +32,19 @@ CMultiConnect::~CMultiConnect() {
     delete m_pLink;
 }
 
+void CMultiConnect::HoldForIdentityCheck() {
+    m_checkingThread = std::this_thread::get_id();
+}
+
+void CMultiConnect::ReleaseIdentityCheck() {
+    m_checkingThread = std::thread::id();
+}
+
+bool CMultiConnect::MayReachDrive() const {
+    const std::thread::id checking = m_checkingThread.load();
+    return checking == std::thread::id() || checking == std::this_thread::get_id();
+}
+
 int CMultiConnect::EnqueueRequest(unsigned char priority) {
     std::unique_lock<platform::TimedMutex> lock(m_hMutex, std::chrono::milliseconds(2000));
     if (!lock.owns_lock() || m_Count >= kQueueSize)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 constexpr int CONNECT_RS232 = 1;    // the serial link: the only type that reaches a drive
 constexpr int CONNECT_USB = 2;      // no transport: every access fails without traffic
@@ -63,6 +64,13 @@ public:
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
 
+    // While a reopened port's drive is not yet known to be the one the program works with, only
+    // the thread that checks it reaches the drive: the requests of every other thread (a page's
+    // work that went on through the loss) fail without traffic, so none of them can write the
+    // first drive's values to another one. Each hold is given back by its release.
+    void HoldForIdentityCheck();
+    void ReleaseIdentityCheck();
+
     // One direct call of the link object in a turn of its own: takes a ticket (reading the station
     // then), waits for the turn and, when it came on the serial connection, returns
     // call(link, station); otherwise `failure`. The ticket is given up in every case. Worker
@@ -94,6 +102,10 @@ private:
     static void NoteUnanswered();
     static void NoteAnswer(CQVCOM& link);
 
+    // Whether the calling thread may reach the drive now (see HoldForIdentityCheck).
+    bool MayReachDrive() const;
+
+    std::atomic<std::thread::id> m_checkingThread{};
     int m_Queue[kQueueSize] = {};
     int m_Sequence = 0;
     unsigned short m_Count = 0;
@@ -110,9 +122,11 @@ Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& 
     const int ticket = EnqueueRequest(priority);
     Result result = failure;
     if (WaitRequestTurn(ticket, stop)) {
-        if (m_ConnectType == CONNECT_RS232) {
+        if (m_ConnectType == CONNECT_RS232 && MayReachDrive()) {
             result = call(*m_pLink, station);
             NoteAnswer(*m_pLink);
+        } else if (m_ConnectType == CONNECT_RS232) {
+            NoteUnanswered();
         }
     } else if (ticket != INVALID_REQUEST_TICKET && !(stop && stop->load())) {
         NoteUnanswered();

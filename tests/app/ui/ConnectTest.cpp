@@ -23,8 +23,10 @@
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -208,8 +210,23 @@ TEST_F(Connecting, AnotherDriveBehindTheAdapterEndsTheConnectionInsteadOfReconne
     sim::DriveSim xk;
     sim::MainDrive xkMain{xk, sim::XkIdentity()};
     xk.SetStablePath(folder.dir / "ttyUSB-sim");
+    std::atomic<int> writesSeen{0};
+    xk.SetRequestObserver([&](const qvcom::Bytes& request) {
+        if (request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10))
+            ++writesSeen;
+    });
+    // Work of the first drive that goes on through the loss (a download, say) writes all along.
+    std::atomic<bool> stopWriting{false};
+    std::thread work([&] {
+        while (!stopWriting)
+            g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 0x0003, 77);
+    });
     ASSERT_TRUE(xk.Start());
-    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
+    const bool told = WaitFor([&] { return !folder.boxes.empty(); }, 8000);
+    stopWriting = true;
+    work.join();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(writesSeen.load(), 0);
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97602), "COM3", "XK3-0750_B2", "PQV2-0400_A1"));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39100));
