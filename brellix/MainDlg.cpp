@@ -384,7 +384,11 @@ void CMainDlg::ReconnectLink() {
     g_Link.ConfigCom(name.c_str(), g_LinkBaudText.c_str(), "8", "NONE", "1");
     if (!g_Link.OpenCom())
         return;
-    if (static_cast<std::int16_t>(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE)) > 0) {
+    // Only the lost drive is taken back: another one behind the adapter (another drive code) would
+    // get what the pages hold of the first.
+    const std::int16_t code =
+        static_cast<std::int16_t>(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE));
+    if (code > 0 && code == g_ZelDriverCode) {
         KillTimer(TIMER_LINK_RECONNECT);
         KillTimer(TIMER_LINK_WATCHDOG);
         SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);

@@ -225,8 +225,17 @@ TEST_F(BrellixLinkIntegration, WatchdogWaitsOnASilentDriveAndReconnectsAVanished
     EXPECT_EQ(g_Link.GetConnectStatus(), 0);
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
 
-    // Plugged back in: the link is made again at the rate of the connection, and watched.
+    // Another drive behind the adapter (another drive code) is not taken for the lost one: the
+    // link stays closed and the reconnection goes on waiting.
+    SetIdentity(0x102, 300, 7, 250);
     ASSERT_TRUE(drive->Start());
+    testutil::WaitFor([] { return false; }, 1500); // several reconnection ticks
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+
+    // The lost drive back: the link is made again at the rate of the connection, and watched.
+    SetIdentity(0x101, 300, 7, 250);
     ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_WATCHDOG); }, 4000));
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
     EXPECT_EQ(g_Link.GetConnectStatus(), 1);
