@@ -34,6 +34,14 @@ CMultiConnect::~CMultiConnect() {
 
 void CMultiConnect::HoldForIdentityCheck() {
     m_checkingThread = std::this_thread::get_id();
+    // A call let through just before is still to be made, maybe once the port is open again.
+    for (int n = m_callsUnderWay.load(); n != 0; n = m_callsUnderWay.load())
+        m_callsUnderWay.wait(n);
+}
+
+void CMultiConnect::EndCall() {
+    --m_callsUnderWay;
+    m_callsUnderWay.notify_all();
 }
 
 void CMultiConnect::ReleaseIdentityCheck() {

@@ -102,10 +102,14 @@ private:
     static void NoteUnanswered();
     static void NoteAnswer(CQVCOM& link);
 
-    // Whether the calling thread may reach the drive now (see HoldForIdentityCheck).
+    // Whether the calling thread may reach the drive now (see HoldForIdentityCheck). A thread
+    // counts itself in m_callsUnderWay before it asks and out after its call: a hold waits for the
+    // calls that were let through before it, so none of them starts on the reopened port.
     bool MayReachDrive() const;
+    void EndCall();
 
     std::atomic<std::thread::id> m_checkingThread{};
+    std::atomic<int> m_callsUnderWay{0};
     int m_Queue[kQueueSize] = {};
     int m_Sequence = 0;
     unsigned short m_Count = 0;
@@ -122,11 +126,18 @@ Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& 
     const int ticket = EnqueueRequest(priority);
     Result result = failure;
     if (WaitRequestTurn(ticket, stop)) {
-        if (m_ConnectType == CONNECT_RS232 && MayReachDrive()) {
-            result = call(*m_pLink, station);
-            NoteAnswer(*m_pLink);
-        } else if (m_ConnectType == CONNECT_RS232) {
-            NoteUnanswered();
+        if (m_ConnectType == CONNECT_RS232) {
+            ++m_callsUnderWay;
+            struct Ending {
+                CMultiConnect& arbiter;
+                ~Ending() { arbiter.EndCall(); }
+            } ending{*this};
+            if (MayReachDrive()) {
+                result = call(*m_pLink, station);
+                NoteAnswer(*m_pLink);
+            } else {
+                NoteUnanswered();
+            }
         }
     } else if (ticket != INVALID_REQUEST_TICKET && !(stop && stop->load())) {
         NoteUnanswered();

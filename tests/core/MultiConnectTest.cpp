@@ -231,4 +231,37 @@ TEST_F(MultiConnectIntegration, WorkerThreadsTakeTheirOwnTurnsAroundDirectCalls)
     EXPECT_EQ(arbiter.QueuedRequests(), 0);
 }
 
+// A turn let through before a reopened port's identity check began does not make its call on that
+// port: the hold waits for it, and the port opens only then. Here the worker is slow between being
+// let through and its write, as a preempted thread would be.
+TEST_F(MultiConnectIntegration, AHoldWaitsForACallLetThroughBeforeIt) {
+    main.SetGainValues();
+    ASSERT_EQ(arbiter.m_pLink->CloseCom(), 1); // the connection was lost
+    std::atomic<bool> inCall{false}, opened{false};
+    std::atomic<int> written{0};
+    std::thread work([&] {
+        written = arbiter.CallInTurn<int>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
+            inCall = true;
+            for (int i = 0; i < 1000 && !opened; ++i)
+                std::this_thread::sleep_for(1ms);
+            return link.WriteAddressValue32Bit(st, 783, -57);
+        });
+    });
+    for (int i = 0; i < 2000 && !inCall; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(inCall);
+    arbiter.HoldForIdentityCheck();
+    ASSERT_EQ(arbiter.m_pLink->OpenCom(), 1);
+    opened = true;
+    work.join();
+    EXPECT_EQ(written.load(), -1);
+    EXPECT_EQ(drive.RequestCount(), 0u);
+    // The checking thread reaches the drive; after the release every thread does.
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 783), main.Parameter(6 * 64 + 7).value);
+    arbiter.ReleaseIdentityCheck();
+    std::thread after([&] { written = arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 783, -57); });
+    after.join();
+    EXPECT_EQ(written.load(), -57);
+}
+
 } // namespace
