@@ -73,7 +73,7 @@ TEST_F(DriveWaitsIntegration, ReadyDriveEndsTheWaitWithFullProgress) {
 TEST_F(DriveWaitsIntegration, DriveThatNeverGetsReadyTimesOut) {
     auto start = Clock::now();
     EXPECT_EQ(WaitDriveReady(Page(), 1000, nullptr, 0), 0);
-    EXPECT_GE(Clock::now() - start, 1000ms);
+    EXPECT_GE(Clock::now() - start, 999ms); // whole milliseconds of the tick count
     auto seen = progress.Seen();
     // One a poll, and a poll every 200 ms at the most: a busy machine makes them fewer, never
     // more frequent. The position is the time waited so far, of the whole wait.
@@ -138,7 +138,8 @@ TEST_F(DriveWaitsIntegration, CommandThatNeverFinishesTimesOut) {
     g_MultiConnect.WriteAddressValue(REG_COMMAND, CMD_RESTORE_PARAMETERS);
     auto start = Clock::now();
     EXPECT_EQ(WaitCommandDone(), 0);
-    EXPECT_GE(Clock::now() - start, 10s);
+    // The wait counts whole milliseconds of the tick count: 10000 of them may be a little less.
+    EXPECT_GE(Clock::now() - start, 10s - 1ms);
 }
 
 // A page worker asked to end (its page closing, the program exiting) is not kept for the 10 s.

@@ -97,7 +97,8 @@ TEST_F(CommandWaitsIntegration, NoProgressOrNoSerialLinkTimesOut) {
     Script({0xFFFF}); // reads as -1: no progress
     auto start = Clock::now();
     EXPECT_EQ(WaitCommandProgress(Page()), 0);
-    EXPECT_GE(Clock::now() - start, 10s);
+    // The wait counts whole milliseconds of the tick count: 10000 of them may be a little less.
+    EXPECT_GE(Clock::now() - start, 10s - 1ms);
     EXPECT_TRUE(posted.empty());
 }
 
