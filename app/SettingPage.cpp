@@ -157,10 +157,10 @@ void CPageFields::WriteField(Field& field, FieldWriteResult& result) {
     WriteSettingValue(field.value, field.address, result);
     if (result.failed != failedBefore) {
         // Not taken: the control shows what the drive holds in place of the entry it refused.
-        if (!result.silent && ReadHeldValue(field.value, field.address))
+        if (const std::optional<int> held = ReadHeldValue(field.address, result)) {
+            field.value.SetRead(*held);
             Show(field);
-        else
-            result.silent = true;
+        }
     } else if (!field.value.IsChanged() && field.value.IsRead()) {
         // Written: what the control shows now is what the drive holds.
         TakeAsShown(field);

@@ -31,11 +31,6 @@ void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result) 
             continue;
         }
         result.Failed(write.address);
-        int held = -1;
-        if (!result.silent &&
-            g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, write.address, held))
-            write.held = held;
-        else
-            result.silent = true;
+        write.held = ReadHeldValue(write.address, result);
     }
 }

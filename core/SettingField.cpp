@@ -80,18 +80,21 @@ std::optional<int> CSettingValue::ToWrite() const {
 }
 
 bool ReadSettingValue(CSettingValue& value, unsigned short address) {
-    if (ReadHeldValue(value, address))
+    int read = -1;
+    if (g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read)) {
+        value.SetRead(read);
         return true;
+    }
     value.SetReadFailed();
     return false;
 }
 
-bool ReadHeldValue(CSettingValue& value, unsigned short address) {
+std::optional<int> ReadHeldValue(unsigned short address, FieldWriteResult& result) {
     int read = -1;
-    if (!g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read))
-        return false;
-    value.SetRead(read);
-    return true;
+    if (!result.silent && g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, address, read))
+        return read;
+    result.silent = true;
+    return std::nullopt;
 }
 
 void CountUnsent(const CSettingValue& value, unsigned short address, FieldWriteResult& result) {

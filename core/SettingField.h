@@ -94,9 +94,10 @@ void CountUnsent(const CSettingValue& value, unsigned short address, FieldWriteR
 
 // One 32-bit parameter read (priority 10 through the arbiter) into `value`; true when it succeeded.
 bool ReadSettingValue(CSettingValue& value, unsigned short address);
-// The same read after a write the drive did not take: what the drive holds becomes the value, in
-// place of the entry it refused. When the read fails too, the value stays as it was (the user's
-// entry is not lost to a silent link); false then.
-bool ReadHeldValue(CSettingValue& value, unsigned short address);
+// After a write the drive did not take: what the drive holds, read (priority 10) so that it can
+// take the place of the entry it refused. None when the read fails too (the user's entry is then
+// not lost to a silent link), and once a read of `result` failed no further one is made: the
+// drive is silent, and each would wait out its time-outs for nothing.
+std::optional<int> ReadHeldValue(unsigned short address, FieldWriteResult& result);
 // Writes what `value` may send to the 32-bit parameter at `address` and counts the outcome.
 void WriteSettingValue(CSettingValue& value, unsigned short address, FieldWriteResult& result);
