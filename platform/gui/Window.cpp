@@ -10,10 +10,14 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QUrl>
 
@@ -76,9 +80,56 @@ LRESULT Deliver(platform::Delivery how, HWND wnd, UINT msg, WPARAM wParam, LPARA
     return result;
 }
 
+// Room a box needs besides its text: the window's frame and title, the margins, the buttons, and
+// the details with their button once the user opens them.
+constexpr int kBoxRoom = 320;
+
+// How wide a box lays out its text at most: a long text wraps at half the screen's width or 500
+// pixels, whichever is less, less the icon and the margins.
+int BoxTextWidth(const QRect& screen) {
+    return std::max(std::min(screen.width() / 2, 500) - 150, 150);
+}
+
+// What a box shows of `text` to be no more than `height` pixels high when laid out `width` wide:
+// the whole text when it fits, else the lines that fit (the first characters when not even the
+// first line does) and a last line "…".
+QString FittedBoxText(const QString& text, const QFontMetrics& metrics, int width, int height) {
+    auto fits = [&](const QString& t) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, t).height() <= height;
+    };
+    if (fits(text))
+        return text;
+    const QString more = QStringLiteral("\n\u2026");
+    int lo = 0, hi = static_cast<int>(text.size()) - 1; // text.left(lo) fits with `more` after it
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(text.left(mid) + more))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const int lineEnd = static_cast<int>(text.left(lo).lastIndexOf(u'\n'));
+    return text.left(lineEnd > 0 ? lineEnd : lo) + more;
+}
+
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type, LANGID) {
     QMessageBox box(WindowOf(owner));
-    box.setText(QString::fromStdString(text));
+    const QString whole = QString::fromStdString(text);
+    box.setText(whole);
+    // A box never outgrows the screen: a text too long for it shows what fits, and the whole text
+    // is under the box's details, which scroll.
+    const QScreen* screen =
+        box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QRect room = screen->availableGeometry();
+        const QString shown = FittedBoxText(whole, QFontMetrics(label ? label->font() : box.font()),
+                                            BoxTextWidth(room), std::max(room.height() - kBoxRoom, 100));
+        if (shown != whole) {
+            box.setText(shown);
+            box.setDetailedText(whole);
+        }
+    }
     box.setWindowTitle(QString::fromStdString(caption));
     switch (type & 0xF0) {
     case MB_ICONERROR:
