@@ -120,3 +120,15 @@ std::string FormatText(const std::string& format, const std::vector<FormatArg>& 
     }
     return out;
 }
+
+std::string ListedItems(const std::vector<std::string>& items, const std::string& more, std::size_t shown,
+                        const std::string& indent) {
+    // A list one longer than `shown` names its last item rather than counting one.
+    const std::size_t listed = items.size() <= shown + 1 ? items.size() : shown;
+    std::string text;
+    for (std::size_t i = 0; i < listed; ++i)
+        text += indent + items[i];
+    if (listed < items.size())
+        text += indent + Format(more, items.size() - listed);
+    return text;
+}

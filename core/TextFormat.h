@@ -2,6 +2,7 @@
 // printf-style formatting of texts that come from the database, safe whatever the text holds:
 // every conversion takes the next argument whatever its kind, missing arguments give nothing,
 // unknown conversions are copied as they stand.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -24,3 +25,12 @@ template <typename A> FormatArg ToFormatArg(const A& a) {
 template <typename... Args> std::string Format(const std::string& format, const Args&... args) {
     return FormatText(format, {ToFormatArg(args)...});
 }
+
+// How many items a box lists by name; it counts the rest.
+constexpr std::size_t kListedItems = 10;
+
+// A list for a box: the first `shown` items, each on a line of its own after `indent`, and, when
+// there are more, one more line of `more` formatted with how many were left out ("and %d more"),
+// so that a box with many names still fits the screen.
+std::string ListedItems(const std::vector<std::string>& items, const std::string& more,
+                        std::size_t shown = kListedItems, const std::string& indent = "\n  ");

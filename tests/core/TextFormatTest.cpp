@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,32 @@ TEST(TextFormat, ADirectiveEndsAtTheTextsEndOrAZeroByte) {
     EXPECT_EQ(FormatText("%-08.3\0s"s, {std::string("x")}), "%-08.3\0s"s);
     EXPECT_EQ(Format("end %-5.2", 1), "end %-5.2");
     EXPECT_EQ(Format("end %5l", 1), "end %5l");
+}
+
+// A box names a few items and counts the rest; a list of one more than it names is named whole.
+TEST(TextFormat, ListedItemsNameAFewAndCountTheRest) {
+    auto names = [](int n) {
+        std::vector<std::string> items;
+        for (int i = 1; i <= n; ++i)
+            items.push_back("P" + std::to_string(i));
+        return items;
+    };
+    const struct {
+        int items;
+        std::size_t shown;
+        std::string text;
+    } cases[] = {
+        {0, 3, ""},
+        {3, 3, "\n  P1\n  P2\n  P3"},
+        {4, 3, "\n  P1\n  P2\n  P3\n  P4"},
+        {5, 3, "\n  P1\n  P2\n  P3\n  and 2 more"},
+        {127, 3, "\n  P1\n  P2\n  P3\n  and 124 more"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListedItems(names(c.items), "and %d more", c.shown), c.text) << c.items;
+    const std::string many = ListedItems(names(127), "and %d more");
+    EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), static_cast<long>(kListedItems) + 1);
+    EXPECT_EQ(ListedItems(names(2), "+%d", 1, "; "), "; P1; P2");
 }
 
 } // namespace
