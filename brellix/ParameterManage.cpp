@@ -3,6 +3,7 @@
 #include "brellix/FieldRules.h"
 #include "brellix/Globals.h"
 #include "brellix/LinkResult.h"
+#include "brellix/PlatformInfo.h"
 #include "brellix/ZelParameterFile.h"
 #include "brellix/ZelRegisters.h"
 #include "core/Database.h"
@@ -39,7 +40,16 @@ constexpr LPARAM kReadFailed = -1;
 constexpr LPARAM kProgressOnly = -2;
 constexpr int kPolls = 10;
 constexpr int TEXT_NOT_CONNECTED = 40573, TEXT_NOT_CONNECTED_CAPTION = 40574;
-constexpr int TEXT_VALUE_NOT_TAKEN = 40567; // %s: the drive did not take the value %s
+constexpr int TEXT_VALUE_NOT_TAKEN = 40567;       // %s: the drive did not take the value %s
+constexpr int TEXT_LIST_OF_ANOTHER_DRIVE = 40613; // %s the list's drive, %s the connected one
+constexpr int TEXT_FILE_OF_ANOTHER_DRIVE = 40614; // the same, of a file: write anyway?
+// The drive does not answer: %d of %d registers handled when a read, a download or the read of a
+// save as ended.
+constexpr int TEXT_READ_SILENT = 40615, TEXT_DOWNLOAD_SILENT = 40616, TEXT_SAVE_SILENT = 40617;
+constexpr int TEXT_MORE_ITEMS = 40618; // "and %d more", after the items a box names
+// A transfer ends once this many registers in a row went unanswered and the drive does not
+// answer its drive code either.
+constexpr int kSilentInARow = 3;
 
 WPARAM RowParam(std::uint32_t filling, int row) {
     return (static_cast<WPARAM>(filling) << 32) | static_cast<std::uint32_t>(row);
@@ -58,6 +68,36 @@ bool ReadRegister(std::uint16_t address, std::uint16_t& value) {
     value = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
     return true;
 }
+
+// Whether the call that just failed met silence (no answer, or no port any more) rather than a
+// garbled answer.
+bool FailedBySilence() {
+    const unsigned short error = g_Link.GetLastErrors();
+    return error == COM_ERR_NO_ANSWER || error == COM_ERR_NOT_OPEN;
+}
+
+// Follows the registers of a transfer in a row that went unanswered. At kSilentInARow the drive is
+// asked for its drive code, which every drive present answers: one that answers it has refused
+// those registers (the link meets an exception answer as it meets silence) and the transfer goes
+// on; one that does not is silent, and the transfer ends.
+class SilenceWatch {
+public:
+    enum Verdict { Answered, Unanswered, Silent };
+    // After each register.
+    Verdict After(bool ok) {
+        if (ok || !FailedBySilence()) {
+            m_run = 0;
+            return Answered;
+        }
+        if (++m_run < kSilentInARow)
+            return Unanswered;
+        m_run = 0;
+        return g_Link.GetConnectStatus() && ReadTaken(ZEL_REG_DRIVER_CODE) ? Answered : Silent;
+    }
+
+private:
+    int m_run = 0;
+};
 
 // Sleeps in short steps; false when the stop came first.
 bool Pause(int ms, const std::atomic<bool>& stop) {
@@ -225,6 +265,8 @@ bool CParameterManage::FillList(const std::string& classText) {
         // The table is checked before the rows go: a missing one leaves the list as it was.
         const std::string table = g_Ado.CheckedTable(g_ParaTableName);
         NewFilling();
+        // The table is that of the drive identified last, whose values the read then brings.
+        m_listDrive = ListDrive{g_ZelDriverCode, g_DriverTypeName, false};
         CADORecordset& rs =
             allRows ? g_Ado.OpenRecordset("Select * from " + table + " Order by Number asc")
                     : g_Ado.OpenRecordset("Select * from " + table + " Where Class = ? Order by Number asc",
@@ -336,6 +378,26 @@ bool CParameterManage::RefuseWithoutLink() {
     return true;
 }
 
+bool CParameterManage::ListFitsConnectedDrive() {
+    // Offline nothing reaches a drive; without a link RefuseWithoutLink has the say.
+    if (!m_listDrive || g_Link.GetCurrentUseMode() != USE_MODE_ONLINE || !g_Link.GetConnectStatus() ||
+        m_listDrive->code == g_ZelDriverCode)
+        return true;
+    const std::string listed = DriveText(m_listDrive->type, m_listDrive->code);
+    const std::string connected = DriveText(g_DriverTypeName, g_ZelDriverCode);
+    if (!m_listDrive->fromFile) {
+        // Its registers mean other things in this drive, or nothing.
+        Warn(Format(GetLangText(TEXT_LIST_OF_ANOTHER_DRIVE), listed, connected), GetLangText(40401));
+        return false;
+    }
+    if (MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_FILE_OF_ANOTHER_DRIVE), listed, connected),
+                      GetLangText(40401), MB_YESNO | MB_ICONEXCLAMATION, GetLangId()) != IDYES)
+        return false;
+    // Taken for this drive, as a file opened while it is connected is.
+    m_listDrive = ListDrive{g_ZelDriverCode, g_DriverTypeName, true};
+    return true;
+}
+
 std::string CParameterManage::CountText(int count, int plural, int singular, const std::string& list) const {
     return Format(GetLangText(count == 1 ? singular : plural), count, list);
 }
@@ -397,6 +459,8 @@ void CParameterManage::StartReadAll(Work kind) {
 }
 
 void CParameterManage::ReadAllThread(const ReadJob& job, const std::atomic<bool>& stop, Outcome& out) {
+    out.total = static_cast<int>(job.addresses.size());
+    SilenceWatch silence;
     for (std::size_t row = 0; row < job.addresses.size() && !stop; ++row) {
         std::uint16_t value = 0;
         const bool ok = ReadRegister(job.addresses[row], value);
@@ -404,6 +468,12 @@ void CParameterManage::ReadAllThread(const ReadJob& job, const std::atomic<bool>
             ++out.failed;
         PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, static_cast<int>(row)),
                     ok ? value : kReadFailed);
+        if (silence.After(ok) == SilenceWatch::Silent) {
+            // The rows from here on keep no value: the drive is not asked for each of them.
+            out.silent = true;
+            out.reached = static_cast<int>(row) + 1 - kSilentInARow;
+            return;
+        }
     }
 }
 
@@ -436,24 +506,30 @@ void CParameterManage::OnWorkDone(WPARAM filling) {
     case WORK_READ_FOR_SAVE:
         m_lastRead = out;
         m_bLastReadEnded = true;
+        if (out.silent) {
+            // The rows the read did not reach hold no value of the drive either.
+            for (int row = out.reached; row < m_List->rowCount(); ++row)
+                SetRowUnread(row);
+        }
         if (work == WORK_READ_FOR_SAVE) {
             if (!m_strSavePath.empty())
                 WriteSaveFile(); // otherwise once the file is chosen
-        } else if (out.failed > 0)
+        } else if (out.silent)
+            Warn(Format(GetLangText(TEXT_READ_SILENT), out.reached, out.total), GetLangText(40401));
+        else if (out.failed > 0)
             Warn(CountText(out.failed, 40548, 40563), GetLangText(40401));
         break;
     case WORK_DOWNLOAD:
+        if (out.silent)
+            Warn(Format(GetLangText(TEXT_DOWNLOAD_SILENT), out.reached, out.total), GetLangText(40401));
         if (out.notParameters > 0)
             Warn(CountText(out.notParameters, 40554, 40555), GetLangText(40401));
         if (out.skipped > 0)
             Warn(CountText(out.skipped, 40540, 40560), GetLangText(40401));
-        if (!out.failedNames.empty()) {
-            std::string names;
-            for (const std::string& name : out.failedNames)
-                names += "\n  " + name;
-            Warn(CountText(static_cast<int>(out.failedNames.size()), 40549, 40564, names),
+        if (!out.failedNames.empty())
+            Warn(CountText(static_cast<int>(out.failedNames.size()), 40549, 40564,
+                           ListedItems(out.failedNames, GetLangText(TEXT_MORE_ITEMS))),
                  GetLangText(40401));
-        }
         break;
     case WORK_SAVE:
         if (out.done)
@@ -498,7 +574,7 @@ void CParameterManage::OnRead() {
 }
 
 void CParameterManage::OnDownload() {
-    if (m_work != WORK_NONE || RefuseWithoutLink())
+    if (m_work != WORK_NONE || RefuseWithoutLink() || !ListFitsConnectedDrive() || m_work != WORK_NONE)
         return;
     DownloadJob job{GetSafeHwnd(), m_nFilling, {}, false, {}, Keys(), 0, 0};
     // Only the drive's parameters are written: a row a file brought for another register (a test
@@ -541,26 +617,51 @@ void CParameterManage::DownloadAllThread(const DownloadJob& job, const std::atom
                                          Outcome& out) {
     out.skipped = job.skipped;
     out.notParameters = job.notParameters;
+    out.total = static_cast<int>(job.writes.size()) + (job.sharedBits ? 1 : 0);
+    SilenceWatch silence;
+    // The names of the writes unanswered in a row so far: failures, unless the drive turns out
+    // silent.
+    std::vector<std::string> unanswered;
     int step = 0;
-    for (const DownloadJob::Write& w : job.writes) {
-        if (stop)
-            return;
-        if (!WriteTaken(w.address, w.value)) {
-            ++out.failed;
-            out.failedNames.push_back(w.name);
-        }
+    // After each write; false when the download ends here.
+    auto after = [&](bool ok, std::vector<std::string> names) {
+        if (!ok)
+            unanswered.insert(unanswered.end(), names.begin(), names.end());
         PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
+        switch (silence.After(ok)) {
+        case SilenceWatch::Silent:
+            out.silent = true;
+            out.reached = step - kSilentInARow;
+            return false;
+        case SilenceWatch::Answered:
+            out.failedNames.insert(out.failedNames.end(), unanswered.begin(), unanswered.end());
+            unanswered.clear();
+            break;
+        case SilenceWatch::Unanswered:
+            break;
+        }
+        return true;
+    };
+    auto finish = [&] {
+        if (!out.silent)
+            out.failedNames.insert(out.failedNames.end(), unanswered.begin(), unanswered.end());
+        out.failed = static_cast<int>(out.failedNames.size());
+    };
+    for (const DownloadJob::Write& w : job.writes) {
+        if (stop || !after(WriteTaken(w.address, w.value), {w.name}))
+            return finish();
     }
     if (job.sharedBits && !stop) {
         std::uint16_t drive = 0;
-        if (!ReadRegister(ZEL_REG_SHARED_BITS, drive) ||
-            !WriteTaken(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(job.bitRows, job.keys, drive))) {
-            ++out.failed;
-            for (const auto& row : job.bitRows)
-                out.failedNames.push_back(row.first);
-        }
-        PostMessage(job.page, WM_PARAM_ROW_VALUE, RowParam(job.filling, step++), kProgressOnly);
+        const bool ok =
+            ReadRegister(ZEL_REG_SHARED_BITS, drive) &&
+            WriteTaken(ZEL_REG_SHARED_BITS, brellix::ComposeSharedBits(job.bitRows, job.keys, drive));
+        std::vector<std::string> names;
+        for (const auto& row : job.bitRows)
+            names.push_back(row.first);
+        after(ok, std::move(names));
     }
+    finish();
 }
 
 LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
@@ -569,7 +670,7 @@ LRESULT CParameterManage::OnParamEdited(WPARAM wParam, LPARAM column) {
     if (row < 0 || row >= m_List->rowCount())
         return 0;
     const std::uint16_t address = CellRegister(m_List->CellText(row, kAddressColumn));
-    if (RefuseWithoutLink()) {
+    if (RefuseWithoutLink() || !ListFitsConnectedDrive()) {
         SetRowUnread(row); // the typed text is not what the drive holds
         return 0;
     }
@@ -685,6 +786,10 @@ void CParameterManage::OnSaveAs() {
 void CParameterManage::WriteSaveFile() {
     const std::string path = m_strSavePath;
     m_strSavePath.clear();
+    if (m_lastRead.silent) {
+        Warn(Format(GetLangText(TEXT_SAVE_SILENT), m_lastRead.reached, m_lastRead.total), GetLangText(40546));
+        return;
+    }
     if (m_lastRead.failed > 0 || m_lastRead.stopped) {
         Warn(CountText(m_lastRead.failed, 40541, 40561), GetLangText(40546));
         return;
@@ -724,14 +829,18 @@ void CParameterManage::OnOpen() {
         return;
     }
     const std::string type = file.driverType.value_or(GetLangText(40506));
-    if (g_ZelDriverCode != 0 && file.driverCode != g_ZelDriverCode &&
-        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(40507), g_DriverTypeName, type), GetLangText(40510),
-                      MB_YESNO | MB_ICONEXCLAMATION, GetLangId()) != IDYES)
-        return; // the list keeps what it had
+    ListDrive owner{file.driverCode, type, true};
+    if (g_ZelDriverCode != 0 && file.driverCode != g_ZelDriverCode) {
+        if (MessageBoxExW(GetSafeHwnd(), Format(GetLangText(40507), g_DriverTypeName, type),
+                          GetLangText(40510), MB_YESNO | MB_ICONEXCLAMATION, GetLangId()) != IDYES)
+            return;                                                 // the list keeps what it had
+        owner = ListDrive{g_ZelDriverCode, g_DriverTypeName, true}; // taken for the connected drive
+    }
     // A read that ran meanwhile would write into the file's rows.
     if (m_work == WORK_READ)
         StopReadAll();
     NewFilling();
+    m_listDrive = owner;
     m_List->setUpdatesEnabled(false);
     for (const ParameterRow& r : file.rows) {
         const int row = m_List->rowCount();
@@ -745,16 +854,19 @@ void CParameterManage::OnOpen() {
         SetRowUnread(static_cast<int>(bad.row));
     m_List->setUpdatesEnabled(true);
     if (!file.skippedLines.empty()) {
-        std::string lines;
+        std::vector<std::string> lines;
         for (int line : file.skippedLines)
-            lines += "\n  " + Format(GetLangText(40566), line);
-        Warn(CountText(static_cast<int>(file.skippedLines.size()), 40542, 40562, lines), GetLangText(40546));
+            lines.push_back(Format(GetLangText(40566), line));
+        Warn(CountText(static_cast<int>(file.skippedLines.size()), 40542, 40562,
+                       ListedItems(lines, GetLangText(TEXT_MORE_ITEMS))),
+             GetLangText(40546));
     }
     if (!file.badValues.empty()) {
-        std::string lines;
+        std::vector<std::string> lines;
         for (const ZelBadValue& bad : file.badValues)
-            lines += "\n  " + Format(GetLangText(40566), bad.line) + ": " + bad.name + " (" + bad.text + ")";
-        Warn(Format(GetLangText(40565), lines), GetLangText(40546));
+            lines.push_back(Format(GetLangText(40566), bad.line) + ": " + bad.name + " (" + bad.text + ")");
+        Warn(Format(GetLangText(40565), ListedItems(lines, GetLangText(TEXT_MORE_ITEMS))),
+             GetLangText(40546));
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ public:
                                       std::uint16_t drive = 0) const;
     std::uint16_t ComposeSharedBits(std::uint16_t drive) const;
 
+    // The drive the listed rows belong to: the one whose table was listed (and read), or the one a
+    // file names, or the connected one once the user has taken another drive's file for it.
+    struct ListDrive {
+        std::int32_t code = 0;
+        std::string type;
+        bool fromFile = false;
+    };
+    const std::optional<ListDrive>& ListOwner() const { return m_listDrive; }
+
     Work CurrentWork() const { return m_work; }
     bool IsBusy() const { return m_work != WORK_NONE; }
     // Whether a row's value was read (or came from the database or a file) rather than failed.
@@ -87,6 +97,10 @@ private:
         int notParameters = 0;                // rows not written: no parameter of the drive
         bool done = false;                    // the drive command was reported done
         bool stopped = false;
+        // The drive stopped answering: the transfer ended after `reached` of its `total` registers.
+        bool silent = false;
+        int reached = 0;
+        int total = 0;
     };
     // What the transfer threads work on, taken from the list by the UI thread before they start;
     // they report rows by WM_PARAM_ROW_VALUE to `page`, tagged with `filling`.
@@ -132,6 +146,9 @@ private:
     // "Not connected" when no link is open (the offline mode has one of its own): true, and
     // nothing may be read or written.
     bool RefuseWithoutLink();
+    // Whether the rows may be written into the connected drive: the rows of another drive never are
+    // (the page says why), those of another drive's file once the user says so.
+    bool ListFitsConnectedDrive();
     // A text of `count` parameters or lines: the singular text for one, else the plural one.
     std::string CountText(int count, int plural, int singular, const std::string& list = {}) const;
     void WriteSaveFile();
@@ -148,6 +165,7 @@ private:
     std::string m_strSavePath;        // the file a save as writes once its read has ended
     Outcome m_lastRead;
     bool m_bLastReadEnded = false;
+    std::optional<ListDrive> m_listDrive;
 };
 
 } // namespace brellix

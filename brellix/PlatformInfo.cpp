@@ -1,5 +1,7 @@
 #include "brellix/PlatformInfo.h"
 
+#include "brellix/Globals.h"
+#include "brellix/ZelRegisters.h"
 #include "core/BmpFile.h"
 #include "core/Database.h"
 #include "core/Helpers.h"
@@ -7,8 +9,6 @@
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
-#include "brellix/Globals.h"
-#include "brellix/ZelRegisters.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +69,27 @@ void CPlatformInfo::IdentifyDrive() {
         firmware = 100; // a failed read too
     SetDlgItemText(1036, Format("Ver %.2f", firmware / 100.0));
     SetDlgItemText(1032, kProgramVersion);
+}
+
+std::string DriveText(const std::string& type, std::int32_t code) {
+    return Format("%s (0x%X)", type, code);
+}
+
+std::string DriverTypeOf(int code, int protocol) {
+    std::string type = GetLangText(40506);
+    try {
+        CADORecordset& rs = g_Ado.OpenRecordset(
+            "Select DriverType from DriverTable Where DriverCode = ? And ProtocolVerssion = ?",
+            {code, protocol < 300 ? 200 : protocol});
+        if (g_Ado.IsOpenSet()) {
+            if (!rs.IsEOF())
+                type = VariantToString(rs.Collect("DriverType"));
+            rs.Close();
+        }
+    } catch (const CDbError&) {
+        // Named by its code alone.
+    }
+    return type;
 }
 
 std::string CPlatformInfo::LoadDriverInfo(int code) {

@@ -5,9 +5,16 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
 
 namespace brellix {
+
+// A drive as the messages name it: its type and its drive code, "ZEL3-0101 (0x101)".
+std::string DriveText(const std::string& type, std::int32_t code);
+// The drive type of the DriverTable row of a drive code and protocol version (below 300: 200), text
+// 40506 when there is none or the table cannot be read; nothing else changes.
+std::string DriverTypeOf(int code, int protocol);
 
 class CPlatformInfo : public platform::gui::CDialogBase {
 public:

@@ -103,3 +103,11 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40567, '%s：驱动�
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40554, '有 %d 行未下载：其寄存器不是本驱动器的参数。', '%d rows were not downloaded: their register is not a parameter of this drive.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40555, '有 %d 行未下载：其寄存器不是本驱动器的参数。', '%d row was not downloaded: its register is not a parameter of this drive.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40556, '%s：寄存器 %d 不是本驱动器的参数，未写入任何数值。', '%s: register %d is not a parameter of this drive. Nothing was written.');
+
+-- a list of another drive, a drive that stops answering during a transfer, long lists in a box
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40613, '列表中是 %s 的参数，而当前连接的是 %s。未写入任何数值：请读取本驱动器的参数，或打开本驱动器的参数文件。', 'The list holds the parameters of %s, but the connected drive is %s. Nothing was written: read the parameters of this drive, or open a parameter file of it.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40614, '列表来自 %s 的参数文件，而当前连接的是 %s。仍要将其数值写入本驱动器吗？', 'The list comes from a parameter file of %s, but the connected drive is %s. Write its values into this drive anyway?');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40615, '驱动器无应答：读取在 %d/%d 个参数后结束，没有数值的行未读取。', 'The drive does not answer: the read ended after %d of %d parameters. The rows without a value were not read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40616, '驱动器无应答：下载在 %d/%d 个参数后结束，其余参数未写入。驱动器恢复应答后请重新读取参数。', 'The drive does not answer: the download ended after %d of %d parameters, and the others were not written. Read the parameters again once the drive answers.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40617, '驱动器无应答：读取在 %d/%d 个参数后结束，文件未保存。', 'The drive does not answer: the read ended after %d of %d parameters, and the file was not saved.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40618, '……另有 %d 项', '... and %d more');

@@ -18,9 +18,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -724,14 +726,14 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{GetLangText(40547)});
     EXPECT_EQ(Rows(), listed);
 
-    // A drive that does not answer: every row without a value and unread, and a download writes
-    // none of them.
+    // A drive that does not answer: the read ends, every row without a value and unread, and a
+    // download writes none of them.
     Page().Item<QComboBox>(1036)->setCurrentIndex(0);
     g_Link.SetReceiveTimeOut(20);
     drive->InjectFault(sim::Fault::NoAnswer, 1000);
     folder.boxes.clear();
     Read();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40548), 40)});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40615), 0, 40)});
     for (int row = 0; row < List().rowCount(); ++row) {
         EXPECT_EQ(List().CellText(row, 3), "") << row;
         EXPECT_TRUE(Page().IsRowUnread(row)) << row;
@@ -758,6 +760,151 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_EQ(Value(14), "");
     EXPECT_EQ(Value(255, "EDGE"), "");
     EXPECT_TRUE(Page().IsRowUnread(RowOf(14)));
+}
+
+// A list belongs to the drive it was read from: after a connection to a drive of another code,
+// Download and an edit refuse, naming both drives, and nothing reaches the second drive until its
+// own list is read. A file of another drive, opened while no drive was connected, is written into
+// the drive connected later only once the user says so.
+TEST_F(BrellixParameters, AListOfAnotherDriveIsNeverWrittenIntoTheConnectedOne) {
+    Connect(0x120);
+    Read();
+    ASSERT_EQ(List().rowCount(), 200);
+    Edit(RowOf(18), "1234");
+    ASSERT_EQ(drive->Registers().Get(18), 1234);
+    Connect(0x120); // disconnect
+    ASSERT_EQ(g_Link.GetConnectStatus(), 0);
+    Connect(0x101);
+    ASSERT_EQ(g_ZelDriverCode, 0x101);
+    drive->Registers().Set(18, 3000);
+    const std::string refused = Format(GetLangText(40613), "ZEL3-0120S (0x120)", "ZEL3-0101 (0x101)");
+    const std::size_t requests = drive->RequestCount();
+    Download();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
+    folder.boxes.clear();
+    Edit(RowOf(256), "7");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
+    EXPECT_EQ(drive->RequestCount(), requests);
+    EXPECT_EQ(drive->Registers().Get(18), 3000);
+    // Its own list downloads.
+    Read();
+    ASSERT_EQ(List().rowCount(), 40);
+    Download();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_GT(drive->RequestCount(), requests + 40);
+
+    // Offline, a file of drive 0x102 opens without a question; connected to 0x101, its Download asks.
+    Connect(0x101); // disconnect
+    dlg->m_Connect.OnOffline();
+    Pump();
+    dlg->ShowPage(MAIN_PAGE_PARAMETER);
+    nextPath = folder.dir / "other.qvr";
+    PutFile(nextPath,
+            FormatZelParameterFile(0x102, "ZEL3-0102",
+                                   {{"256", "27", "Current loop P gain", "42", "0~5000", "mA", ""}}));
+    Page().OnOpen();
+    ASSERT_EQ(List().rowCount(), 1);
+    Connect(0x101);
+    ASSERT_EQ(g_Link.GetCurrentUseMode(), USE_MODE_ONLINE);
+    int answer = IDNO;
+    platform::SetMessageBoxHandler(
+        [&](HWND, const std::string& text, const std::string& caption, UINT, LANGID) {
+            folder.boxes.push_back({text, caption});
+            return answer;
+        });
+    const std::string question = Format(GetLangText(40614), "ZEL3-0102 (0x102)", "ZEL3-0101 (0x101)");
+    const std::size_t before = drive->RequestCount();
+    Download();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(drive->RequestCount(), before);
+    EXPECT_EQ(drive->Registers().Get(256), 56);
+    answer = IDYES;
+    Download();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(drive->Registers().Get(256), 42);
+    // Taken for this drive: no second question.
+    Download();
+    EXPECT_TRUE(folder.boxes.empty());
+}
+
+// A drive that falls silent ends a read, a download or the read of a save as once a few registers
+// in a row went unanswered and it does not answer its drive code either: the rows not reached are
+// not asked for, the page says how far it came, and nothing is saved. A drive that refuses many
+// values in a row but answers is not taken for silent, and its box names a few of them.
+TEST_F(BrellixParameters, ASilentDriveEndsATransferAfterAFewRegisters) {
+    Connect(0x101);
+    dlg->KillTimer(TIMER_LINK_WATCHDOG);
+    g_Link.SetReceiveTimeOut(50);
+    std::mutex lock;
+    std::vector<std::pair<int, int>> seen; // function, register, of the requests answered
+    int refusedBefore = 0;
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.emplace_back(r[1], r[2] << 8 | r[3]);
+    });
+    auto asked = [&](int function, int reg) {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::count(seen.begin(), seen.end(), std::pair{function, reg}) > 0;
+    };
+    // The silent registers are not asked for one by one: fewer requests go unanswered than they
+    // are many.
+    const int silentRows = 34;
+    auto silence = [&] {
+        // The first six rows (registers 14, 18, 165 and the three bits of 255) still answer.
+        for (auto [first, last] : {std::pair{101, 120}, std::pair{256, 269}})
+            for (int reg = first; reg <= last; ++reg)
+                zel->FailRegister(static_cast<std::uint16_t>(reg));
+        zel->FailRegister(ZEL_REG_DRIVER_CODE);
+        refusedBefore = zel->RefusedRequests();
+        std::lock_guard<std::mutex> guard(lock);
+        seen.clear();
+    };
+    auto unanswered = [&] { return zel->RefusedRequests() - refusedBefore; };
+
+    silence();
+    folder.boxes.clear();
+    Read();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40615), 6, 40)});
+    EXPECT_EQ(Value(165), "50000");
+    EXPECT_EQ(Value(101), "");
+    for (int row = 6; row < 40; ++row)
+        EXPECT_TRUE(Page().IsRowUnread(row)) << row;
+    EXPECT_LT(unanswered(), silentRows);
+    EXPECT_EQ(Page().Item<QProgressBar>(1012)->value(), 9);
+
+    zel->MendAllRegisters();
+    Read();
+    silence();
+    Download();
+    // Writes of 14, 18 and 165, then three unanswered ones: the bits of 255 come last, and are
+    // not written.
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40616), 3, 38)});
+    EXPECT_TRUE(asked(0x06, 165));
+    EXPECT_LT(unanswered(), silentRows);
+    EXPECT_FALSE(asked(0x06, 255));
+
+    folder.boxes.clear();
+    nextPath = folder.dir / "silent.qvr";
+    Page().OnSaveAs();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(40617), 6, 40)});
+    EXPECT_FALSE(std::filesystem::exists(nextPath));
+
+    // Refused, not silent: all twenty I/O functions are written to, and the box names ten.
+    zel->MendAllRegisters();
+    Read();
+    for (int reg = 101; reg <= 120; ++reg)
+        zel->FailRegister(static_cast<std::uint16_t>(reg), sim::ZelDrive::Access::Write,
+                          sim::ZelDrive::Refusal::Exception);
+    Download();
+    std::string names;
+    for (int row = 6; row < 16; ++row)
+        names += "\n  " + List().CellText(row, 2);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{Format(GetLangText(40549), 20, names + "\n  ... and 10 more")});
+    EXPECT_TRUE(asked(0x06, 120));
+    EXPECT_TRUE(asked(0x06, 269));
 }
 
 TEST_F(BrellixParameters, OfflineSaveAsWritesZerosAndOpenNeverAsks) {
