@@ -1,5 +1,6 @@
 #include "brellix/MainDlg.h"
 
+#include "brellix/LinkResult.h"
 #include "brellix/Workers.h"
 #include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
@@ -27,6 +28,9 @@ namespace {
 
 // Ends the dialog's modal loop (the message a quit posts to the dialog's own window).
 constexpr UINT WM_QUIT = 0x0012;
+constexpr int TEXT_LINK_LOST = 40610; // "%s" the page's title
+// "%s" the port, the drive found there and the drive of the lost link; its caption.
+constexpr int TEXT_ANOTHER_DRIVE = 40611, TEXT_ANOTHER_DRIVE_CAPTION = 40612;
 
 struct PageInfo {
     int titleText;
@@ -313,6 +317,7 @@ LRESULT CMainDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LINK_CLOSING) {
         // The user disconnects: the drive must not go on with a test nobody can stop any more.
         m_RunTest.StopBeforeLinkCloses();
+        SetLinkLost(false); // ended, not lost
         return 0;
     }
     if (msg == WM_QUIT) {
@@ -337,8 +342,21 @@ LRESULT CMainDlg::OnLinkReady(WPARAM wParam, LPARAM) {
     // This link replaces a lost one that was still awaited.
     KillTimer(TIMER_LINK_RECONNECT);
     KillTimer(TIMER_LINK_WATCHDOG);
+    SetLinkLost(false);
     SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);
     return 0;
+}
+
+std::string CMainDlg::ShownTitle() const {
+    return m_bLinkLost ? Format(GetLangText(TEXT_LINK_LOST), m_strTitle) : m_strTitle;
+}
+
+void CMainDlg::SetLinkLost(bool lost) {
+    if (m_bLinkLost == lost)
+        return;
+    m_bLinkLost = lost;
+    if (m_client)
+        m_client->update();
 }
 
 void CMainDlg::OnTimer(int id) {
@@ -351,18 +369,22 @@ void CMainDlg::OnTimer(int id) {
 void CMainDlg::OnWatchdog() {
     if (!g_Link.GetConnectStatus()) {
         KillTimer(TIMER_LINK_WATCHDOG); // disconnected, or never connected (offline mode)
+        SetLinkLost(false);
         return;
     }
-    if (g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_DRIVER_CODE) != -1) {
+    if (ReadTaken(ZEL_REG_DRIVER_CODE)) {
+        SetLinkLost(false);
         m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
         return;
     }
+    SetLinkLost(true);
     Sleep(500); // the port set of an unplugged adapter needs a moment to change
     // The port is still ours while the adapter is there and our link holds it: the drive is silent
     // (switched off, cable pulled on its side), and the watchdog keeps asking.
     if (AdapterStillHeld(m_portIdentity, m_PortsAtLoss, m_FreePorts, m_BusyPorts))
         return;
     g_Link.CloseCom();
+    m_Connect.Refresh();
     KillTimer(TIMER_LINK_WATCHDOG);
     KillTimer(TIMER_LINK_RECONNECT);
     SetTimer(TIMER_LINK_RECONNECT, kReconnectMs);
@@ -393,10 +415,29 @@ void CMainDlg::ReconnectLink() {
         KillTimer(TIMER_LINK_WATCHDOG);
         SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);
         EnumSerialPorts(m_PortsAtConnect, m_FreePorts, m_BusyPorts);
+        SetLinkLost(false);
+        m_Connect.Refresh();
         m_RunTest.RetryPendingStop();
         return;
     }
+    if (code > 0) {
+        EndWithAnotherDrive(code, g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_PROTOCOL_VERSION));
+        return;
+    }
+    g_Link.CloseCom(); // no drive answers yet: the next tick tries again
+}
+
+void CMainDlg::EndWithAnotherDrive(std::int16_t code, std::int16_t protocol) {
+    const std::string port = g_Link.GetPortName();
     g_Link.CloseCom();
+    KillTimer(TIMER_LINK_RECONNECT);
+    KillTimer(TIMER_LINK_WATCHDOG);
+    SetLinkLost(false); // no longer awaited
+    m_Connect.Refresh();
+    MessageBoxExW(GetSafeHwnd(),
+                  Format(GetLangText(TEXT_ANOTHER_DRIVE), port, DriveText(DriverTypeOf(code, protocol), code),
+                         DriveText(g_DriverTypeName, g_ZelDriverCode)),
+                  GetLangText(TEXT_ANOTHER_DRIVE_CAPTION), MB_ICONEXCLAMATION, GetLangId());
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* e) {
@@ -465,7 +506,7 @@ void CMainDlg::DrawTitle(QPainter& p) {
     p.setFont(font);
     p.setPen(QColor(255, 0, 0));
     p.drawText(title->geometry(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               QString::fromStdString(m_strTitle));
+               QString::fromStdString(ShownTitle()));
 }
 
 } // namespace brellix

@@ -59,6 +59,11 @@ public:
     // The page shown now (0: none).
     int ShownPage() const { return m_nShownPage; }
     const std::string& Title() const { return m_strTitle; }
+    // The link is lost: the drive stopped answering the watchdog, or its adapter went and the
+    // reconnection waits for it. The title bar says so meanwhile.
+    bool LinkLost() const { return m_bLinkLost; }
+    // What the title bar shows: the page's title, and that the link is lost while it is.
+    std::string ShownTitle() const;
     QMenuBar* MenuBar() const { return m_menuBar; }
     // The menu resource in use.
     int MenuId() const { return m_nMenuId; }
@@ -98,6 +103,10 @@ private:
     void LayoutPages();
     void SetCaption();
     void OnWatchdog();
+    void SetLinkLost(bool lost);
+    // Another drive (drive code `code`) answers behind the adapter of the lost link: the link ends,
+    // as nothing meant for the first drive may reach it, and the user is told.
+    void EndWithAnotherDrive(std::int16_t code, std::int16_t protocol);
     // Stops the timers and every worker of the program before the pages and the link go.
     void Shutdown();
     // A running test keeps its page: nothing else may be shown meanwhile.
@@ -111,6 +120,7 @@ private:
     // The adapter of the link (by what stays the same when it is plugged back in).
     std::string m_portIdentity;
     bool m_bShutDown = false;
+    bool m_bLinkLost = false;
 };
 
 } // namespace brellix

@@ -3,6 +3,7 @@
 // with a silent drive and with a port that vanishes and comes back.
 #include "ZelSimPort.h"
 #include "brellix/ZelRegisters.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "link/SerialPort.h"
 #include "platform/Messages.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace brellix;
+using testutil::Pump;
 using testutil::WaitFor;
 
 // The rate the terminal is set to, read through a second descriptor of it.
@@ -206,42 +208,83 @@ TEST_F(BrellixLinkIntegration, OfflineWhileConnectedKeepsThePortOpen) {
     EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1031), GetLangText(40506));
 }
 
-TEST_F(BrellixLinkIntegration, WatchdogWaitsOnASilentDriveAndReconnectsAVanishedPortAtItsRate) {
+// The title bar shows the link lost while the drive is silent or its adapter is gone; the lost drive
+// is taken back at the rate of the connection, and the title bar is as before.
+TEST_F(BrellixLinkIntegration, WatchdogShowsTheLinkLostAndReconnectsAVanishedPortAtItsRate) {
     StartDrive(115200, 5);
     Connect("COM3", "115200", "5");
     ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    const std::string title = dlg->Title();
+    const std::string lost = Format(GetLangText(40610), title);
+    EXPECT_FALSE(dlg->LinkLost());
+    EXPECT_EQ(dlg->ShownTitle(), title);
 
-    // The drive falls silent while its adapter stays: the link is left alone.
+    // The drive falls silent while its adapter stays: the link is left alone, and shown lost.
     Silence(true);
-    testutil::WaitFor([] { return false; }, kWatchdogMs * 2 + 500);
+    ASSERT_TRUE(WaitFor([&] { return dlg->LinkLost(); }, kWatchdogMs * 3));
+    EXPECT_EQ(dlg->ShownTitle(), lost);
     EXPECT_EQ(g_Link.GetConnectStatus(), 1);
     EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
-
-    // The adapter is unplugged: the port closes and the reconnection waits for it.
+    // It answers again.
     Silence(false);
+    ASSERT_TRUE(WaitFor([&] { return !dlg->LinkLost(); }, kWatchdogMs * 3));
+    EXPECT_EQ(dlg->ShownTitle(), title);
+
+    // The adapter is unplugged: the port closes, the reconnection waits for it, the link shows lost.
     drive->Vanish();
     ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
     EXPECT_EQ(g_Link.GetConnectStatus(), 0);
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
-
-    // Another drive behind the adapter (another drive code) is not taken for the lost one: the
-    // link stays closed and the reconnection goes on waiting.
-    SetIdentity(0x102, 300, 7, 250);
-    ASSERT_TRUE(drive->Start());
-    testutil::WaitFor([] { return false; }, 1500); // several reconnection ticks
-    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
-    EXPECT_TRUE(dlg->HasTimer(TIMER_LINK_RECONNECT));
-    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    EXPECT_TRUE(dlg->LinkLost());
+    Pump();
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39045));
+    testutil::WaitFor([] { return false; }, 1200); // reconnection ticks without the adapter
+    EXPECT_TRUE(dlg->LinkLost());
 
     // The lost drive back: the link is made again at the rate of the connection, and watched.
-    SetIdentity(0x101, 300, 7, 250);
+    ASSERT_TRUE(drive->Start());
     ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_WATCHDOG); }, 4000));
     EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
     EXPECT_EQ(g_Link.GetConnectStatus(), 1);
     EXPECT_EQ(LineRate(drive->PortPath()), 115200);
     EXPECT_EQ(g_Link.GetPortName(), "COM3");
+    EXPECT_FALSE(dlg->LinkLost());
+    EXPECT_EQ(dlg->ShownTitle(), title);
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39046));
     EXPECT_TRUE(folder.boxes.empty());
+}
+
+// Another drive behind the adapter of a lost link (another drive code) is not taken for the lost
+// one: the link ends, and the user is told which drive answers in place of which.
+TEST_F(BrellixLinkIntegration, AnotherDriveBehindTheAdapterEndsTheLinkAndIsNamed) {
+    StartDrive(38400, 1);
+    Connect();
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    drive->Vanish();
+    ASSERT_TRUE(WaitFor([&] { return dlg->HasTimer(TIMER_LINK_RECONNECT); }, kWatchdogMs * 3));
+    ASSERT_TRUE(dlg->LinkLost());
+
+    SetIdentity(0x102, 300, 7, 250);
+    ASSERT_TRUE(drive->Start());
+    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 4000));
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text,
+              Format(GetLangText(40611), "COM3", "ZEL3-0102 (0x102)", "ZEL3-0101 (0x101)"));
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(40612));
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_RECONNECT));
+    EXPECT_FALSE(dlg->HasTimer(TIMER_LINK_WATCHDOG));
+    EXPECT_FALSE(dlg->LinkLost());
+    EXPECT_EQ(Page().GetDlgItemText(1000), GetLangText(39045));
+    // The first drive's state stays until the user connects again.
+    EXPECT_EQ(g_ZelDriverCode, 0x101);
+
+    // Connected by hand, the new drive is identified as usual.
+    Connect();
+    EXPECT_EQ(g_ZelDriverCode, 0x102);
+    EXPECT_EQ(g_Link.GetConnectStatus(), 1);
+    EXPECT_EQ(folder.boxes.size(), 1u);
 }
 
 TEST_F(BrellixLinkIntegration, ALinkMadeByHandWhileTheLostOneIsAwaitedStaysAsMade) {
