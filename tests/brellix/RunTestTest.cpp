@@ -411,7 +411,7 @@ TEST_F(TestPageIntegration, AFailedReadEndsTheTestAsStopDoesAndWhileATestRunsMod
     folder.boxes.clear();
     StartStop();
     ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39160));
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(39160) + "\n" + GetLangText(40585));
     EXPECT_EQ(folder.boxes[0].caption, "");
     EXPECT_EQ(Page().m_bRunning, 0);
     EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
