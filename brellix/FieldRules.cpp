@@ -16,6 +16,7 @@ constexpr int TEXT_OUT_OF_LIMITS = 97163;      // %s: between %d and %d
 constexpr int TEXT_NOT_A_DECIMAL = 40570;      // %s: not a decimal number
 constexpr int TEXT_OUT_OF_LIMITS_TEXT = 40571; // %s: between %s and %s
 constexpr int TEXT_NOT_HEX = 40572;            // %s: a hexadecimal number from 0 to %X
+constexpr int TEXT_TOO_MANY_PLACES = 40578;    // %s: at most %d decimal places
 
 FieldValue InRange(std::int64_t v, const FieldSpec& rule) {
     if (v < rule.min || v > rule.max)
@@ -64,6 +65,18 @@ std::optional<std::int64_t> ScaledDecimal(std::string_view text, int places) {
     return negative ? -v : v;
 }
 
+// Whether a number text that ParseDecimalFraction takes has a digit other than 0 beyond `places`
+// after its point.
+bool HasPlacesBeyond(std::string_view text, int places) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    const std::string_view fraction = text.substr(point + 1, last - point);
+    return fraction.size() > static_cast<std::size_t>(places) &&
+           fraction.find_first_not_of('0', static_cast<std::size_t>(places)) != std::string_view::npos;
+}
+
 } // namespace
 
 FieldValue ReadField(std::string_view text, const FieldSpec& rule) {
@@ -79,6 +92,8 @@ FieldValue ReadField(std::string_view text, const FieldSpec& rule) {
     case FieldKind::Fraction: {
         if (!ParseDecimalFraction(text))
             return {FieldOutcome::NotANumber, 0};
+        if (HasPlacesBeyond(text, rule.places))
+            return {FieldOutcome::TooManyPlaces, 0}; // what was typed, or nothing
         const std::optional<std::int64_t> v = ScaledDecimal(text, rule.places);
         if (!v)
             return {FieldOutcome::OutOfRange, 0};
@@ -103,6 +118,8 @@ std::string FieldRefusal(const std::string& field, const FieldSpec& rule, FieldO
     case FieldKind::Fraction:
         if (outcome == FieldOutcome::NotANumber)
             return Format(GetLangText(TEXT_NOT_A_DECIMAL), field);
+        if (outcome == FieldOutcome::TooManyPlaces)
+            return Format(GetLangText(TEXT_TOO_MANY_PLACES), field, rule.places);
         return Format(GetLangText(TEXT_OUT_OF_LIMITS_TEXT), field, Unscaled(rule.min, rule.places),
                       Unscaled(rule.max, rule.places));
     case FieldKind::Hex:

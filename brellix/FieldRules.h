@@ -29,8 +29,9 @@ constexpr FieldSpec kUInt16Field{FieldKind::Decimal, 0, 65535};
 constexpr FieldSpec kWord16Field{FieldKind::Decimal, -32768, 65535};
 constexpr FieldSpec kHex16Field{FieldKind::Hex, 0, 0xFFFF};
 constexpr FieldSpec kHex32Field{FieldKind::Hex, 0, 0xFFFFFFFF};
-// A decimal number with up to `places` digits after the point that matter, times 10^places in a
-// signed 16-bit register ("12.5" r/s² is 1250 with two places); further digits are cut off.
+// A decimal number with up to `places` digits after the point, times 10^places in a signed 16-bit
+// register ("12.5" r/s² is 1250 with two places). A text with a further digit other than 0 holds
+// more than the register does and is refused ("1.505" with two places), never cut to fit.
 constexpr FieldSpec ScaledInt16Field(int places) {
     return {FieldKind::Fraction, -32768, 32767, places};
 }
@@ -39,7 +40,7 @@ constexpr FieldSpec DecimalField(std::int64_t min, std::int64_t max) {
     return {FieldKind::Decimal, min, max};
 }
 
-enum class FieldOutcome { Taken, NotANumber, OutOfRange };
+enum class FieldOutcome { Taken, NotANumber, OutOfRange, TooManyPlaces };
 
 struct FieldValue {
     FieldOutcome outcome = FieldOutcome::NotANumber;
@@ -50,7 +51,7 @@ struct FieldValue {
 FieldValue ReadField(std::string_view text, const FieldSpec& rule);
 
 // The message that refuses a text of the field named `field` (outcome not Taken): not a number
-// of the field's kind, or the range the value must lie in.
+// of the field's kind, the range the value must lie in, or the decimal places the field holds.
 std::string FieldRefusal(const std::string& field, const FieldSpec& rule, FieldOutcome outcome);
 
 // The caption of that message: "Out of range" or "Invalid input".

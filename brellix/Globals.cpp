@@ -21,4 +21,6 @@ std::string StartParaTableName() {
     return "ParameterTable" + GetLangTableSuffix();
 }
 
+std::atomic<bool> g_ProgramEnding{false};
+
 } // namespace brellix

@@ -4,6 +4,7 @@
 #include "link/QVCOM.h"
 #include "platform/Types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -55,5 +56,9 @@ std::string StartParaTableName();
 // Baud rate text of the last connection made by the user: a reconnection after the port vanished
 // reopens at it.
 extern std::string g_LinkBaudText;
+
+// The program has begun to end (Exit, Esc, the close button): from then on no page shows a box,
+// which would stay alone on the screen once the main window is gone.
+extern std::atomic<bool> g_ProgramEnding;
 
 } // namespace brellix

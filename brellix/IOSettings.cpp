@@ -115,7 +115,9 @@ void CIOSettings::FillFunctionList(const std::string& name) {
 }
 
 void CIOSettings::SetValue(std::int32_t value) {
-    m_nValue = value;
+    // The register's 16 bits as the drive holds them, whichever way the list shows them: a value
+    // with bit 15 set is no negative number, and no "FFFF" stands before it.
+    m_nValue = static_cast<std::uint16_t>(value);
     char text[16];
     std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
     SetDlgItemText(1068, text);
@@ -130,6 +132,8 @@ bool CIOSettings::SelectFunction(std::int32_t code) {
             return true;
         }
     }
+    // A code no item carries shows no function, never one the value does not hold.
+    list->setCurrentIndex(-1);
     return false;
 }
 
@@ -150,10 +154,8 @@ void CIOSettings::ShowConnection(std::int32_t value) {
 }
 
 void CIOSettings::ValueToControls() {
-    auto* list = Item<QComboBox>(1069);
-    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     m_bFunctionShown = SelectFunction(m_nValue & kIoFunctionMask);
-    list->setFocus(Qt::OtherFocusReason);
+    Item<QComboBox>(1069)->setFocus(Qt::OtherFocusReason);
     ShowConnection(m_nValue);
     SelectFilter((m_nValue >> kIoFilterShift) & 0xF);
 }

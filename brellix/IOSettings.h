@@ -24,6 +24,7 @@ public:
     // The function list of the drive's inputs (name holds "SI") or outputs ("SO"); no list for
     // other names.
     void FillFunctionList(const std::string& name);
+    // The value of the row: the low 16 bits of `value`, the register as the drive holds it.
     void SetValue(std::int32_t value);
     // The controls from m_nValue.
     void ValueToControls();
@@ -50,7 +51,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    // Selects the first item of a list whose prefix gives `value`; false when none does.
+    // Selects the first item of the function list whose prefix gives `code`; none, and false, when
+    // no item does.
     bool SelectFunction(std::int32_t code);
     void SelectFilter(std::int32_t index);
     void ShowConnection(std::int32_t value);

@@ -3,9 +3,12 @@
 // when they fail, but -1 is also the value 0xFFFF a register may hold or a write echo: the link's
 // error code of the call tells them apart.
 #include "brellix/Globals.h"
+#include "brellix/LinkSilence.h"
+#include "core/LanguageManager.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace brellix {
 
@@ -26,6 +29,17 @@ inline bool WriteTaken(std::uint16_t reg, std::uint16_t value) {
     if (g_Link.GetCurrentUseMode() != USE_MODE_ONLINE)
         return echo != -1;
     return echo == static_cast<short>(value) && LinkAnswered(echo);
+}
+
+// Right after a call on g_Link that failed: no drive answers (LinkSilence.h), so the page says
+// that the drive does not answer rather than that it refused something.
+inline bool DriveSilent() {
+    return NoDriveAnswers(g_Link, g_StationAddress);
+}
+
+// "The drive does not answer." in the user's language.
+inline std::string DriveSilentText() {
+    return GetLangText(TEXT_DRIVE_DOES_NOT_ANSWER);
 }
 
 // Reads one register; none when the read failed.

@@ -19,6 +19,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace brellix {
 
 using platform::gui::ControlDef;
@@ -116,6 +118,7 @@ CMainDlg::CMainDlg() : CDialogBase(kDialogId, 640, 308) {
     m_client = new CMainClient(this);
     layout->addWidget(m_client);
     m_strTitle = GetLangText(40400);
+    g_ProgramEnding = false;
 }
 
 CMainDlg::~CMainDlg() {
@@ -126,6 +129,7 @@ void CMainDlg::Shutdown() {
     if (m_bShutDown)
         return;
     m_bShutDown = true;
+    g_ProgramEnding = true; // no page shows a box from here on
     KillTimer(TIMER_LINK_WATCHDOG);
     KillTimer(TIMER_LINK_RECONNECT);
     // A test the drive runs is stopped as Stop stops it, before anything else goes: the program
@@ -266,6 +270,9 @@ void CMainDlg::OnMenuRegisterTool() {
 }
 
 void CMainDlg::OnExit() {
+    // The end begins with the command: a page's box that would come before the quit is handled
+    // (a sampling run that ended meanwhile) is not shown.
+    g_ProgramEnding = true;
     PostMessage(GetSafeHwnd(), WM_QUIT, 0, 0);
 }
 
@@ -321,11 +328,21 @@ LRESULT CMainDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == WM_QUIT) {
+        if (ModalLoops() > 0) {
+            // A box of a page is open: the window stays under it until it is closed.
+            m_bQuitWaiting = true;
+            return 0;
+        }
         Shutdown();
         EndDialog(0);
         return 0;
     }
     return CDialogBase::OnUserMessage(msg, wParam, lParam);
+}
+
+void CMainDlg::OnModalLoopsEnded() {
+    if (std::exchange(m_bQuitWaiting, false))
+        PostMessage(GetSafeHwnd(), WM_QUIT, 0, 0);
 }
 
 void CMainDlg::OnCancel() {

@@ -96,6 +96,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Esc and the close button end the program as Exit does: a running test is stopped first.
     void OnCancel() override;
+    // The last box of the dialog or a page has closed: an end that waited for it comes now.
+    void OnModalLoopsEnded() override;
 
 private:
     void CreatePages();
@@ -121,6 +123,7 @@ private:
     std::string m_portIdentity;
     bool m_bShutDown = false;
     bool m_bLinkLost = false;
+    bool m_bQuitWaiting = false; // the end waits for a box to close
 };
 
 } // namespace brellix

@@ -104,9 +104,14 @@ std::int64_t CModePage::FieldNumber(int id) const {
 }
 
 void CModePage::WriteSetting(std::uint16_t reg, std::int64_t value, const std::string& name,
-                             std::vector<std::string>& notTaken) {
-    if (!WriteTaken(reg, static_cast<std::uint16_t>(value)))
-        notTaken.push_back(name);
+                             StartResult& result) {
+    // A drive that does not answer would hold the page in the time-outs of every further write.
+    if (result.silent || WriteTaken(reg, static_cast<std::uint16_t>(value)))
+        return;
+    if (DriveSilent())
+        result.silent = true;
+    else
+        result.notTaken.push_back(name);
 }
 
 void CModePage::ShowRead(int id, const std::optional<short>& value, double divisor, int places) {
@@ -177,13 +182,13 @@ void CModePage::ShowPeriodControls(bool interval, bool trackingList) {
     ShowDlgItem(1042, trackingList);
 }
 
-void CModePage::WriteTrigger(bool clearWhenNone, std::vector<std::string>& notTaken) {
+void CModePage::WriteTrigger(bool clearWhenNone, StartResult& result) {
     if (m_nTriggerSource > 0) {
-        WriteSetting(ZEL_REG_TRIGGER_SOURCE, m_nTriggerSource, GetLangText(41116), notTaken);
-        WriteSetting(ZEL_REG_TRIGGER_MODE, m_nTriggerMode, GetLangText(41117), notTaken);
-        WriteSetting(ZEL_REG_TRIGGER_LEVEL, m_nTriggerLevel, GetLangText(41118), notTaken);
+        WriteSetting(ZEL_REG_TRIGGER_SOURCE, m_nTriggerSource, GetLangText(41116), result);
+        WriteSetting(ZEL_REG_TRIGGER_MODE, m_nTriggerMode, GetLangText(41117), result);
+        WriteSetting(ZEL_REG_TRIGGER_LEVEL, m_nTriggerLevel, GetLangText(41118), result);
     } else if (clearWhenNone) {
-        WriteSetting(ZEL_REG_TRIGGER_SOURCE, 0, GetLangText(41116), notTaken);
+        WriteSetting(ZEL_REG_TRIGGER_SOURCE, 0, GetLangText(41116), result);
     }
 }
 
@@ -296,25 +301,26 @@ void CScopeMode::ReadSettings() {
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
 }
 
-std::vector<std::string> CScopeMode::WriteSettings() {
-    std::vector<std::string> notTaken;
+StartResult CScopeMode::WriteSettings() {
+    StartResult result;
     if (g_ProtocolVersion >= kBufferProtocol) {
         m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
-        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), result);
     } else {
         m_nTrackingTime = SelectedTrackingTime(Item<QComboBox>(1042));
-        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800), notTaken);
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800), result);
     }
-    WriteTrigger(true, notTaken);
-    return notTaken;
+    WriteTrigger(true, result);
+    return result;
 }
 
-std::vector<std::string> CScopeMode::StartSampling() {
+StartResult CScopeMode::StartSampling() {
     JoinWorker();
-    std::vector<std::string> notTaken = WriteSettings();
-    if (notTaken.empty())
+    // No motion of its own: the worker starts the recordings.
+    StartResult result = WriteSettings();
+    if (result.Started())
         StartTriggeredOrCyclic(true);
-    return notTaken;
+    return result;
 }
 
 // ---- trapezoid ----
@@ -409,40 +415,45 @@ std::vector<NamedField> CTWaveMode::StartFields() const {
     return fields;
 }
 
-std::vector<std::string> CTWaveMode::WriteSettings() {
-    std::vector<std::string> notTaken;
+StartResult CTWaveMode::WriteSettings() {
+    StartResult result;
     m_nTrackingTime = SelectedTrackingTime(Item<QComboBox>(1042));
-    WriteSetting(ZEL_REG_TRAP_SPEED, FieldNumber(1037), GetLangText(40150), notTaken);
-    WriteSetting(ZEL_REG_TRAP_INTERVAL, FieldNumber(1040), GetLangText(40153), notTaken);
-    WriteSetting(ZEL_REG_TRAP_REPEAT, FieldNumber(1041), GetLangText(40154), notTaken);
-    WriteSetting(ZEL_REG_TRAP_TRAVEL, FieldNumber(1039), GetLangText(40152), notTaken);
-    WriteSetting(ZEL_REG_TRAP_ACCEL, FieldNumber(1038), GetLangText(40151), notTaken);
+    WriteSetting(ZEL_REG_TRAP_SPEED, FieldNumber(1037), GetLangText(40150), result);
+    WriteSetting(ZEL_REG_TRAP_INTERVAL, FieldNumber(1040), GetLangText(40153), result);
+    WriteSetting(ZEL_REG_TRAP_REPEAT, FieldNumber(1041), GetLangText(40154), result);
+    WriteSetting(ZEL_REG_TRAP_TRAVEL, FieldNumber(1039), GetLangText(40152), result);
+    WriteSetting(ZEL_REG_TRAP_ACCEL, FieldNumber(1038), GetLangText(40151), result);
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     // From protocol 300 on the interval takes the register's place at once: only its own write
-    // counts then.
-    std::vector<std::string> trackingNotTaken;
-    WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800),
-                 buffer ? trackingNotTaken : notTaken);
-    WriteSetting(ZEL_REG_TRAP_DIRECTION, IsDlgButtonChecked(1043) ? 0 : 1, GetLangText(40155), notTaken);
-    WriteSetting(ZEL_REG_TRAP_MODE, IsDlgButtonChecked(1045) ? 0 : 1, GetLangText(40158), notTaken);
+    // counts then (but a drive that has stopped answering gets nothing more).
+    StartResult tracking;
+    tracking.silent = result.silent;
+    WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nTrackingTime / 10, GetLangText(40800), buffer ? tracking : result);
+    result.silent = result.silent || tracking.silent;
+    WriteSetting(ZEL_REG_TRAP_DIRECTION, IsDlgButtonChecked(1043) ? 0 : 1, GetLangText(40155), result);
+    WriteSetting(ZEL_REG_TRAP_MODE, IsDlgButtonChecked(1045) ? 0 : 1, GetLangText(40158), result);
     if (buffer) {
         m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
-        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), result);
     }
-    WriteTrigger(true, notTaken);
-    return notTaken;
+    WriteTrigger(true, result);
+    return result;
 }
 
-std::vector<std::string> CTWaveMode::StartSampling() {
+StartResult CTWaveMode::StartSampling() {
     JoinWorker();
-    std::vector<std::string> notTaken = WriteSettings();
-    if (!notTaken.empty())
-        return notTaken; // the run starts only with the settings the user sees
-    WriteSetting(ZEL_REG_SAMPLING, 1, GetLangText(40703), notTaken);
-    WriteSetting(ZEL_REG_TRAPEZOID_RUN, 1, GetLangText(40702), notTaken);
-    if (notTaken.empty())
+    StartResult result = WriteSettings();
+    if (!result.Started())
+        return result; // the run starts only with the settings the user sees
+    // The recording first: a run whose recording did not start is not started either.
+    WriteSetting(ZEL_REG_SAMPLING, 1, GetLangText(40703), result);
+    if (!result.Started())
+        return result;
+    result.runSent = true; // from here on the motor may move, whatever the answer says
+    WriteSetting(ZEL_REG_TRAPEZOID_RUN, 1, GetLangText(40702), result);
+    if (result.Started())
         StartTriggeredOrCyclic(false); // only Stop clears this page's flag
-    return notTaken;
+    return result;
 }
 
 // ---- current loop ----
@@ -500,34 +511,36 @@ std::vector<NamedField> CTorqueMode::StartFields() const {
     return fields;
 }
 
-std::vector<std::string> CTorqueMode::WriteSettings() {
-    std::vector<std::string> notTaken;
+StartResult CTorqueMode::WriteSettings() {
+    StartResult result;
     if (g_ProtocolVersion >= kBufferProtocol) {
         m_nInterval = static_cast<std::int16_t>(FieldNumber(1054));
-        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), notTaken);
+        WriteSetting(ZEL_REG_SAMPLE_PERIOD, m_nInterval, IntervalName(), result);
     }
-    WriteSetting(ZEL_REG_CURRENT_KP, FieldNumber(1050), "KP", notTaken);
-    WriteSetting(ZEL_REG_CURRENT_KI, FieldNumber(1051), "KI", notTaken);
-    WriteSetting(ZEL_REG_TEST_CURRENT, FieldNumber(1052), CurrentName(), notTaken);
-    WriteTrigger(false, notTaken);
+    WriteSetting(ZEL_REG_CURRENT_KP, FieldNumber(1050), "KP", result);
+    WriteSetting(ZEL_REG_CURRENT_KI, FieldNumber(1051), "KI", result);
+    WriteSetting(ZEL_REG_TEST_CURRENT, FieldNumber(1052), CurrentName(), result);
+    WriteTrigger(false, result);
     // The test starts only with the settings the user sees.
-    if (notTaken.empty())
-        WriteSetting(ZEL_REG_CURRENT_RUN, 1, GetLangText(40704), notTaken);
-    return notTaken;
+    if (result.Started()) {
+        result.runSent = true; // from here on the current flows, whatever the answer says
+        WriteSetting(ZEL_REG_CURRENT_RUN, 1, GetLangText(40704), result);
+    }
+    return result;
 }
 
-std::vector<std::string> CTorqueMode::StartSampling() {
+StartResult CTorqueMode::StartSampling() {
     JoinWorker(); // one acquisition at a time: the last one ends before the drive's test restarts
-    std::vector<std::string> notTaken = WriteSettings();
-    if (!notTaken.empty())
-        return notTaken;
+    StartResult result = WriteSettings();
+    if (!result.Started())
+        return result;
     SamplingRequest r = BaseRequest();
     r.fifoRegister = ZEL_REG_CURRENT_FIFO;
     r.bufferChannel1Only = true;
     r.waitRecording = false;
     r.reportReadFailure = true;
     StartWorker(r, true);
-    return notTaken;
+    return result;
 }
 
 void CTorqueMode::OnAutoTune() {

@@ -23,6 +23,16 @@ namespace brellix {
 constexpr int TIMER_LIVE_POSITION = 1;
 constexpr int kLivePositionMs = 200;
 
+// What the writes of a start came to. Once the drive does not answer, nothing more is sent.
+struct StartResult {
+    std::vector<std::string> notTaken; // the settings the drive did not take (or did not confirm)
+    bool silent = false;               // the drive stopped answering
+    // A command that starts the drive's test (a motion) went out: the drive may be running it
+    // whatever came back, so a start that failed afterwards ends as Stop ends a test.
+    bool runSent = false;
+    bool Started() const { return notTaken.empty() && !silent; }
+};
+
 class CModePage : public platform::gui::CDialogBase {
 public:
     CModePage(int dialogId, int widthDu, int heightDu) : CDialogBase(dialogId, widthDu, heightDu) {}
@@ -31,10 +41,11 @@ public:
     virtual void ReadSettings() = 0;
     // The number fields the next start writes, with the names their refusals give them.
     virtual std::vector<NamedField> StartFields() const;
-    // Writes the settings and starts the drive's test and the page's worker. The names of the
-    // settings the drive did not take, in which case nothing was started; empty when it started.
-    // Call it only once every field of StartFields is taken.
-    virtual std::vector<std::string> StartSampling() = 0;
+    // Writes the settings and starts the drive's test and the page's worker. The settings are
+    // written first; a setting the drive does not take keeps the test from being started, but a
+    // run command that went out may have started it (StartResult::runSent) however its answer
+    // came back. Call it only once every field of StartFields is taken.
+    virtual StartResult StartSampling() = 0;
     // The points per channel a frame of this page shows on its time axis below protocol 300.
     int TrackingTime() const { return m_nTrackingTime; }
 
@@ -54,6 +65,12 @@ public:
     void FillTrackingTimeList();
     // Live position command and feedback (trapezoid and waveform pages).
     void OnLivePositionTimer(int id);
+
+    // Writes one setting of a start unless the drive has stopped answering; the setting's name
+    // joins the result's list when the drive did not take it, or the result turns silent when the
+    // drive does not answer at all.
+    static void WriteSetting(std::uint16_t reg, std::int64_t value, const std::string& name,
+                             StartResult& result);
 
     // Settings the test page fills before a start.
     std::int16_t m_nTrackingTime = 1000;
@@ -76,15 +93,12 @@ protected:
     // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
     void ReadSamplingPeriod();
     void ShowPeriodControls(bool interval, bool trackingList);
-    // Writes one setting; the setting's name joins `notTaken` when the drive did not take it.
-    static void WriteSetting(std::uint16_t reg, std::int64_t value, const std::string& name,
-                             std::vector<std::string>& notTaken);
     // A number field's value (its text is taken, StartFields).
     std::int64_t FieldNumber(int id) const;
     // Shows a register read into an edit: its value ("%d", or divided by `divisor` with `places`
     // decimals), or nothing when the read failed.
     void ShowRead(int id, const std::optional<short>& value, double divisor = 0, int places = 0);
-    void WriteTrigger(bool clearWhenNone, std::vector<std::string>& notTaken);
+    void WriteTrigger(bool clearWhenNone, StartResult& result);
     // A request with what every run of this page shares.
     SamplingRequest BaseRequest();
     void StartWorker(const SamplingRequest& request, bool clearFlagAtEnd);
@@ -104,8 +118,8 @@ public:
     static constexpr int kDialogId = 151;
     CScopeMode() : CModePage(kDialogId, 301, 101) {}
     void ReadSettings() override;
-    std::vector<std::string> WriteSettings();
-    std::vector<std::string> StartSampling() override;
+    StartResult WriteSettings();
+    StartResult StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -118,8 +132,8 @@ public:
     CTWaveMode() : CModePage(kDialogId, 257, 85) {}
     void ReadSettings() override;
     std::vector<NamedField> StartFields() const override;
-    std::vector<std::string> WriteSettings();
-    std::vector<std::string> StartSampling() override;
+    StartResult WriteSettings();
+    StartResult StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -133,8 +147,8 @@ public:
     void ReadSettings() override;
     std::vector<NamedField> StartFields() const override;
     // Writes the settings and, when the drive took them all, starts its test.
-    std::vector<std::string> WriteSettings();
-    std::vector<std::string> StartSampling() override;
+    StartResult WriteSettings();
+    StartResult StartSampling() override;
     void OnAutoTune();
     // The test current's field, as its label names it.
     static std::string CurrentName();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 namespace brellix {
@@ -51,10 +52,21 @@ constexpr ObjectAreaSet kAreas = {
      IDC_OD_READ2_CONTINUOUS},
 };
 
-// An index, subindex or register address: a hexadecimal number of one register.
+// An index or register address: a hexadecimal number of one register.
 std::optional<std::uint32_t> HexRegisterField(const std::string& text) {
     const FieldValue v = ReadField(text, kHex16Field);
     return v.Taken() ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(v.value)) : std::nullopt;
+}
+
+// A subindex: a hexadecimal number of one byte.
+std::optional<std::uint32_t> SubIndexField(const std::string& text) {
+    const FieldValue v = ReadField(text, FieldSpec{FieldKind::Hex, 0, 0xFF});
+    return v.Taken() ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(v.value)) : std::nullopt;
+}
+
+// The length in bytes of an object's value: nothing (it is not sent), or a whole number 1..4.
+bool LengthFieldTaken(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos || ReadField(text, DecimalField(1, 4)).Taken();
 }
 
 // Writes one register (the low 16 bits of `value`); true when the drive took it.
@@ -148,18 +160,26 @@ void CObjDictionary::OnWrite() {
     const auto index = HexRegisterField(GetDlgItemText(IDC_OD_WRITE_INDEX));
     if (!index)
         return Refuse(IDC_OD_WRITE_INDEX, TEXT_BAD_INDEX);
-    const auto subIndex = HexRegisterField(GetDlgItemText(IDC_OD_WRITE_SUBINDEX));
+    const auto subIndex = SubIndexField(GetDlgItemText(IDC_OD_WRITE_SUBINDEX));
     if (!subIndex)
         return Refuse(IDC_OD_WRITE_SUBINDEX, TEXT_BAD_SUBINDEX);
+    if (!LengthFieldTaken(GetDlgItemText(IDC_OD_WRITE_LENGTH)))
+        return Refuse(IDC_OD_WRITE_LENGTH, TEXT_BAD_LENGTH);
     const auto value = HexValueField(GetDlgItemText(IDC_OD_WRITE_HEX));
     if (!value)
         return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
-    // The decimal field is followed only while it holds a number: a decimal text that is none (too
-    // large, a point) leaves the value of its last good prefix in the hexadecimal field, which is
-    // not the value the user sees.
+    // The two value fields agree while both hold numbers: a decimal text that is none leaves the
+    // hexadecimal field as it was before it was typed, which is not the value the user sees there.
     if (const std::string decimal = GetDlgItemText(IDC_OD_WRITE_DECIMAL);
-        !decimal.empty() && !DecimalValueField(decimal))
-        return Refuse(IDC_OD_WRITE_HEX, TEXT_BAD_VALUE);
+        !decimal.empty() && !DecimalValueField(decimal)) {
+        const FieldSpec rule = DecimalField(INT32_MIN, INT32_MAX);
+        if (QWidget* edit = GetDlgItem(IDC_OD_WRITE_DECIMAL))
+            edit->setFocus();
+        const FieldOutcome outcome = ReadField(decimal, rule).outcome;
+        MessageBoxExW(GetSafeHwnd(), FieldRefusal(GetLangText(TEXT_VALUE_DECIMAL), rule, outcome),
+                      GetLangText(FieldRefusalCaption(outcome)), MB_ICONWARNING, GetLangId());
+        return;
+    }
     if (RefuseWithoutLink(0))
         return;
     const std::uint16_t window = ZEL_REG_OD_WINDOW;
@@ -180,12 +200,14 @@ void CObjDictionary::OnWrite() {
 
 void CObjDictionary::ReadArea1() {
     ReadObject({kTimerRead1, IDC_OD_READ1_CONTINUOUS, IDC_OD_READ1_INDEX, IDC_OD_READ1_SUBINDEX,
-                IDC_OD_READ1_HEX, IDC_OD_READ1_DECIMAL, static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 4)});
+                IDC_OD_READ1_LENGTH, IDC_OD_READ1_HEX, IDC_OD_READ1_DECIMAL,
+                static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 4)});
 }
 
 void CObjDictionary::ReadArea2() {
     ReadObject({kTimerRead2, IDC_OD_READ2_CONTINUOUS, IDC_OD_READ2_INDEX, IDC_OD_READ2_SUBINDEX,
-                IDC_OD_READ2_HEX, IDC_OD_READ2_DECIMAL, static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 8)});
+                IDC_OD_READ2_LENGTH, IDC_OD_READ2_HEX, IDC_OD_READ2_DECIMAL,
+                static_cast<std::uint16_t>(ZEL_REG_OD_WINDOW + 8)});
 }
 
 void CObjDictionary::ReadObject(const ReadArea& area) {
@@ -197,10 +219,14 @@ void CObjDictionary::ReadObject(const ReadArea& area) {
         KillTimer(area.timer);
         return Refuse(area.index, TEXT_BAD_INDEX);
     }
-    const auto subIndex = HexRegisterField(GetDlgItemText(area.subIndex));
+    const auto subIndex = SubIndexField(GetDlgItemText(area.subIndex));
     if (!subIndex) {
         KillTimer(area.timer);
         return Refuse(area.subIndex, TEXT_BAD_SUBINDEX);
+    }
+    if (!LengthFieldTaken(GetDlgItemText(area.length))) {
+        KillTimer(area.timer);
+        return Refuse(area.length, TEXT_BAD_LENGTH);
     }
     if (RefuseWithoutLink(area.timer, area.hex, area.decimal))
         return;
@@ -224,14 +250,31 @@ void CObjDictionary::ReadObject(const ReadArea& area) {
     ShowValue(area.hex, area.decimal, value);
 }
 
+void CObjDictionary::FollowValueField(int field, int other) {
+    // The other field as it was when the user began to type in this one (after typing in the
+    // other, or for the first time): a text that is no number leaves it so, although the number
+    // typed on the way there ("12" of "12ab") showed in it.
+    if (m_nValueEntry != field) {
+        m_nValueEntry = field;
+        m_strOtherBefore = GetDlgItemText(other);
+    }
+    const std::string text = GetDlgItemText(field), shown = GetDlgItemText(other);
+    const bool hex = field == IDC_OD_WRITE_HEX;
+    if (hex ? !HexValueField(text) : !DecimalValueField(text)) {
+        if (shown != m_strOtherBefore)
+            SetDlgItemText(other, m_strOtherBefore);
+        return;
+    }
+    if (auto mirror = hex ? DecimalMirrorOf(text, shown) : HexMirrorOf(text, shown))
+        SetDlgItemText(other, *mirror);
+}
+
 void CObjDictionary::OnHexValueChanged() {
-    if (auto text = DecimalMirrorOf(GetDlgItemText(IDC_OD_WRITE_HEX), GetDlgItemText(IDC_OD_WRITE_DECIMAL)))
-        SetDlgItemText(IDC_OD_WRITE_DECIMAL, *text);
+    FollowValueField(IDC_OD_WRITE_HEX, IDC_OD_WRITE_DECIMAL);
 }
 
 void CObjDictionary::OnDecValueChanged() {
-    if (auto text = HexMirrorOf(GetDlgItemText(IDC_OD_WRITE_DECIMAL), GetDlgItemText(IDC_OD_WRITE_HEX)))
-        SetDlgItemText(IDC_OD_WRITE_HEX, *text);
+    FollowValueField(IDC_OD_WRITE_DECIMAL, IDC_OD_WRITE_HEX);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,15 +10,19 @@
 // CRegisterMonitor shows one drive register: its address goes to ZEL_REG_PEEK_ADDRESS, its content
 // is read 20 ms later at ZEL_REG_PEEK_VALUE, once per press or every 300 ms likewise.
 //
-// Index, subindex and address are hexadecimal numbers of up to four digits, the value to write one
-// of up to eight (see ObjectText.h); any other text is refused with its message before anything is
-// sent, and a running read stops. A drive that does not take the index and subindex gets no value
-// and is not read: a running read stops. A value that was not read (no answer, or no link at all)
-// shows as nothing, never as the FFFF a failed read returns; without a link the page says so.
+// Index and address are hexadecimal numbers of up to four digits, the subindex one of up to two, the
+// value to write one of up to eight (see ObjectText.h), the length (not sent) none or 1 to 4 bytes;
+// any other text is refused with its message before anything is sent, and a running read stops.
+// While the user types a value in one of its two fields, the other follows the number typed, and
+// a text that is no number leaves it as it was before the user began to type in this field. A drive that does
+// not take the index and subindex gets no value and is not read: a running read stops. A value that was not
+// read (no answer, or no link at all) shows as nothing, never as the FFFF a failed read returns; without a
+// link the page says so.
 #include "platform/gui/Dialog.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace brellix {
 
@@ -41,6 +45,7 @@ constexpr int IDC_REG_READ = 1097, IDC_REG_CONTINUOUS = 1098;
 
 // Messages of the two pages.
 constexpr int TEXT_BAD_ADDRESS = 39103;
+constexpr int TEXT_BAD_LENGTH = 39104;
 constexpr int TEXT_BAD_VALUE = 39105;
 constexpr int TEXT_BAD_INDEX = 39106;
 constexpr int TEXT_BAD_SUBINDEX = 39107;
@@ -93,10 +98,15 @@ protected:
 
 private:
     struct ReadArea {
-        int timer, continuous, index, subIndex, hex, decimal;
+        int timer, continuous, index, subIndex, length, hex, decimal;
         std::uint16_t keyRegister; // index; subindex next, then the value's high and low word
     };
     void ReadObject(const ReadArea& area);
+    // The user changed the value field `field`: `other` follows while the text is a number, and
+    // shows what it showed before this entry began while it is none.
+    void FollowValueField(int field, int other);
+    int m_nValueEntry = 0; // the value field the user typed in last (0: none yet)
+    std::string m_strOtherBefore;
 };
 
 class CRegisterMonitor : public CDriveAccessPage {

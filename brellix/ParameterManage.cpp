@@ -338,8 +338,10 @@ bool CParameterManage::IsRowUnread(int row) const {
 
 std::string CParameterManage::FormatParameterValue(std::uint16_t address, int row,
                                                    std::uint16_t value) const {
+    // An I/O function is 16 bits of fields, bit 15 among them: never a negative number.
     return brellix::FormatParameterValue(address, m_List->CellText(row, kNameColumn), value,
-                                         m_UnsignedAddresses.count(address) > 0,
+                                         m_UnsignedAddresses.count(address) > 0 ||
+                                             IsIoFunctionParameter(g_ZelDriverCode, address),
                                          m_SharedBitsAddresses.count(address) > 0, Keys());
 }
 

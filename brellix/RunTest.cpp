@@ -24,8 +24,22 @@ using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
 namespace {
-constexpr int TEXT_START_NOT_TAKEN = 40580;     // the drive did not take these settings:%s
+constexpr int TEXT_START_NOT_TAKEN = 40580;     // the drive did not take these settings, not started:%s
 constexpr int TEXT_RECORDING_TIMED_OUT = 40581; // the recording did not end in time
+constexpr int TEXT_NOT_STARTED = 40582;         // the test was not started
+constexpr int TEXT_STOP_SENT_AGAIN = 40583;     // the stop goes out again once the drive answers
+constexpr int TEXT_START_NOT_CONFIRMED = 40584; // the drive did not confirm these settings:%s
+constexpr int TEXT_TEST_STOPPED = 40585;        // the test was stopped
+constexpr int TEXT_STOP_NOT_TAKEN = 40586;      // the drive did not take the stop
+constexpr int TEXT_READ_FAILED = 39160;         // the samples could not be read
+
+// The names of settings, one a line.
+std::string NameLines(const std::vector<std::string>& names) {
+    std::string lines;
+    for (const std::string& name : names)
+        lines += "\n  " + name;
+    return lines;
+}
 } // namespace
 
 CRunTest::CRunTest() : CDialogBase(kDialogId, 510, 283) {
@@ -334,32 +348,69 @@ void CRunTest::OnStartStop() {
         if (RefuseStart())
             return;
         ReadChannelCodes();
-        std::vector<std::string> notTaken = SelectChannels();
-        if (notTaken.empty())
-            notTaken = StartTest(m_nMode);
-        if (!notTaken.empty()) {
-            // The test runs only with what the user sees: nothing was started.
-            std::string names;
-            for (const std::string& name : notTaken)
-                names += "\n  " + name;
-            MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_START_NOT_TAKEN), names), GetLangText(40402),
-                          MB_ICONEXCLAMATION, GetLangId());
-            return;
-        }
+        StartResult result = SelectChannels();
+        if (result.Started())
+            result = StartTest(m_nMode);
+        if (!result.Started())
+            return EndFailedStart(result);
         m_nPendingStop = 0; // the drive runs the test just started
         SetDlgItemText(1022, GetLangText(40706));
-    } else {
-        StopTest(m_nMode);
-        SetDlgItemText(1022, GetLangText(40705));
-        Sleep(1000); // the drive winds the test down
+        m_bRunning = ~m_bRunning;
+        return;
     }
+    const StopOutcome stop = StopTest(m_nMode, true);
+    SetDlgItemText(1022, GetLangText(40705));
     m_bRunning = ~m_bRunning;
+    if (stop == StopOutcome::Taken)
+        Sleep(1000); // the drive winds the test down
+    else
+        Warn(StopOutcomeText(stop, false), GetLangText(40402)); // the page is free meanwhile
 }
 
-void CRunTest::EndRunByItself() {
-    StopTest(m_nMode);
+void CRunTest::EndFailedStart(const StartResult& result) {
+    std::string text;
+    if (!result.runSent) {
+        // Nothing that moves the motor went out: the test was not started.
+        text = result.silent ? DriveSilentText() + "\n" + GetLangText(TEXT_NOT_STARTED)
+                             : Format(GetLangText(TEXT_START_NOT_TAKEN), NameLines(result.notTaken));
+    } else {
+        // The run command went out, and the drive may run the test whatever its answer said: the
+        // start is taken back as Stop takes a test back, and the page stays idle.
+        const StopOutcome stop = StopTest(m_nMode, true);
+        text = result.silent ? DriveSilentText()
+                             : Format(GetLangText(TEXT_START_NOT_CONFIRMED), NameLines(result.notTaken));
+        text += "\n" + StopOutcomeText(stop, result.silent);
+    }
+    Warn(text, GetLangText(40402));
+}
+
+std::string CRunTest::StopOutcomeText(StopOutcome outcome, bool silenceTold) {
+    if (outcome == StopOutcome::Taken)
+        return GetLangText(TEXT_TEST_STOPPED);
+    std::string text;
+    if (outcome == StopOutcome::Refused)
+        text = GetLangText(TEXT_STOP_NOT_TAKEN) + " ";
+    else if (!silenceTold)
+        text = DriveSilentText() + " ";
+    return text + GetLangText(TEXT_STOP_SENT_AGAIN);
+}
+
+void CRunTest::Warn(const std::string& text, const std::string& caption) {
+    // Once the program ends, a box would outlive the main window.
+    if (g_ProgramEnding)
+        return;
+    MessageBoxExW(GetSafeHwnd(), text, caption, MB_ICONEXCLAMATION, GetLangId());
+}
+
+void CRunTest::EndRunByItself(const std::string& cause, bool causeIsSilence) {
+    const StopOutcome stop = StopTest(m_nMode, !g_ProgramEnding);
     SetDlgItemText(1022, GetLangText(40705));
     m_bRunning = 0;
+    // A run that only had nothing to record, stopped as asked, is no news.
+    if (cause.empty() && stop == StopOutcome::Taken)
+        return;
+    const std::string outcome = StopOutcomeText(stop, causeIsSilence);
+    Warn(cause.empty() ? outcome : cause + "\n" + outcome, "");
 }
 
 void CRunTest::StopBeforeLinkCloses() {
@@ -379,15 +430,15 @@ void CRunTest::ReadChannelCodes() {
         m_nChannelCode[k] = ChannelTextToCode(Item<QComboBox>(kChannelLists[k])->currentText().toStdString());
 }
 
-std::vector<std::string> CRunTest::SelectChannels() {
-    std::vector<std::string> notTaken;
+StartResult CRunTest::SelectChannels() {
+    StartResult result;
     for (int k = 0; k < 4; ++k)
-        if (!WriteTaken(static_cast<std::uint16_t>(ZEL_REG_SCOPE_CHANNEL + k), m_nChannelCode[k]))
-            notTaken.push_back(GetLangText(40700) + std::to_string(k + 1));
-    return notTaken;
+        CModePage::WriteSetting(static_cast<std::uint16_t>(ZEL_REG_SCOPE_CHANNEL + k), m_nChannelCode[k],
+                                GetLangText(40700) + std::to_string(k + 1), result);
+    return result;
 }
 
-std::vector<std::string> CRunTest::StartTest(std::uint16_t mode) {
+StartResult CRunTest::StartTest(std::uint16_t mode) {
     CModePage* page = ModePage(mode);
     if (!page)
         return {};
@@ -405,7 +456,7 @@ std::vector<std::string> CRunTest::StartTest(std::uint16_t mode) {
     return page->StartSampling();
 }
 
-bool CRunTest::StopTest(std::uint16_t mode) {
+StopOutcome CRunTest::StopTest(std::uint16_t mode, bool tell) {
     std::uint16_t reg = 0;
     switch (mode) {
     case RUN_MODE_CURRENT_LOOP:
@@ -421,13 +472,15 @@ bool CRunTest::StopTest(std::uint16_t mode) {
         reg = ZEL_REG_SAMPLING;
         break;
     default:
-        return true;
+        return StopOutcome::Taken;
     }
     // A drive that does not answer now gets the stop again as soon as it answers: its test must
     // not go on because the link was down at the moment of the stop.
     const bool taken = WriteTaken(reg, 0);
     m_nPendingStop = taken ? 0 : mode;
-    return taken;
+    if (taken)
+        return StopOutcome::Taken;
+    return tell && DriveSilent() ? StopOutcome::NoAnswer : StopOutcome::Refused;
 }
 
 LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
@@ -438,12 +491,20 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
         // The run ended by itself on a failure: the test ends as Stop ends it.
         if (m_bRunning == 0 || static_cast<std::uint32_t>(wParam) != page->Run())
             return 0;
-        EndRunByItself();
-        if (lParam == kSamplesReadFailed)
-            MessageBoxExW(GetSafeHwnd(), GetLangText(39160), "", MB_ICONWARNING, GetLangId());
-        else if (lParam == kSamplesTimedOut)
-            MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_RECORDING_TIMED_OUT), "", MB_ICONWARNING,
-                          GetLangId());
+        switch (lParam) {
+        case kSamplesReadFailed:
+            EndRunByItself(GetLangText(TEXT_READ_FAILED));
+            break;
+        case kSamplesTimedOut:
+            EndRunByItself(GetLangText(TEXT_RECORDING_TIMED_OUT));
+            break;
+        case kSamplesNoAnswer:
+            EndRunByItself(DriveSilentText(), true);
+            break;
+        default:
+            EndRunByItself();
+            break;
+        }
         return 0;
     }
     const std::optional<SampleFrame> frame = page->TakeFrame();

@@ -16,6 +16,9 @@
 
 namespace brellix {
 
+// How a stop went: taken, or not (then sent again once the drive answers), and why when asked.
+enum class StopOutcome { Taken, Refused, NoAnswer };
+
 // Test modes.
 constexpr std::uint16_t RUN_MODE_CURRENT_LOOP = 100;
 constexpr std::uint16_t RUN_MODE_TRAPEZOID = 101;
@@ -39,13 +42,14 @@ public:
     void ApplyChannelCount(std::int16_t count);
     void LoadTriggerSettings();
     void ReadChannelCodes();
-    // Writes the channel codes; the names of the channels the drive did not take.
-    std::vector<std::string> SelectChannels();
-    // Starts the mode's test; the names of the settings the drive did not take (nothing started).
-    std::vector<std::string> StartTest(std::uint16_t mode);
-    // Stops the mode's test; false when the drive did not take the stop, which is then sent again
-    // once it answers (RetryPendingStop).
-    bool StopTest(std::uint16_t mode);
+    // Writes the channel codes: the channels the drive did not take, or that it does not answer.
+    StartResult SelectChannels();
+    // Starts the mode's test (see CModePage::StartSampling).
+    StartResult StartTest(std::uint16_t mode);
+    // Stops the mode's test. A stop the drive did not take is sent again once it answers
+    // (RetryPendingStop); with `tell`, whether the drive refused it or does not answer at all is
+    // found out (one more read), else a stop not taken counts as refused.
+    StopOutcome StopTest(std::uint16_t mode, bool tell = false);
     void OnStartStop();
     // The drive answers again: a stop it did not take is sent now.
     void RetryPendingStop();
@@ -100,8 +104,17 @@ private:
     // Refuses a start without a link or with a field whose text is no number of its kind or lies
     // outside its range: the field is named, and nothing is written.
     bool RefuseStart();
-    // The run ended by itself on a failure: the test ends as Stop ends it.
-    void EndRunByItself();
+    // The run ended by itself on a failure: the test ends as Stop ends it; `cause` (a text, or
+    // empty for none) and what became of the stop are told, unless the program is ending.
+    void EndRunByItself(const std::string& cause = {}, bool causeIsSilence = false);
+    // A start that did not come about: the page stays idle; a run command that went out is
+    // taken back as Stop takes a test back. The box says what happened.
+    void EndFailedStart(const StartResult& result);
+    // What became of a stop, for a box: stopped, or sent again once the drive answers (after
+    // `silenceTold`, the box has said already that the drive does not answer).
+    static std::string StopOutcomeText(StopOutcome outcome, bool silenceTold);
+    // A box of the page, unless the program is ending.
+    void Warn(const std::string& text, const std::string& caption);
     Cscope* m_Scope = nullptr;
     std::uint16_t m_nPendingStop = 0;
 };

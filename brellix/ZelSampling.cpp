@@ -1,5 +1,6 @@
 #include "brellix/ZelSampling.h"
 
+#include "brellix/LinkSilence.h"
 #include "brellix/ZelRegisters.h"
 #include "core/Helpers.h"
 #include "platform/Messages.h"
@@ -29,7 +30,7 @@ bool Wanted(const std::atomic<int>& wanted, const std::atomic<bool>& stop) {
 SamplingEnd ReadInto(const SamplingRequest& r, std::uint16_t reg, int count, SampleFrame& frame, int at) {
     const CByteVariant answer = r.link->ReadBigData(r.station, reg, static_cast<unsigned short>(count));
     if (answer.IsEmpty())
-        return SamplingEnd::ReadFailed;
+        return NoDriveAnswers(*r.link, r.station) ? SamplingEnd::NoAnswer : SamplingEnd::ReadFailed;
     const unsigned char* data = nullptr;
     if (!BlockData(answer, static_cast<std::size_t>(count), data))
         return SamplingEnd::BadAnswer;
@@ -119,23 +120,35 @@ std::uint32_t BufferRecordingMs(int interval, int basePeriodUs, int points) {
         std::min<std::int64_t>((us + 999) / 1000, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, std::int16_t value,
-                       std::uint32_t limitMs, std::uint32_t pollMs, const std::atomic<bool>& stop) {
+WaitEnd WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, std::int16_t value,
+                          std::uint32_t limitMs, std::uint32_t pollMs, const std::atomic<bool>& stop) {
     const auto start = Clock::now();
     const auto limit = std::chrono::milliseconds(limitMs);
+    int unanswered = 0; // reads in a row without an answer
     for (;;) {
         if (stop)
-            return false;
-        if (link.ReadAddressValue(station, reg) == value)
-            return true;
+            return WaitEnd::Stopped;
+        const short read = link.ReadAddressValue(station, reg);
+        if (read == value)
+            return WaitEnd::Reached;
+        if (read == -1 && IsSilenceCode(link.GetLastErrors())) {
+            // A drive that is gone is not waited for until the limit, each read its time-outs long.
+            if (++unanswered >= kSilentReadsInRow) {
+                if (NoDriveAnswers(link, station))
+                    return WaitEnd::NoAnswer;
+                unanswered = 0; // it answers, and refuses this register: the limit decides
+            }
+        } else {
+            unanswered = 0;
+        }
         const auto next = Clock::now() + std::chrono::milliseconds(pollMs);
         while (Clock::now() < next) {
             if (stop)
-                return false;
+                return WaitEnd::Stopped;
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint32_t>(pollMs, 10)));
         }
         if (Clock::now() - start >= limit)
-            return false;
+            return WaitEnd::TimedOut;
     }
 }
 
@@ -151,6 +164,8 @@ SamplingEnd RunSampling(const SamplingRequest& r, std::atomic<int>& wanted, bool
             failure = kSamplesTimedOut;
         else if (how == SamplingEnd::ReadFailed || how == SamplingEnd::BadAnswer)
             failure = r.reportReadFailure ? kSamplesReadFailed : kSamplesRunEnded;
+        else if (how == SamplingEnd::NoAnswer)
+            failure = kSamplesNoAnswer; // whatever the page reports of a bad read: the drive is gone
         else if (how == SamplingEnd::NoChannel)
             failure = kSamplesRunEnded; // nothing to record: the test ends rather than seem to run
         if (failure != 0)
@@ -159,18 +174,31 @@ SamplingEnd RunSampling(const SamplingRequest& r, std::atomic<int>& wanted, bool
     };
     if (!Wanted(wanted, stop))
         return SamplingEnd::Stopped;
-    if (r.waitMotion && !WaitRegisterValue(*r.link, r.station, ZEL_REG_MOTION_STATE,
-                                           ZEL_MOTION_STATE_FINISHED, r.motionTimeoutMs, r.pollMs, stop))
-        return end(SamplingEnd::MotionTimedOut);
+    // How a wait that did not reach its value ends the run.
+    auto waitEnd = [](WaitEnd how, SamplingEnd timedOut) {
+        return how == WaitEnd::Stopped    ? SamplingEnd::Stopped
+               : how == WaitEnd::NoAnswer ? SamplingEnd::NoAnswer
+                                          : timedOut;
+    };
+    if (r.waitMotion) {
+        const WaitEnd motion =
+            WaitRegisterValue(*r.link, r.station, ZEL_REG_MOTION_STATE, ZEL_MOTION_STATE_FINISHED,
+                              r.motionTimeoutMs, r.pollMs, stop);
+        if (motion != WaitEnd::Reached)
+            return end(waitEnd(motion, SamplingEnd::MotionTimedOut));
+    }
     for (;;) {
         if (!Wanted(wanted, stop))
             return SamplingEnd::Stopped;
         if (r.startRecording)
             r.link->WriteAddressValue(r.station, ZEL_REG_SAMPLING, 1);
-        if (r.waitRecording &&
-            !WaitRegisterValue(*r.link, r.station, ZEL_REG_SAMPLE_STATE, ZEL_SAMPLE_STATE_READY,
-                               RecordingWaitMs(r.recordingMs), r.pollMs, stop))
-            return end(SamplingEnd::RecordingTimedOut);
+        if (r.waitRecording) {
+            const WaitEnd recording =
+                WaitRegisterValue(*r.link, r.station, ZEL_REG_SAMPLE_STATE, ZEL_SAMPLE_STATE_READY,
+                                  RecordingWaitMs(r.recordingMs), r.pollMs, stop);
+            if (recording != WaitEnd::Reached)
+                return end(waitEnd(recording, SamplingEnd::RecordingTimedOut));
+        }
         SampleFrame frame;
         const SamplingEnd read = r.fifo ? ReadFifo(r, frame) : ReadBuffers(r, stop, frame);
         if (read != SamplingEnd::Done)

@@ -27,6 +27,7 @@ constexpr UINT WM_SAMPLES_READY = WM_USER + 1001;
 constexpr LPARAM kSamplesReadFailed = 1; // no answer, or a bad one, where the page reports it
 constexpr LPARAM kSamplesTimedOut = 2;   // the recording or the motion did not end in time
 constexpr LPARAM kSamplesRunEnded = 3;   // a failed read the page does not report, or no channel
+constexpr LPARAM kSamplesNoAnswer = 4;   // the drive does not answer (silent, or the port is gone)
 
 // Words of a frame: channel k (from 1) at words (k−1)·n .. k·n−1 for n points per channel.
 constexpr int kSampleWords = 2048;
@@ -81,7 +82,18 @@ enum class SamplingEnd {
     RecordingTimedOut,
     MotionTimedOut,
     BadAnswer,  // a block of the wrong length
-    ReadFailed, // no answer at all (silent drive, link closed, port gone)
+    ReadFailed, // a read that failed while the drive answers (refused, or spoiled on the line)
+    NoAnswer,   // the drive does not answer (silent drive, link closed, port gone)
+};
+
+// Reads of a wait in a row that get no answer before the drive is asked whether it answers at all.
+constexpr int kSilentReadsInRow = 2;
+
+enum class WaitEnd {
+    Reached,  // the register read the value
+    TimedOut, // the limit passed first
+    Stopped,  // `stop` was set
+    NoAnswer, // the drive does not answer
 };
 
 // The points per channel of a buffer recording: the drive's count, at most what fits the frame
@@ -93,14 +105,16 @@ std::uint32_t RecordingWaitMs(std::uint32_t recordingMs);
 // A recording's length in ms from protocol 300 on: interval x base period (µs) x points, rounded up.
 std::uint32_t BufferRecordingMs(int interval, int basePeriodUs, int points);
 
-// Polls `reg` every pollMs until it reads `value` (true), the limit has passed or `stop` is set.
-bool WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, std::int16_t value,
-                       std::uint32_t limitMs, std::uint32_t pollMs, const std::atomic<bool>& stop);
+// Polls `reg` every pollMs until it reads `value`, the limit has passed, `stop` is set or the drive
+// gives no answer to kSilentReadsInRow reads in a row and none to the question whether it answers.
+WaitEnd WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, std::int16_t value,
+                          std::uint32_t limitMs, std::uint32_t pollMs, const std::atomic<bool>& stop);
 
 // One run. `wanted` is the page's run flag (0: no more acquisitions wanted; Stop clears it);
 // with `clearFlagAtEnd` the run clears it when it ends by itself. Every frame goes to the mailbox
 // before its WM_SAMPLES_READY. A run that ends by itself on a failure (a time-out, a failed or bad
-// read) posts what ended it, so that the page ends the test as Stop does.
+// read, a drive that does not answer) posts what ended it, so that the page ends the test as Stop
+// does.
 SamplingEnd RunSampling(const SamplingRequest& request, std::atomic<int>& wanted, bool clearFlagAtEnd,
                         const std::atomic<bool>& stop, SampleMailbox& mailbox);
 

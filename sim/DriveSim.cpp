@@ -185,6 +185,12 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     m_bytes += request.size();
     if (observer)
         observer(request);
+    if (answer->empty()) {
+        // Taken, and its answer lost on the way back.
+        if (exchangeObserver)
+            exchangeObserver(request, {});
+        return;
+    }
 
     // The answer starts when the request has fully arrived on the wire.
     const bool paced = m_pacing;

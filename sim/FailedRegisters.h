@@ -15,9 +15,10 @@ public:
     using Refusal = RegisterHooks::Refusal;
     enum class Access { Read = 1, Write = 2, Both = 3 };
 
-    void Fail(std::uint16_t reg, Access access, Refusal how) {
+    // `times`: the register mends itself after that many refused requests (-1: never).
+    void Fail(std::uint16_t reg, Access access, Refusal how, int times = -1) {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_failed[reg] = {access, how};
+        m_failed[reg] = {access, how, times};
     }
     void Mend(std::uint16_t reg) {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -44,7 +45,10 @@ public:
         for (auto it = m_failed.lower_bound(reg); it != m_failed.end() && it->first < reg + count; ++it)
             if (static_cast<int>(it->second.access) & wanted) {
                 ++m_refused;
-                return it->second.how;
+                const Refusal how = it->second.how;
+                if (it->second.times > 0 && --it->second.times == 0)
+                    m_failed.erase(it);
+                return how;
             }
         return Refusal::None;
     }
@@ -53,6 +57,7 @@ private:
     struct FailedRegister {
         Access access;
         Refusal how;
+        int times; // refusals left; -1 for ever
     };
 
     mutable std::mutex m_lock;

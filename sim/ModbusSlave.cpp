@@ -74,6 +74,7 @@ std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
     std::lock_guard<std::mutex> lock(m_hooksLock);
     if (req.size() < 4 || req[0] != m_station || (m_hooks && m_hooks->Silent()))
         return std::nullopt;
+    bool lost = false;
     if (m_hooks && req.size() >= 6) {
         // A 0x20 frame of ten bytes is a read; 0x06 writes one register (or one wide pair).
         const std::uint8_t fc = req[1];
@@ -85,22 +86,34 @@ std::optional<Bytes> ModbusSlave::Answer(const Bytes& req) {
             return std::nullopt;
         case RegisterHooks::Refusal::Exception:
             return Exception(fc, EXC_DEVICE_FAILURE);
+        case RegisterHooks::Refusal::AnswerLost:
+            lost = true;
+            break;
         case RegisterHooks::Refusal::None:
             break;
         }
     }
+    Bytes answer;
     switch (req[1]) {
     case qvcom::FC_READ_REGISTERS:
-        return ReadRegisters(req);
+        answer = ReadRegisters(req);
+        break;
     case qvcom::FC_WRITE_REGISTER:
-        return WriteRegister(req);
+        answer = WriteRegister(req);
+        break;
     case qvcom::FC_WRITE_REGISTERS:
-        return WriteRegisters(req);
+        answer = WriteRegisters(req);
+        break;
     case qvcom::FC_CMD_BUFFER:
-        return CommandBuffer(req);
+        answer = CommandBuffer(req);
+        break;
     default:
-        return Exception(req[1], EXC_ILLEGAL_FUNCTION);
+        answer = Exception(req[1], EXC_ILLEGAL_FUNCTION);
+        break;
     }
+    if (lost)
+        return Bytes{}; // carried out; the answer never reaches the master
+    return answer;
 }
 
 bool ModbusSlave::Read(std::uint16_t reg, std::size_t count, std::vector<std::uint16_t>& out) {

@@ -42,8 +42,9 @@ public:
     // True while the drive answers nothing (for example while it resets).
     virtual bool Silent() { return false; }
     // How the drive answers a read (`write` false) or a write of `count` registers from `reg` on:
-    // as usual, not at all, or with an exception.
-    enum class Refusal { None, NoAnswer, Exception };
+    // as usual, not at all, or with an exception; or it carries the request out as usual and its
+    // answer is lost on the way back (AnswerLost: a write is taken, the master hears nothing).
+    enum class Refusal { None, NoAnswer, Exception, AnswerLost };
     virtual Refusal Refuses(std::uint16_t reg, std::size_t count, bool write) {
         (void)reg, (void)count, (void)write;
         return Refusal::None;
@@ -66,7 +67,9 @@ public:
     // 0 when more bytes are needed, -1 when no frame can start at the first byte.
     static long FrameLength(const std::uint8_t* data, std::size_t length);
 
-    // The answer to one whole request frame; none for another station's request.
+    // The answer to one whole request frame; none for another station's request or one the drive
+    // leaves unanswered; an empty answer for a request the drive carried out whose answer is lost
+    // (Refusal::AnswerLost): it was taken, and nothing goes back.
     std::optional<Bytes> Answer(const Bytes& request);
 
     std::uint8_t Station() const { return m_station; }

@@ -28,8 +28,8 @@ ZelIdentity ZelDrive::Identity() const {
     return id;
 }
 
-void ZelDrive::FailRegister(std::uint16_t reg, Access access, Refusal how) {
-    m_failed.Fail(reg, access, how);
+void ZelDrive::FailRegister(std::uint16_t reg, Access access, Refusal how, int times) {
+    m_failed.Fail(reg, access, how, times);
 }
 
 void ZelDrive::MendRegister(std::uint16_t reg) {

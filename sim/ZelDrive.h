@@ -43,9 +43,12 @@ public:
     ZelIdentity Identity() const;
 
     // Requests that touch register `reg` fail: reads, writes or both, unanswered or with an
-    // exception answer (a failed write stores nothing).
+    // exception answer (a failed write stores nothing), or carried out with their answers lost
+    // (Refusal::AnswerLost: a write is stored). With `times` the register mends itself after that
+    // many failed requests (the link's attempts at one call count one each).
     using Access = FailedRegisters::Access;
-    void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer);
+    void FailRegister(std::uint16_t reg, Access access = Access::Both, Refusal how = Refusal::NoAnswer,
+                      int times = -1);
     void MendRegister(std::uint16_t reg);
     void MendAllRegisters();
     // Requests refused so far.

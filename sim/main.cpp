@@ -2,12 +2,12 @@
 //
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
 //             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
-//             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]...
+//             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write|:lost]]...
 //             [--alarm HEX]... [--scope-trigger MS] [--objdict [FLAGS]]
 //             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]... [--test-never-confirms]
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
-//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...
+//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write|:lost]]... [--alarm HEX]...
 //             [--zel-command-fault save|reset:deaf|stuck]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
@@ -18,7 +18,8 @@
 // started again is found at the same path, as an adapter plugged back in. --fault spoils the
 // answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
 // slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md). --io-count sets the
-// pin counts it reports; --fail-register leaves every request touching that register unanswered.
+// pin counts it reports; --fail-register leaves every request touching that register unanswered
+// (:lost: its writes are carried out, and their answers lost).
 // --alarm raises that alarm code at start (given more than once: in that order, the last one is the
 // current alarm and the first the oldest of the history).
 // --scope-trigger fires the oscilloscope's trigger MS milliseconds after a triggered recording
@@ -61,7 +62,7 @@ int Usage() {
                  "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
                  "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
                  "NAME[:TIMES[:PARAM]]]... "
-                 "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write]]... "
+                 "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write|:lost]]... "
                  "[--alarm HEX]...\n"
                  "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block "
                  "K[:read|:write|:planes]]...\n"
@@ -69,7 +70,7 @@ int Usage() {
                  "       drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] "
                  "[--zel-features HEX]\n"
                  "       [--baud N] [--format ...] [--station N] [--no-pacing] [--link PATH] [--ini FILE "
-                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write]]... [--alarm HEX]...\n"
+                 "--com N] [--fault ...]... [--fail-register HEX[:read|:write|:lost]]... [--alarm HEX]...\n"
                  "       [--zel-command-fault save|reset:deaf|stuck]...\n"
                  "faults: noanswer badcrc straybyte extrabytes slowanswer shortanswer zerotail "
                  "pacedtail\n");
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     struct FailRequest {
         std::uint16_t reg;
         sim::MainDrive::Access access;
+        sim::RegisterHooks::Refusal how = sim::RegisterHooks::Refusal::NoAnswer;
     };
     std::vector<FailRequest> failing;
     std::vector<std::uint32_t> alarms;
@@ -244,19 +246,22 @@ int main(int argc, char** argv) {
                 return Usage();
             ioCount = {in, out};
         } else if (a == "--fail-register" && (v = next())) {
-            // HEX[:read|:write]: requests that touch the register go unanswered
+            // HEX[:read|:write|:lost]: requests that touch the register go unanswered (lost: its
+            // writes are carried out and their answers lost)
             const std::string text = v;
             const std::size_t colon = text.find(':');
             const std::string how = colon == std::string::npos ? "" : text.substr(colon + 1);
             char* end = nullptr;
             const unsigned long reg = std::strtoul(text.c_str(), &end, 16);
             if (end == text.c_str() || (*end != '\0' && *end != ':') || reg > 0xFFFF ||
-                (how != "" && how != "read" && how != "write"))
+                (how != "" && how != "read" && how != "write" && how != "lost"))
                 return Usage();
-            failing.push_back({static_cast<std::uint16_t>(reg), how == "read" ? sim::MainDrive::Access::Read
-                                                                : how == "write"
-                                                                    ? sim::MainDrive::Access::Write
-                                                                    : sim::MainDrive::Access::Both});
+            failing.push_back({static_cast<std::uint16_t>(reg),
+                               how == "read"                     ? sim::MainDrive::Access::Read
+                               : how == "write" || how == "lost" ? sim::MainDrive::Access::Write
+                                                                 : sim::MainDrive::Access::Both,
+                               how == "lost" ? sim::RegisterHooks::Refusal::AnswerLost
+                                             : sim::RegisterHooks::Refusal::NoAnswer});
         } else if (a == "--no-pr") {
             noPr = true;
         } else if (a == "--pr-fail-block" && (v = next())) {
@@ -323,7 +328,8 @@ int main(int argc, char** argv) {
     if (zel) {
         zelDrive.emplace(drive, zelIdentity);
         for (const FailRequest& f : failing)
-            zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)));
+            zelDrive->FailRegister(f.reg, static_cast<sim::ZelDrive::Access>(static_cast<int>(f.access)),
+                                   f.how);
         for (const auto& [reg, fault] : zelCommandFaults)
             zelDrive->Parameters().SetCommandFault(reg, fault);
         for (std::uint32_t code : alarms)
@@ -331,7 +337,7 @@ int main(int argc, char** argv) {
     } else {
         mainDrive.emplace(drive, identity);
         for (const FailRequest& f : failing)
-            mainDrive->FailRegister(f.reg, f.access);
+            mainDrive->FailRegister(f.reg, f.access, f.how);
         mainDrive->SetCommandInputValues();
         if (unknownMotor)
             mainDrive->SetMotor(sim::MotorSettings::Unknown());

@@ -59,6 +59,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97163, '%s：数值�
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40570, '%s：输入的不是十进制数，未写入任何数值。', '%s: the text entered is not a decimal number. Nothing was written.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40571, '%s：数值必须在 %s 到 %s 之间，未写入任何数值。', '%s: the value must lie between %s and %s. Nothing was written.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40572, '%s：请输入 0 到 %X 之间的十六进制数，未写入任何数值。', '%s: enter a hexadecimal number from 0 to %X. Nothing was written.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40578, '%s：小数不能超过 %d 位，未写入任何数值。', '%s: enter at most %d decimal places. Nothing was written.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40573, '未连接驱动器：没有从驱动器读取或向驱动器写入任何数值。', 'Not connected to a drive: nothing was read from or written to the drive.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40574, '未连接', 'Not connected');
 
@@ -66,3 +67,6 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40574, '未连接', 
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, '%s（通讯中断，正在等待驱动器）', '%s (link lost: waiting for the drive)');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40611, '端口 %s 重新连接后应答的是另一台驱动器 %s，而不是原先连接的 %s。通讯已断开，以免将原驱动器的数据写入该驱动器。请重新连接。', 'After the reconnect another drive answers on %s: %s, in place of %s. The link has been ended so that nothing meant for the first drive reaches it: connect again.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40612, '通讯中断', 'Link lost');
+
+-- a silent or unplugged drive, on every page
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40579, '驱动器无应答。', 'The drive does not answer.');

@@ -18,7 +18,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39027, '写入', 'Wr
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39103, '请输入十六进制寄存器地址（0 到 FFFF）。', 'Enter the register address as a hexadecimal number (0 to FFFF).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39105, '请输入十六进制数值（0 到 FFFFFFFF）。', 'Enter the value as a hexadecimal number (0 to FFFFFFFF).');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39106, '请输入十六进制索引（0 到 FFFF）。', 'Enter the index as a hexadecimal number (0 to FFFF).');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39107, '请输入十六进制子索引（0 到 FFFF）。', 'Enter the subindex as a hexadecimal number (0 to FFFF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39107, '请输入十六进制子索引（0 到 FF）。', 'Enter the subindex as a hexadecimal number (0 to FF).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39104, '长度(字节)：请留空，或输入 1 到 4 之间的整数。', 'Length (bytes): leave it empty, or enter a whole number from 1 to 4.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43951, '寄存器', 'Register');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43953, '地址(十六进制)', 'Address (hex)');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43954, '长度(字节)', 'Length (bytes)');

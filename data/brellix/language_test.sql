@@ -62,4 +62,10 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40160, '往复', 'Re
 
 -- writes of a start the drive did not take, and a run that ended by itself
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40580, '驱动器未接受以下设置值，测试未启动：%s', 'The drive did not take these settings, and the test was not started:%s');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40581, '驱动器未在规定时间内完成采样，测试已停止。', 'The drive did not complete the recording in time. The test was stopped.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40581, '驱动器未在规定时间内完成采样。', 'The drive did not complete the recording in time.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40582, '测试未启动。', 'The test was not started.');
+-- once a run command went out, a failed start or a run that ended is stopped as Stop stops it
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40583, '驱动器恢复应答后将再次发送停止命令。', 'The stop will be sent again as soon as the drive answers.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40584, '驱动器未确认以下设置：%s', 'The drive did not confirm these settings:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40585, '测试已停止。', 'The test was stopped.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40586, '驱动器未接受停止命令。', 'The drive did not take the stop.');

@@ -7,7 +7,8 @@
 namespace brellix {
 namespace {
 
-constexpr FieldOutcome T = FieldOutcome::Taken, N = FieldOutcome::NotANumber, R = FieldOutcome::OutOfRange;
+constexpr FieldOutcome T = FieldOutcome::Taken, N = FieldOutcome::NotANumber, R = FieldOutcome::OutOfRange,
+                       P = FieldOutcome::TooManyPlaces;
 
 TEST(BrellixFieldRules, TypedTextsInEveryKindOfField) {
     const FieldSpec gain = ParameterRowField("0~5000");
@@ -50,7 +51,8 @@ TEST(BrellixFieldRules, TypedTextsInEveryKindOfField) {
 }
 
 // The acceleration (two places, r/s² to hundredths) and the test current (three, A to mA): the
-// digits typed, exactly, cut after the register's places.
+// digits typed, exactly; a text with more places than the register holds is refused, never cut
+// (zeros beyond them change nothing and are taken).
 TEST(BrellixFieldRules, FractionsScaleExactlyAndFitOneRegister) {
     const struct {
         const char* text;
@@ -58,10 +60,11 @@ TEST(BrellixFieldRules, FractionsScaleExactlyAndFitOneRegister) {
         FieldOutcome outcome;
         std::int64_t value;
     } cases[] = {
-        {"0.0015", 3, T, 1},    {"-0.5", 3, T, -500}, {"12.5", 2, T, 1250}, {"32.5", 3, T, 32500},
-        {"12.345", 2, T, 1234}, {"+15", 3, T, 15000}, {".5", 2, T, 50},     {"5.", 2, T, 500},
-        {"400", 2, R, 0},       {"1e9", 2, N, 0},     {".", 2, N, 0},       {"1.2.3", 2, N, 0},
-        {"- 1", 2, N, 0},
+        {"0.0015", 3, P, 0}, {"-0.5", 3, T, -500}, {"12.5", 2, T, 1250}, {"32.5", 3, T, 32500},
+        {"12.345", 2, P, 0}, {"+15", 3, T, 15000}, {".5", 2, T, 50},     {"5.", 2, T, 500},
+        {"1.505", 2, P, 0},  {"1.500", 2, T, 150}, {"1.50 ", 2, T, 150}, {"0.0010", 3, T, 1},
+        {"-1.001", 2, P, 0}, {"400.001", 2, P, 0}, {"400", 2, R, 0},     {"1e9", 2, N, 0},
+        {".", 2, N, 0},      {"1.2.3", 2, N, 0},   {"- 1", 2, N, 0},
     };
     for (const auto& c : cases) {
         const FieldValue got = ReadField(c.text, ScaledInt16Field(c.places));
@@ -97,6 +100,9 @@ TEST(BrellixFieldRules, EveryRefusalNamesItsField) {
               "Acceleration (r/s²): the value must lie between -327.68 and 327.67. Nothing was written.");
     EXPECT_EQ(FieldRefusal("Test current(A)", ScaledInt16Field(3), N),
               "Test current(A): the text entered is not a decimal number. Nothing was written.");
+    EXPECT_EQ(FieldRefusal("Acceleration (r/s²)", ScaledInt16Field(2), P),
+              "Acceleration (r/s²): enter at most 2 decimal places. Nothing was written.");
+    EXPECT_EQ(FieldRefusalCaption(P), 39128);
     EXPECT_EQ(FieldRefusal("SI1 input function", kHex16Field, N),
               "SI1 input function: enter a hexadecimal number from 0 to FFFF. Nothing was written.");
 }

@@ -84,14 +84,14 @@ TEST_F(BrellixObjectPages, WriteSplitsTheHexValueIntoHighAndLowWord) {
         std::uint16_t i, s, high, low;
     } cases[] = {
         {"607A", "0", "12345678", 0x607A, 0, 0x1234, 0x5678},
-        {"FFFF", "FFFF", "FFFFFFFF", 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, // words of all ones are not failures
+        {"FFFF", "FF", "FFFFFFFF", 0xFFFF, 0xFF, 0xFFFF, 0xFFFF}, // words of all ones are not failures
         {"2000", "1", "5", 0x2000, 1, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Objects().SetDlgItemText(IDC_OD_WRITE_INDEX, c.index);
         Objects().SetDlgItemText(IDC_OD_WRITE_SUBINDEX, c.subIndex);
-        Objects().SetDlgItemText(IDC_OD_WRITE_LENGTH, "anything"); // not sent
+        Objects().SetDlgItemText(IDC_OD_WRITE_LENGTH, "2"); // not sent
         Objects().SetDlgItemText(IDC_OD_WRITE_HEX, c.value);
         Objects().SetDlgItemText(IDC_OD_WRITE_DECIMAL, "7"); // the value comes from the hex field
         Press(Objects(), IDC_OD_WRITE);
@@ -148,18 +148,33 @@ TEST_F(BrellixObjectPages, ContinuousReadRunsFromTheButtonUntilTheBoxOrThePageSt
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(BrellixObjectPages, TheValueFieldsMirrorEachOther) {
+// Each value field follows the number typed in the other; a text that is no number, typed key by
+// key, leaves the other field as it was before the user began to type in this one, although the
+// number typed on the way ("12" of "12ab") showed in it.
+TEST_F(BrellixObjectPages, TheValueFieldsMirrorEachOtherAndATextThatIsNoNumberChangesNeither) {
     StartOn(MAIN_PAGE_OBJECT);
-    Type(Objects(), IDC_OD_WRITE_HEX, "FF");
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_DECIMAL), "255");
-    Type(Objects(), IDC_OD_WRITE_DECIMAL, "-1");
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "FFFFFFFF");
-    Type(Objects(), IDC_OD_WRITE_DECIMAL, "2147483647");
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "7FFFFFFF");
-    Type(Objects(), IDC_OD_WRITE_DECIMAL, "-"); // not a number yet
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "7FFFFFFF");
-    Type(Objects(), IDC_OD_WRITE_HEX, "1.5"); // no value: the decimal field does not keep an old one
-    EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_DECIMAL), "");
+    const struct {
+        int field;
+        const char* typed;
+        int other;
+        const char* shown;
+    } steps[] = {
+        {IDC_OD_WRITE_HEX, "FF", IDC_OD_WRITE_DECIMAL, "255"},
+        {IDC_OD_WRITE_DECIMAL, "-1", IDC_OD_WRITE_HEX, "FFFFFFFF"},
+        {IDC_OD_WRITE_DECIMAL, "2147483647", IDC_OD_WRITE_HEX, "7FFFFFFF"},
+        {IDC_OD_WRITE_HEX, "7", IDC_OD_WRITE_DECIMAL, "7"},
+        {IDC_OD_WRITE_DECIMAL, "12ab", IDC_OD_WRITE_HEX, "7"}, // not "C"
+        {IDC_OD_WRITE_DECIMAL, "-", IDC_OD_WRITE_HEX, "7"},
+        {IDC_OD_WRITE_DECIMAL, "5000000000", IDC_OD_WRITE_HEX, "7"},
+        {IDC_OD_WRITE_HEX, "1G", IDC_OD_WRITE_DECIMAL, "5000000000"},
+        {IDC_OD_WRITE_HEX, "1.5", IDC_OD_WRITE_DECIMAL, "5000000000"},
+        {IDC_OD_WRITE_HEX, "10", IDC_OD_WRITE_DECIMAL, "16"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        Type(Objects(), step.field, step.typed);
+        EXPECT_EQ(Objects().GetDlgItemText(step.other), step.shown);
+    }
     EXPECT_TRUE(Requests().empty());
 }
 
@@ -218,20 +233,91 @@ TEST_F(BrellixObjectPages, BadTextsAreRefusedBeforeAnythingIsSent) {
     }
 }
 
+// A subindex is one byte, and the length (which is not sent) is none or 1 to 4 bytes: a subindex
+// above FF or any other length is refused, naming its field, before anything is sent; in range
+// they write and read.
+TEST_F(BrellixObjectPages, ASubindexAboveFFOrALengthBeyondFourBytesIsRefused) {
+    StartOn(MAIN_PAGE_OBJECT);
+    const struct {
+        int index, subIndex, length, button;
+    } areas[] = {
+        {IDC_OD_WRITE_INDEX, IDC_OD_WRITE_SUBINDEX, IDC_OD_WRITE_LENGTH, IDC_OD_WRITE},
+        {IDC_OD_READ1_INDEX, IDC_OD_READ1_SUBINDEX, IDC_OD_READ1_LENGTH, IDC_OD_READ1},
+        {IDC_OD_READ2_INDEX, IDC_OD_READ2_SUBINDEX, IDC_OD_READ2_LENGTH, IDC_OD_READ2},
+    };
+    const struct {
+        const char *subIndex, *length;
+        int refusal; // 0: taken
+    } cases[] = {
+        {"100", "", TEXT_BAD_SUBINDEX},
+        {"1FF", "4", TEXT_BAD_SUBINDEX},
+        {"FF", "9", TEXT_BAD_LENGTH},
+        {"0", "0", TEXT_BAD_LENGTH},
+        {"0", "-1", TEXT_BAD_LENGTH},
+        {"0", "2ab", TEXT_BAD_LENGTH},
+        {"0", "1.5", TEXT_BAD_LENGTH},
+        {"FF", "4", 0},
+        {"0", "", 0},
+        {"ff", " 1 ", 0},
+    };
+    Objects().SetDlgItemText(IDC_OD_WRITE_HEX, "1");
+    for (const auto& area : areas) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << area.button << " subindex \"" << c.subIndex << "\" length \""
+                                            << c.length << "\"");
+            Objects().SetDlgItemText(area.index, "2000");
+            Objects().SetDlgItemText(area.subIndex, c.subIndex);
+            Objects().SetDlgItemText(area.length, c.length);
+            Boxes().clear();
+            Press(Objects(), area.button);
+            if (area.button != IDC_OD_WRITE) {
+                const int timer =
+                    area.button == IDC_OD_READ1 ? CObjDictionary::kTimerRead1 : CObjDictionary::kTimerRead2;
+                EXPECT_TRUE(WaitFor([&] { return !Objects().HasTimer(timer); }, 1500));
+                testutil::Pump();
+            }
+            const std::vector<ZelRequest> sent = Requests();
+            if (c.refusal == 0) {
+                EXPECT_TRUE(Boxes().empty());
+                EXPECT_FALSE(sent.empty());
+                continue;
+            }
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].text, GetLangText(c.refusal));
+            EXPECT_EQ(QApplication::focusWidget(),
+                      Objects().GetDlgItem(c.refusal == TEXT_BAD_SUBINDEX ? area.subIndex : area.length));
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+    EXPECT_EQ(GetLangText(TEXT_BAD_SUBINDEX), "Enter the subindex as a hexadecimal number (0 to FF).");
+    EXPECT_EQ(GetLangText(TEXT_BAD_LENGTH).rfind(GetLangText(43954) + ": ", 0), 0u);
+}
+
 TEST_F(BrellixObjectPages, ADecimalValueThatIsNoNumberWritesNothing) {
     StartOn(MAIN_PAGE_OBJECT);
     Objects().SetDlgItemText(IDC_OD_WRITE_INDEX, "607A");
     Objects().SetDlgItemText(IDC_OD_WRITE_SUBINDEX, "0");
-    // Typed digit by digit, the hexadecimal field keeps the last prefix that was a number.
-    for (const char* typed : {"5000000000", "1.5", "12x"}) {
-        SCOPED_TRACE(typed);
-        Type(Objects(), IDC_OD_WRITE_DECIMAL, typed);
-        EXPECT_NE(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "");
+    Type(Objects(), IDC_OD_WRITE_HEX, "5");
+    // The hexadecimal field holds a value, but not the one the decimal field shows: the refusal
+    // names the decimal field.
+    const struct {
+        const char* typed;
+        std::string box;
+    } cases[] = {
+        {"5000000000",
+         "Value (decimal): the value must lie between -2147483648 and 2147483647. Nothing was written."},
+        {"1.5", "Value (decimal): the text entered is not a whole decimal number. Nothing was written."},
+        {"12x", "Value (decimal): the text entered is not a whole decimal number. Nothing was written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(Objects(), IDC_OD_WRITE_DECIMAL, c.typed);
+        EXPECT_EQ(Objects().GetDlgItemText(IDC_OD_WRITE_HEX), "5");
         Boxes().clear();
         Press(Objects(), IDC_OD_WRITE);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].text, GetLangText(TEXT_BAD_VALUE));
-        EXPECT_EQ(QApplication::focusWidget(), Objects().GetDlgItem(IDC_OD_WRITE_HEX));
+        EXPECT_EQ(Boxes()[0].text, c.box);
+        EXPECT_EQ(QApplication::focusWidget(), Objects().GetDlgItem(IDC_OD_WRITE_DECIMAL));
         EXPECT_TRUE(Requests().empty());
     }
     // Fields that agree write the hexadecimal value.

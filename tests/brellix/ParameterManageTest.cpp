@@ -328,7 +328,7 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     EXPECT_FALSE(io.isVisible()); // every click hides it
     Click(RowOf(114), 3);
     EXPECT_EQ(io.Item<QComboBox>(1069)->count(), 7);
-    EXPECT_EQ(io.Item<QComboBox>(1069)->currentText().toStdString(), GetLangText(40060)); // no code 2: item 0
+    EXPECT_EQ(io.Item<QComboBox>(1069)->currentIndex(), -1); // no item has code 2: none shown
     // The connection alone changes: the function code that no item carries stays.
     const std::int32_t shown = io.m_nValue;
     io.Item<QRadioButton>(io.IsDlgButtonChecked(1071) == platform::gui::BST_CHECKED ? 1072 : 1071)->click();
@@ -336,6 +336,7 @@ TEST_F(BrellixParameters, IoFunctionRowsOnDriveCodes101And102) {
     io.Item<QComboBox>(1070)->activated(0);
     EXPECT_EQ(io.m_nValue & 0x3F, shown & 0x3F);
     // Item 0 chosen by the user is taken.
+    io.Item<QComboBox>(1069)->setCurrentIndex(0);
     io.Item<QComboBox>(1069)->activated(0);
     EXPECT_EQ(io.m_nValue & 0x3F, 0x06);
 

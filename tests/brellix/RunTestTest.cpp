@@ -264,6 +264,8 @@ TEST_F(TestPageIntegration, EveryNumberFieldTakesOnlyANumberOfItsKindAndNamesIts
         {RUN_MODE_TRAPEZOID, 1038, "12ab", acceleration, 0, 0},
         {RUN_MODE_TRAPEZOID, 1038, "400", acceleration, 0, 0},
         {RUN_MODE_TRAPEZOID, 1038, "1.5", "", ZEL_REG_TRAP_ACCEL, 150},
+        {RUN_MODE_TRAPEZOID, 1038, "1.505", acceleration, 0, 0}, // never written as 1.50
+        {RUN_MODE_TRAPEZOID, 1038, "1.500", "", ZEL_REG_TRAP_ACCEL, 150},
         {RUN_MODE_TRAPEZOID, 1039, "1.5", GetLangText(40152), 0, 0},
         {RUN_MODE_TRAPEZOID, 1040, "-40000", GetLangText(40153), 0, 0},
         {RUN_MODE_TRAPEZOID, 1041, "0x1F", GetLangText(40154), 0, 0},
@@ -273,6 +275,7 @@ TEST_F(TestPageIntegration, EveryNumberFieldTakesOnlyANumberOfItsKindAndNamesIts
         {RUN_MODE_CURRENT_LOOP, 1051, "-33000", "KI", 0, 0},
         {RUN_MODE_CURRENT_LOOP, 1052, "33", CTorqueMode::CurrentName(), 0, 0},
         {RUN_MODE_CURRENT_LOOP, 1052, "1.5", "", ZEL_REG_TEST_CURRENT, 1500},
+        {RUN_MODE_CURRENT_LOOP, 1052, "0.0015", CTorqueMode::CurrentName(), 0, 0},
         {RUN_MODE_WAVEFORM, 1054, "abc", interval, 0, 0},
         {RUN_MODE_WAVEFORM, 0, "12ab", level, 0, 0},
         {RUN_MODE_WAVEFORM, 0, "70000", level, 0, 0},
@@ -411,7 +414,7 @@ TEST_F(TestPageIntegration, AFailedReadEndsTheTestAsStopDoesAndWhileATestRunsMod
     folder.boxes.clear();
     StartStop();
     ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39160));
+    EXPECT_EQ(folder.boxes[0].text, GetLangText(39160) + "\n" + GetLangText(40585));
     EXPECT_EQ(folder.boxes[0].caption, "");
     EXPECT_EQ(Page().m_bRunning, 0);
     EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));

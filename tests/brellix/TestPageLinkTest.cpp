@@ -1,6 +1,6 @@
 // The test page and the link together, end to end on the simulated ZEL drive behind a stable port
-// path: a drive that vanishes during a cyclic test and comes back, and a disconnect or the end of
-// the program while a test runs.
+// path: a drive that vanishes during a cyclic test and comes back, a start the drive takes only in
+// part, a drive that falls silent, and a disconnect or the end of the program while a test runs.
 #include "ZelSimPort.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -26,9 +28,9 @@ protected:
         drive->SetPacing(false);
         drive->SetStablePath(folder.dir / "ttyUSB-zel");
         drive->SetRequestObserver([this](const qvcom::Bytes& r) {
-            if (r.size() >= 6 && r[1] == 0x06 && ((r[2] << 8) | r[3]) == ZEL_REG_TRAPEZOID_RUN) {
+            if (r.size() >= 6 && r[1] == 0x06) {
                 std::lock_guard<std::mutex> lock(m_lock);
-                m_runWrites.push_back((r[4] << 8) | r[5]);
+                m_writes.push_back({static_cast<std::uint16_t>((r[2] << 8) | r[3]), (r[4] << 8) | r[5]});
             }
         });
         ASSERT_TRUE(drive->Start());
@@ -61,9 +63,25 @@ protected:
         Pump();
     }
     std::uint16_t RunRegister() { return drive->Registers().Get(ZEL_REG_TRAPEZOID_RUN); }
-    std::vector<int> RunWrites() {
+    // The values the drive took requests to write into `reg` with (every attempt of the link).
+    std::vector<int> WritesTo(std::uint16_t reg) {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_runWrites;
+        std::vector<int> values;
+        for (const auto& [r, value] : m_writes)
+            if (r == reg)
+                values.push_back(value);
+        return values;
+    }
+    std::vector<int> RunWrites() { return WritesTo(ZEL_REG_TRAPEZOID_RUN); }
+    void ClearWrites() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_writes.clear();
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : folder.boxes)
+            texts.push_back(box.text);
+        return texts;
     }
 
     testutil::BrellixFolder folder{LANGUAGE_ENGLISH};
@@ -73,7 +91,7 @@ protected:
 
 private:
     std::mutex m_lock;
-    std::vector<int> m_runWrites;
+    std::vector<std::pair<std::uint16_t, int>> m_writes;
 };
 
 // The drive vanishes during a cyclic test: the run ends as Stop ends it (the box, the button back
@@ -91,9 +109,9 @@ TEST_F(TestPageLink, ADriveThatVanishesMidTestAndComesBackHasItsTestStopped) {
     drive->Vanish();
     ASSERT_TRUE(WaitFor([&] { return Page().m_bRunning == 0; }, 20000));
     EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
-    ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_TRUE(folder.boxes[0].text == GetLangText(39160) || folder.boxes[0].text == GetLangText(40581))
-        << folder.boxes[0].text;
+    // The drive is gone: not an answer that was incomplete.
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The drive does not answer.\nThe stop will be sent again "
+                                                   "as soon as the drive answers."});
     EXPECT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
     EXPECT_EQ(RunRegister(), 1); // the stop could not reach the drive
     // The page is free meanwhile.
@@ -138,7 +156,12 @@ TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
         EXPECT_EQ(dlg->m_Connect.GetDlgItemText(1000), GetLangText(39045));
         EXPECT_EQ(Page().m_bRunning, 0);
         EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
-        EXPECT_TRUE(folder.boxes.empty());
+        // A stop the drive missed is told: the motor may still run.
+        EXPECT_EQ(BoxTexts(), driveTakesTheStop
+                                  ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"The drive did not take the stop. The "
+                                                             "stop will be sent again as soon as "
+                                                             "the drive answers."});
         if (driveTakesTheStop) {
             EXPECT_EQ(RunRegister(), 0);
             EXPECT_EQ(RunWrites().back(), 0);
@@ -184,6 +207,160 @@ TEST_F(TestPageLink, TheEndOfTheProgramStopsTheDrivesTestFirst) {
         g_Link.CloseCom();
         drive->Registers().Set(ZEL_REG_TRAPEZOID_RUN, 0);
     }
+}
+
+// A start that a command moving the motor is part of: a setting before it that the drive did not
+// take (or whose answer was lost) keeps the command from going out; once it went out, a start
+// that failed (the command's answers lost) ends as Stop ends a test. The drive runs nothing the
+// page shows stopped, and the box never says "not started" of a test the drive may run.
+TEST_F(TestPageLink, AStartTheDriveTookInPartStopsWhatItStarted) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    using Refusal = sim::RegisterHooks::Refusal;
+    const std::string notStarted = "The drive did not take these settings, and the test was not started:\n  ";
+    const std::string notConfirmed = "The drive did not confirm these settings:\n  ";
+    const struct {
+        const char* what;
+        std::uint16_t mode, failing, run;
+        Refusal how;
+        int times; // failed requests (the link tries each call three times); -1: for ever
+        std::string box;
+        std::uint16_t pendingStop;
+    } cases[] = {
+        {"recording start refused", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
+         Refusal::Exception, -1, notStarted + GetLangText(40703), 0},
+        {"recording start's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
+         Refusal::AnswerLost, 3, notStarted + GetLangText(40703), 0},
+        {"trapezoid run's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_TRAPEZOID_RUN, ZEL_REG_TRAPEZOID_RUN,
+         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40702) + "\nThe test was stopped.", 0},
+        {"current loop run's answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN, ZEL_REG_CURRENT_RUN,
+         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40704) + "\nThe test was stopped.", 0},
+        {"current loop run and stop answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN,
+         ZEL_REG_CURRENT_RUN, Refusal::AnswerLost, -1,
+         notConfirmed + GetLangText(40704) +
+             "\nThe drive did not take the stop. The stop will be sent again as soon as the drive answers.",
+         RUN_MODE_CURRENT_LOOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page().SelectMode(c.mode);
+        ASSERT_EQ(Page().m_nMode, c.mode);
+        ClearWrites();
+        folder.boxes.clear();
+        zel->FailRegister(c.failing, sim::ZelDrive::Access::Write, c.how, c.times);
+        StartStop();
+        // The page shows the test stopped, and the drive runs none.
+        EXPECT_EQ(Page().m_bRunning, 0);
+        EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+        EXPECT_EQ(drive->Registers().Get(c.run), 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(Page().PendingStop(), c.pendingStop);
+        EXPECT_FALSE(Page().ModePage(c.mode)->WorkerBusy());
+        const std::vector<int> runWrites = WritesTo(c.run);
+        if (c.failing != c.run) {
+            EXPECT_TRUE(runWrites.empty()); // the run command never went out
+        } else {
+            ASSERT_FALSE(runWrites.empty());
+            EXPECT_EQ(runWrites.front(), 1);
+            EXPECT_EQ(runWrites.back(), 0);
+        }
+        // A stop the drive did not confirm goes out again once it answers as before.
+        zel->MendAllRegisters();
+        EXPECT_TRUE(WaitFor([&] { return Page().PendingStop() == 0; }, 10000));
+        // The page is free, and the next start runs.
+        folder.boxes.clear();
+        StartStop();
+        EXPECT_NE(Page().m_bRunning, 0);
+        EXPECT_EQ(drive->Registers().Get(c.run), 1);
+        StartStop();
+        EXPECT_EQ(drive->Registers().Get(c.run), 0);
+        EXPECT_TRUE(folder.boxes.empty());
+    }
+}
+
+// A drive that falls silent is told as one that does not answer: a Stop it misses says so and that
+// the stop goes out again once it answers (which it does), and a run that ends on the silence says
+// the same rather than that an answer was incomplete.
+TEST_F(TestPageLink, ASilentDriveIsToldAsOneThatDoesNotAnswer) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    const std::string silentStop =
+        "The drive does not answer. The stop will be sent again as soon as the drive answers.";
+    // Stop pressed while the drive is silent.
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+    folder.boxes.clear();
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000); // (it may take what it does not answer)
+    StartStop();
+    EXPECT_EQ(Page().m_bRunning, 0);
+    EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{silentStop});
+    EXPECT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+    drive->ClearFaults();
+    ASSERT_TRUE(WaitFor([&] { return Page().PendingStop() == 0; }, 20000));
+    EXPECT_EQ(RunRegister(), 0);
+
+    // The drive falls silent during a run: the run ends, and the box says why.
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 2; }, 8000));
+    folder.boxes.clear();
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_bRunning == 0; }, 30000));
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"The drive does not answer.\nThe stop will be sent again as "
+                                       "soon as the drive answers."});
+    EXPECT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+    drive->ClearFaults();
+    ASSERT_TRUE(WaitFor([&] { return Page().PendingStop() == 0; }, 20000));
+    EXPECT_EQ(RunRegister(), 0);
+}
+
+// Once the program has begun to end, no box of a page appears: Exit pressed while a run ends on a
+// silent drive shows none, and a box that is open when the end comes keeps the window under it
+// until it is closed.
+TEST_F(TestPageLink, NoBoxOfAPageOutlivesTheWindow) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    // The run ends on the silence; its end waits to be handled when Exit is pressed.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Page().m_TWaveMode.WorkerBusy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(Page().m_TWaveMode.WorkerBusy());
+    folder.boxes.clear();
+    dlg->OnExit();
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));
+    Pump();
+    EXPECT_TRUE(folder.boxes.empty());
+    dlg.reset();
+    g_Link.CloseCom();
+    drive->ClearFaults();
+    drive->Registers().Set(ZEL_REG_TRAPEZOID_RUN, 0);
+
+    // A box of the main dialog is open (a page change refused while a test runs) when Exit comes.
+    OpenTestPage();
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    bool shownUnderTheBox = false;
+    platform::SetMessageBoxHandler(
+        [&](HWND, const std::string& text, const std::string& caption, UINT, LANGID) {
+            folder.boxes.push_back({text, caption});
+            dlg->OnExit();
+            WaitFor([] { return false; }, 200); // the box's own loop
+            shownUnderTheBox = dlg->isVisible();
+            return IDOK;
+        });
+    folder.boxes.clear();
+    dlg->ShowPage(MAIN_PAGE_INFO);
+    EXPECT_TRUE(shownUnderTheBox);
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(RunRegister(), 0); // the end stopped the test first
 }
 
 } // namespace

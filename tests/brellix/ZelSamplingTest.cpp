@@ -196,6 +196,9 @@ TEST_F(ZelSamplingRun, EndsOfARunThatCannotComplete) {
          false, SamplingEnd::ReadFailed, kSamplesRunEnded},
         {"garbled block", [&] { drive->InjectFault(sim::Fault::BadCrc, 3); }, true, SamplingEnd::ReadFailed,
          kSamplesReadFailed},
+        // A drive that answers nothing at all is told as such, whatever the page reports of reads.
+        {"silent drive", [&] { drive->InjectFault(sim::Fault::NoAnswer, 1000000); }, false,
+         SamplingEnd::NoAnswer, kSamplesNoAnswer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +242,29 @@ TEST_F(ZelSamplingRun, ARecordingThatNeverEndsTimesOutAfterItsLengthAndFiveSecon
     EXPECT_EQ(flag, 1);
 }
 
+// A drive that falls silent while a recording is waited for ends the run after a few unanswered
+// reads, long before the wait's limit, as a drive that does not answer.
+TEST_F(ZelSamplingRun, ADriveThatFallsSilentDuringAWaitEndsTheRunAtOnce) {
+    StartDrive(300);
+    SetChannels({1, 0, 0, 0});
+    zel->Sampling().SetRecordingNeverEnds(true);
+    SamplingRequest r = Request({1, 0, 0, 0});
+    r.recordingMs = 60000;
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(r), SamplingEnd::NoAnswer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    const auto posts = Posts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].second, kSamplesNoAnswer);
+    // A drive that answers but refuses the state register is waited for until the limit.
+    drive->ClearFaults();
+    zel->FailRegister(ZEL_REG_SAMPLE_STATE, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    r.recordingMs = 0;
+    EXPECT_EQ(Run(r), SamplingEnd::RecordingTimedOut);
+}
+
 TEST_F(ZelSamplingRun, AVanishedPortEndsTheRun) {
     StartDrive(300);
     SetChannels({1, 2, 4, 8});
@@ -252,8 +278,7 @@ TEST_F(ZelSamplingRun, AVanishedPortEndsTheRun) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     drive->Vanish();
     worker.join();
-    EXPECT_TRUE(end == SamplingEnd::ReadFailed || end == SamplingEnd::RecordingTimedOut)
-        << static_cast<int>(end);
+    EXPECT_EQ(end, SamplingEnd::NoAnswer);
     EXPECT_EQ(flag, 0);
 }
 
