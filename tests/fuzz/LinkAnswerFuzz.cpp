@@ -294,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     switch (member) {
     case 0:
-        RunValueMember("ReadAddressValue", 8, {7, -1}, 3, 2, answer, read16, repeat,
+        RunValueMember("ReadAddressValue", 8, {7, 0x03}, 3, 2, answer, read16, repeat,
                        [](CQVCOM& l) { return l.ReadAddressValue(kStation, kRegister); });
         break;
     case 1:
