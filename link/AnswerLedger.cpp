@@ -39,11 +39,15 @@ AnswerLedger::Placed AnswerLedger::Place(std::uint64_t exchange, Clock::time_poi
         Placed placed;
         placed.frame.assign(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(length));
         m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(length));
-        Learn(owed.sent, now, window);
-        if (owed.exchange != exchange)
+        if (owed.exchange != exchange) {
+            // A late answer teaches nothing: it may be one whose request went unanswered, placed
+            // with another request (see the link's Hold).
             placed.kind = Kind::Late;
-        else
+            m_lastFrame = now;
+        } else {
             placed.kind = match == AnswerMatch::Answer ? Kind::Answer : Kind::Refusal;
+            Learn(owed.sent, now, window);
+        }
         return placed;
     }
     if (partial)

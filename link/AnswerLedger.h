@@ -66,10 +66,11 @@ public:
     bool AwaitsOthers(std::uint64_t exchange) const;
     std::size_t Awaited() const { return m_owed.size(); }
 
-    // The drive's lateness as learnt: the longest time the drive recently took for an answer past
-    // the receive window (from its request, or from its answer before when it answered that later),
-    // or zero when its answers come within the window. Each answer in time lowers it by an eighth,
-    // and it is forgotten when it falls within the window or when the drive proved silent.
+    // The drive's lateness as learnt from the answers placed with the exchanges waiting for them:
+    // the longest time the drive recently took for an answer past the receive window (from its
+    // request, or from the answer before when that came later), or zero when its answers come
+    // within the window. Each answer in time lowers it by an eighth, and it is forgotten when it
+    // falls within the window or when the drive proved silent.
     Clock::duration Lateness() const { return m_lateness; }
     void NoteSilence() { m_lateness = {}; }
     Clock::time_point LastHeard() const { return m_lastHeard; }

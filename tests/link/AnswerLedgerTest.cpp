@@ -162,28 +162,33 @@ TEST(AnswerLedger, ARequestIsAwaitedUntilTheLineWasQuietForItsCover) {
     EXPECT_EQ(ledger.Awaited(), 0u);
 }
 
-// The lateness learnt is the time the drive took past the window, from its request or from its
-// answer before; answers in time lower it, and silence forgets it.
-TEST(AnswerLedger, TheDrivesLatenessIsLearntFromItsAnswers) {
+// The lateness learnt is the time the drive took past the window for an exchange's own answers,
+// from the request or from the answer before; late answers of earlier exchanges teach nothing (they
+// may be answers placed with a request that went unanswered). Answers in time lower it, silence
+// forgets it.
+TEST(AnswerLedger, TheDrivesLatenessIsLearntFromTheExchangesOwnAnswers) {
     Ledger ledger;
     ledger.Sent(kRead16, 1, t0, kCover);
     ledger.Sent(kRead16, 1, t0 + 10ms, kCover);
-    ledger.HearAndPlace(Read16Answer(1), 1, 300ms);
+    ledger.HearAndPlace(Read16Answer(1), 1, 200ms);
+    EXPECT_EQ(ledger.Lateness(), 200ms);
+    // The second answer, 300 ms after the first: the drive took that long for it, not 490 ms.
+    ledger.HearAndPlace(Read16Answer(1), 1, 500ms);
     EXPECT_EQ(ledger.Lateness(), 300ms);
-    // The second answer, 300 ms after the first: the drive took that long again, not 590 ms.
-    ledger.HearAndPlace(Read16Answer(1), 2, 600ms);
+    ledger.Sent(kRead16, 2, t0 + 510ms, kCover);
+    EXPECT_EQ(ledger.HearAndPlace(Read16Answer(1), 3, 2000ms), std::vector{Kind::Late});
     EXPECT_EQ(ledger.Lateness(), 300ms);
     // Answers in time: an eighth less each, none once it falls within the window.
-    Clock::duration at = 600ms;
+    Clock::duration at = 2000ms;
     for (int i = 0; i < 10; ++i) {
         at += 20ms;
-        ledger.Sent(kRead16, 3, t0 + at - 5ms, kCover);
-        ledger.HearAndPlace(Read16Answer(1), 3, at);
+        ledger.Sent(kRead16, 4, t0 + at - 5ms, kCover);
+        ledger.HearAndPlace(Read16Answer(1), 4, at);
     }
     EXPECT_EQ(ledger.Lateness(), Clock::duration{});
 
-    ledger.Sent(kRead16, 4, t0 + at, kCover);
-    ledger.HearAndPlace(Read16Answer(1), 4, at + 400ms);
+    ledger.Sent(kRead16, 5, t0 + at, kCover);
+    ledger.HearAndPlace(Read16Answer(1), 5, at + 400ms);
     EXPECT_EQ(ledger.Lateness(), 400ms);
     ledger.NoteSilence();
     EXPECT_EQ(ledger.Lateness(), Clock::duration{});
