@@ -274,6 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fixture& fx = *g_fixture;
     CQVCOM& link = fx.link;
     fx.terminal.Clear();
+    // Each input meets a line opened afresh: no answer awaited from an earlier input's requests.
+    link.CloseCom();
+    if (link.OpenCom() != 1)
+        fuzz::Fail(__FILE__, __LINE__, "OpenCom", fx.terminal.path);
 
     // Right answers for the later attempts.
     const Bytes read16 = WithCrc({kStation, 0x03, 0x02, 0x5A, 0xA5});
