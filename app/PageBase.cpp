@@ -89,7 +89,7 @@ bool CMyDialogEx::ConfirmWritten(const ConfirmWarning& warning, int captionTextI
 
 namespace {
 // Headings of the names under a confirm's warning.
-constexpr int TEXT_NOT_NUMBERS = 97300, TEXT_NOT_TAKEN = 97301;
+constexpr int TEXT_NOT_NUMBERS = 97300, TEXT_NOT_TAKEN = 97301, TEXT_REFUSED = 97350;
 
 // The registers the pages write besides parameters, with the texts that label them on the pages.
 struct RegisterLabel {
@@ -119,7 +119,8 @@ std::string SettingName(unsigned short address) {
 std::string ConfirmWarningText(const ConfirmWarning& warning) {
     std::string text = GetLangText(warning.text);
     for (const auto& [heading, fields] :
-         {std::pair{TEXT_NOT_NUMBERS, &warning.notNumbers}, std::pair{TEXT_NOT_TAKEN, &warning.notTaken}}) {
+         {std::pair{TEXT_NOT_NUMBERS, &warning.notNumbers}, std::pair{TEXT_REFUSED, &warning.refused},
+          std::pair{TEXT_NOT_TAKEN, &warning.notTaken}}) {
         if (fields->empty())
             continue;
         text += "\n\n" + GetLangText(heading);

@@ -133,8 +133,8 @@ private:
 // label for a parameter, the label of a fieldbus object or test register the pages write, else the
 // register in hexadecimal.
 std::string SettingName(unsigned short address);
-// The text of a confirm's warning: its message, then the entries that are no number and the values
-// the drive did not take, each group under its heading, one name a line.
+// The text of a confirm's warning: its message, then the entries that are no number, the values the
+// drive refused and those it did not answer for, each group under its heading, one name a line.
 std::string ConfirmWarningText(const ConfirmWarning& warning);
 
 // The key filter of pages in which Enter must not end the dialog (shared with brellix's pages).

@@ -9,10 +9,19 @@ CMultiConnect g_MultiConnect;
 
 namespace {
 thread_local unsigned t_unanswered = 0;
+thread_local unsigned char t_lastException = 0;
 } // namespace
 
 unsigned CMultiConnect::UnansweredOnThisThread() {
     return t_unanswered;
+}
+
+unsigned char CMultiConnect::LastExceptionOnThisThread() {
+    return t_lastException;
+}
+
+void CMultiConnect::NoteNoTransaction() {
+    t_lastException = 0;
 }
 
 void CMultiConnect::NoteUnanswered() {
@@ -20,9 +29,10 @@ void CMultiConnect::NoteUnanswered() {
 }
 
 void CMultiConnect::NoteAnswer(CQVCOM& link) {
-    // The error of the call just made: the turn still holds the link for this thread.
+    // The outcome of the call just made: the turn still holds the link for this thread.
     const unsigned short error = link.GetLastErrors();
-    if (error == COM_ERR_NO_ANSWER || error == COM_ERR_CRC)
+    t_lastException = link.GetLastException();
+    if ((error == COM_ERR_NO_ANSWER && t_lastException == 0) || error == COM_ERR_CRC)
         ++t_unanswered;
 }
 
@@ -125,10 +135,9 @@ int CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short
 
 namespace {
 // Whether a 32-bit transaction of the link, made in a turn, went through with the drive. Every
-// failure returns -1 and leaves its error code (a call clears the code as it starts); any other
-// result is the drive's answer. A -1 with no error is the drive's answer too; a -1 that came only
-// after a failed attempt still carries that attempt's code and counts as failed, which errs on the
-// side of telling the user. Offline the link answers 0 at once without the drive: no transaction.
+// failure returns -1 and leaves its error code (a call clears the code as it starts, a success
+// leaves none); any other result is the drive's answer. A -1 with no error is the drive's answer
+// too. Offline the link answers 0 at once without the drive: no transaction.
 bool WentThrough(CQVCOM& link, int result) {
     return link.GetCurrentUseMode() == USE_MODE_ONLINE && (result != -1 || link.GetLastErrors() == 0);
 }
@@ -152,8 +161,7 @@ bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned shor
                                            int& echoed) {
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
         echoed = link.WriteAddressValue32Bit(st, address, value);
-        // A drive echoes the value it took; another value is the late answer to an earlier
-        // request (the link tells answers apart only by length and CRC), not this write's.
+        // A drive echoes the value it took (the link takes no echo of another value or register).
         return WentThrough(link, echoed) && echoed == value;
     });
 }

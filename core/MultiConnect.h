@@ -58,8 +58,14 @@ public:
 
     // Transactions of the calling thread that found no answer (the link's time-out passed, or what
     // came was no answer to them) or whose turn never came. Each thread counts its own, so that a
-    // page can tell whether the reads of one of its timer ticks went unanswered (CDrivePoll).
+    // page can tell whether the reads of one of its timer ticks went unanswered (CDrivePoll). A
+    // request the drive refused was answered.
     static unsigned UnansweredOnThisThread();
+    // The exception code (1..255) with which the drive refused the request of the last access this
+    // thread made through the arbiter (CQVCOM::GetLastException): a value the drive refused is told
+    // apart from one it did not answer. 0 when the drive did not refuse it: it took it, did not
+    // answer, or the access made no transaction.
+    static unsigned char LastExceptionOnThisThread();
 
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
@@ -101,6 +107,7 @@ private:
     // no answer or a broken one.
     static void NoteUnanswered();
     static void NoteAnswer(CQVCOM& link);
+    static void NoteNoTransaction();
 
     // Whether the calling thread may reach the drive now (see HoldForIdentityCheck). A thread
     // counts itself in m_callsUnderWay before it asks and out after its call: a hold waits for the
@@ -123,6 +130,7 @@ template <typename Result, typename Call>
 Result CMultiConnect::CallInTurn(unsigned char priority, Result failure, Call&& call,
                                  const std::atomic<bool>* stop) {
     const unsigned char station = g_StationAddress;
+    NoteNoTransaction();
     const int ticket = EnqueueRequest(priority);
     Result result = failure;
     if (WaitRequestTurn(ticket, stop)) {

@@ -30,7 +30,7 @@ void SendFieldWrites(std::vector<FieldWrite>& writes, FieldWriteResult& result) 
             ++result.written;
             continue;
         }
-        result.Failed(write.address);
+        CountFailedWrite(result, write.address);
         write.held = ReadHeldValue(write.address, result);
     }
 }

@@ -3,18 +3,40 @@
 #include "core/Helpers.h"
 #include "core/MultiConnect.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 constexpr int TEXT_ENTRY_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128, TEXT_VALUES_NOT_WRITTEN = 97106;
 } // namespace
 
+namespace {
+// The values not taken that the drive did not refuse.
+std::vector<unsigned short> NotRefused(const FieldWriteResult& result) {
+    std::vector<unsigned short> notTaken;
+    std::vector<unsigned short> refused = result.refusedAt;
+    for (unsigned short address : result.failedAt) {
+        const auto it = std::ranges::find(refused, address);
+        if (it != refused.end())
+            refused.erase(it);
+        else
+            notTaken.push_back(address);
+    }
+    return notTaken;
+}
+} // namespace
+
 ConfirmWarning ConfirmWarningFor(const FieldWriteResult& result) {
     if (result.invalid > 0)
-        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT, result.invalidAt, result.failedAt};
+        return {TEXT_ENTRY_NOT_A_NUMBER, TEXT_INVALID_INPUT, result.invalidAt, NotRefused(result),
+                result.refusedAt};
     if (result.failed > 0 || (result.written == 0 && result.unread > 0))
-        return {TEXT_VALUES_NOT_WRITTEN, 0, {}, result.failedAt};
+        return {TEXT_VALUES_NOT_WRITTEN, 0, {}, NotRefused(result), result.refusedAt};
     return {};
+}
+
+void CountFailedWrite(FieldWriteResult& result, unsigned short address) {
+    result.Failed(address, CMultiConnect::LastExceptionOnThisThread() != 0);
 }
 
 std::string EditText(int value) {
@@ -24,9 +46,11 @@ std::string EditText(int value) {
 FieldWriteResult& FieldWriteResult::operator+=(const FieldWriteResult& other) {
     written += other.written;
     failed += other.failed;
+    refused += other.refused;
     unread += other.unread;
     invalid += other.invalid;
     failedAt.insert(failedAt.end(), other.failedAt.begin(), other.failedAt.end());
+    refusedAt.insert(refusedAt.end(), other.refusedAt.begin(), other.refusedAt.end());
     invalidAt.insert(invalidAt.end(), other.invalidAt.begin(), other.invalidAt.end());
     silent = silent || other.silent;
     return *this;
@@ -113,6 +137,6 @@ void WriteSettingValue(CSettingValue& value, unsigned short address, FieldWriteR
         value.SetWritten();
         ++result.written;
     } else {
-        result.Failed(address);
+        CountFailedWrite(result, address);
     }
 }

@@ -16,20 +16,27 @@ std::string EditText(int value);
 // What writing a set of values did.
 struct FieldWriteResult {
     int written = 0; // sent and acknowledged by the drive
-    int failed = 0;  // sent, but the drive did not acknowledge it
+    int failed = 0;  // sent, but the drive did not acknowledge it (refused included)
+    int refused = 0; // of those, refused by the drive (an exception answer): it keeps its value
     int unread = 0;  // not sent: the read failed and the user entered nothing
     int invalid = 0; // not sent: the user's entry is no number
-    // The registers of the values the drive did not take and of the entries that are no number,
-    // in the order they came, so that a message can name them.
+    // The registers of the values the drive did not take (and of those it refused) and of the
+    // entries that are no number, in the order they came, so that a message can name them.
     std::vector<unsigned short> failedAt;
+    std::vector<unsigned short> refusedAt;
     std::vector<unsigned short> invalidAt;
     // A read of what the drive holds, after a write it did not take, failed as well: the drive is
     // silent, and the later writes of the same go are not followed by reads that would fail too.
     bool silent = false;
 
-    void Failed(unsigned short address) {
+    // A value the drive did not take: refused (`refused`), else not answered or not sent.
+    void Failed(unsigned short address, bool refused = false) {
         ++failed;
         failedAt.push_back(address);
+        if (refused) {
+            ++this->refused;
+            refusedAt.push_back(address);
+        }
     }
     void Invalid(unsigned short address) {
         ++invalid;
@@ -72,16 +79,22 @@ private:
     int m_userValue = -1;
 };
 
+// Counts a write the calling thread just made through the arbiter that did not go through: as
+// refused when the drive refused it (CMultiConnect::LastExceptionOnThisThread), else as not taken.
+void CountFailedWrite(FieldWriteResult& result, unsigned short address);
+
 // What a settings page says once its confirm has written its values: nothing, and the save
 // question follows, when the drive took what there was to write; otherwise one warning instead of
 // the save question, which would store in the EEPROM what the page shows as if the drive held it.
 struct ConfirmWarning {
     int text = 0;    // 0: no warning
     int caption = 0; // 0: the page's title
-    // The registers of the entries that are no number and of the values the drive did not take,
-    // for the message to name them all, whichever comes first.
+    // The registers of the entries that are no number, of the values the drive did not answer for
+    // (or that were not sent) and of those it refused, for the message to name them all, whichever
+    // comes first.
     std::vector<unsigned short> notNumbers;
     std::vector<unsigned short> notTaken;
+    std::vector<unsigned short> refused;
 };
 // An entry that is no number ("The text entered is not a valid number.", "Invalid input") comes
 // first; then writes the drive did not take, or nothing written at all because no value could be

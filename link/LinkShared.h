@@ -1,11 +1,13 @@
 #pragma once
 // What copies of one link object share: the port, its transaction lock and its signalling. Private
 // to the link library (and its tests).
+#include "link/AnswerLedger.h"
 #include "link/SerialPort.h"
 #include "platform/Sync.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -17,13 +19,13 @@ struct LinkShared {
     std::atomic<int> connected{0};
     platform::TimedMutex transaction; // one exchange on the port at a time, waited for a bounded time
     std::atomic<int> quietMs{5};      // silence after which the line counts as quiet
-    // A request of the last exchange went out without its answer coming in its window: that answer
-    // may still come until this time, and must not be read as the answer of the next request
-    // (under `transaction`; steady clock, zero when nothing is owed).
-    std::chrono::steady_clock::time_point answerOwedUntil{};
-    // The latest wait for an answer owed (steady clock, nanoseconds since its epoch): while it
-    // lasts, `owedWaitTo` is when it ends at the latest. A transaction waiting for its turn does
-    // not count that time against its own wait: the port was still held for an earlier exchange.
+    // The answers awaited and the bytes not yet placed (under `transaction`).
+    AnswerLedger ledger;
+    std::uint64_t exchanges = 0; // transactions made (under `transaction`)
+    // The latest time the port was held for answers owed to earlier exchanges, or for a drive
+    // known to answer late (steady clock, nanoseconds since its epoch): while it lasts, `owedWaitTo`
+    // is when it ends at the latest. A transaction waiting for its turn does not count that time
+    // against its own wait.
     std::atomic<long long> owedWaitFrom{0};
     std::atomic<long long> owedWaitTo{0};
     std::mutex lifecycle;                   // open and close

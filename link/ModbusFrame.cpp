@@ -45,6 +45,54 @@ void CutOutValidData(Bytes& frame, std::uint8_t station, std::uint8_t function, 
     frame.resize(n);
 }
 
+AnswerShape RegisterReadAnswer(std::uint8_t station, bool wide) {
+    return {station, FC_READ_REGISTERS, wide ? 9u : 7u, true, {}};
+}
+
+AnswerShape BlockReadAnswer(std::uint8_t station, std::uint16_t count, bool byteCount) {
+    return {station, FC_READ_REGISTERS, 2 * std::size_t{count} + 5, byteCount, {}};
+}
+
+AnswerShape EchoAnswer(const Bytes& request, std::size_t echoed) {
+    AnswerShape shape{request.at(0), request.at(1), echoed + 4, false, {}};
+    shape.echo.assign(request.begin() + 2, request.begin() + 2 + static_cast<std::ptrdiff_t>(echoed));
+    return shape;
+}
+
+AnswerShape CmdBufferReadAnswer(std::uint8_t station) {
+    return {station, FC_CMD_BUFFER, 0, false, {}};
+}
+
+AnswerMatch MatchAnswer(const std::uint8_t* data, std::size_t size, const AnswerShape& shape,
+                        std::size_t& length) {
+    constexpr std::size_t kExceptionLength = 5;
+    if (size == 0)
+        return AnswerMatch::Partial;
+    if (data[0] != shape.station)
+        return AnswerMatch::None;
+    if (size < 2)
+        return AnswerMatch::Partial;
+    if (data[1] == (shape.function | 0x80)) {
+        if (size < kExceptionLength)
+            return AnswerMatch::Partial;
+        length = kExceptionLength;
+        return CrcMatches(data, kExceptionLength) ? AnswerMatch::Exception : AnswerMatch::None;
+    }
+    if (data[1] != shape.function)
+        return AnswerMatch::None;
+    if (shape.length == 0)
+        return AnswerMatch::Partial;
+    if (shape.byteCount && size > 2 && data[2] != static_cast<std::uint8_t>(shape.length - 5))
+        return AnswerMatch::None;
+    for (std::size_t i = 0; i < shape.echo.size() && 2 + i < size; ++i)
+        if (data[2 + i] != shape.echo[i])
+            return AnswerMatch::None;
+    if (size < shape.length)
+        return AnswerMatch::Partial;
+    length = shape.length;
+    return CrcMatches(data, shape.length) ? AnswerMatch::Answer : AnswerMatch::None;
+}
+
 namespace {
 Bytes Header(std::uint8_t station, std::uint8_t function, std::uint16_t reg) {
     Bytes f{station, function};

@@ -52,6 +52,39 @@ inline void PutBE32(Bytes& out, std::uint32_t v) {
     PutBE16(out, static_cast<std::uint16_t>(v));
 }
 
+// What the answer to one request looks like, so that it is told apart from the answers to others.
+struct AnswerShape {
+    std::uint8_t station = 0;
+    std::uint8_t function = 0;
+    // Bytes of a whole answer; 0: any length (the command-buffer read), the answer is what came.
+    std::size_t length = 0;
+    bool byteCount = false; // byte 2 holds the number of data bytes, length - 5 (modulo 256)
+    // Bytes 2.. of the answer, which repeat the request (a write's address and value or count).
+    Bytes echo;
+
+    bool operator==(const AnswerShape&) const = default;
+};
+
+// The answers of the requests below: a read of one register (`wide`: of a 32-bit register, four
+// data bytes), a read of `count` registers, a write's echo of bytes 2..5 (or 2..7 for the 32-bit
+// write) of its request, and the command-buffer read.
+AnswerShape RegisterReadAnswer(std::uint8_t station, bool wide);
+AnswerShape BlockReadAnswer(std::uint8_t station, std::uint16_t count, bool byteCount);
+AnswerShape EchoAnswer(const Bytes& request, std::size_t echoed);
+AnswerShape CmdBufferReadAnswer(std::uint8_t station);
+
+// How the bytes at the start of a buffer stand to an answer of a shape.
+enum class AnswerMatch {
+    None,     // they do not begin such an answer (or its exception answer)
+    Partial,  // they may: more bytes are needed
+    Answer,   // a whole answer of the shape with its CRC (`length` bytes)
+    Exception // the drive's exception answer to such a request: station, function | 0x80, code, CRC
+};
+// `length` is set to the answer's length for Answer and Exception. A shape of any length gives
+// Partial for every start that fits it.
+AnswerMatch MatchAnswer(const std::uint8_t* data, std::size_t size, const AnswerShape& shape,
+                        std::size_t& length);
+
 // Requests, CRC included.
 // st 03 AH AL NH NL C0 C1
 Bytes BuildReadRequest(std::uint8_t station, std::uint16_t reg, std::uint16_t count);

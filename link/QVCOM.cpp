@@ -32,6 +32,18 @@ constexpr int kRetryPauseMs = 10;
 // How long CloseCom waits for a transaction in flight: longer than any one attempt (a receive
 // window of at most 3 s and the write of a request) can take.
 constexpr int kCloseWaitMs = 10000;
+// The longest receive window there is.
+constexpr std::chrono::milliseconds kLongestWindow{3000};
+// An answer is awaited until the line has been quiet this many receive windows (and a little
+// more, for a busy machine) since its request went out or the last bytes came, and at most the
+// longest window: a drive that answers up to about six windows late never has its answer taken
+// for another request's.
+constexpr int kCoverWindows = 6;
+constexpr std::chrono::milliseconds kCoverSlack{100};
+// However long a drive's backlog, one attempt listens no longer than this.
+constexpr std::chrono::milliseconds kLongestListen{10000};
+// The command-buffer read takes what comes, up to this many bytes.
+constexpr std::size_t kCmdBufferAnswerMax = 20;
 
 // The silence after which the line is taken to be quiet: 3.5 characters, and at least 5 ms, since
 // serial adapters and the system's scheduling can hold received bytes back for a few milliseconds.
@@ -73,16 +85,20 @@ bool IsWord(const std::string& s, const char* gbk, const char* utf8) {
 
 // What one kind of transaction expects of its answer.
 struct CQVCOM::Exchange {
-    std::size_t expected; // bytes to wait for
-    int resyncFunction;   // function code to resynchronise on, or -1 for none
-    bool resyncKeepsAll;  // keep every byte from the frame start on (else `expected`)
+    qvcom::AnswerShape shape; // station, function, length, byte count or echo
     int attempts;
-    int pauseMs;               // after each failed attempt
-    bool reportShort;          // report a short answer as COM_ERR_NO_ANSWER
-    bool lengthTest = true;    // a short answer fails at once (else it goes on to the CRC test)
-    bool exactFrame = false;   // the answer must be exactly `expected` long, with this station and
-                               // the resync function code
-    bool byteCountTest = true; // with exactFrame: and a byte count of expected - 5 (modulo 256)
+    int pauseMs;            // after each failed attempt
+    bool reportShort;       // report a short answer as COM_ERR_NO_ANSWER
+    bool lengthTest = true; // a short answer fails as short (else as a CRC error)
+    bool resync = true;     // stray bytes before the answer are skipped (else they fail the attempt)
+};
+
+// What one attempt heard besides its answer.
+struct CQVCOM::Attempt {
+    std::size_t stray = 0;     // bytes that began no awaited answer
+    std::size_t broken = 0;    // bytes of an answer not taken (more bytes came with it)
+    int late = 0;              // answers owed to earlier exchanges' requests
+    unsigned char refusal = 0; // the exception code of the drive's refusal
 };
 
 CQVCOM::CQVCOM()
@@ -117,6 +133,7 @@ CQVCOM& CQVCOM::operator=(const CQVCOM& other) {
     m_nReceiveTimeOut = other.m_nReceiveTimeOut.load();
     m_hReportWnd = other.m_hReportWnd.load();
     m_nLastError = other.m_nLastError.load();
+    m_nLastException = other.m_nLastException.load();
     return *this;
 }
 
@@ -191,6 +208,9 @@ void CQVCOM::SetReportHWND(HWND wnd) {
 unsigned short CQVCOM::GetLastErrors() {
     return m_nLastError;
 }
+unsigned char CQVCOM::GetLastException() {
+    return m_nLastException;
+}
 int CQVCOM::GetConnectStatus() {
     return m_shared->connected;
 }
@@ -250,6 +270,10 @@ int CQVCOM::CloseCom() {
     bool closed = link.port.Close(); // also releases the watch thread's wait on the port
     if (link.watch.joinable())
         link.watch.join();
+    // A port opened later owes nothing, and its drive is learnt afresh (unless a transaction
+    // still holds the ledger).
+    if (waited)
+        link.ledger.Reset();
     if (waited)
         link.transaction.unlock();
     return closed ? 1 : 0;
@@ -319,8 +343,8 @@ unsigned short CQVCOM::ReadComThread(CByteArray& out, unsigned short expected) {
 }
 
 // Appends to `out` until it holds `expected` bytes or the window that began at `start` is over.
-// It does not wait for the line to fall quiet after the answer: bytes that still follow it stay on
-// the line and are cleared before the next request goes out (ClearLine).
+// It does not wait for the line to fall quiet after the answer. (The transactions receive through
+// the ledger of awaited answers instead: Listen.)
 std::size_t CQVCOM::Receive(CByteArray& out, std::size_t expected,
                             std::chrono::steady_clock::time_point start) {
     qvcom::LinkShared& link = *m_shared;
@@ -379,6 +403,7 @@ void CQVCOM::Report(unsigned short code, bool record) {
 
 CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
     m_nLastError = 0;
+    m_nLastException = 0;
     if (m_nUseMode == USE_MODE_OFFLINE)
         return Prologue::Offline;
     if (!m_shared->connected) {
@@ -423,124 +448,246 @@ void CQVCOM::End() {
     m_shared->transaction.unlock();
 }
 
-// Clears what an earlier exchange left on the line before a request goes out: the rest of an
-// answer that came too late, bytes that kept coming after a frame. When nothing is queued and no
-// answer is owed the request goes out at once. Otherwise more may still be coming, so the queued
-// bytes are dropped and the request waits until the line has been quiet (QuietMs), dropping
-// whatever still arrives, for at most one receive window: bytes still coming are not read as the
-// start of the answer.
-// An answer owed by the last exchange (a request that had none in its window) would come whole
-// after the next request went out and pass every check of that request's answer, with the value of
-// another register: so, until one receive window after that exchange ended (and after the window
-// of its last request, whose answer is owed when a retry took an earlier attempt's), the first
-// wait is for that answer, and the line must then stay quiet for half a window (the retries'
-// answers may follow it). A request that goes out later finds such an answer already queued.
-// Bytes that begin only after the request went out otherwise cannot be told apart by their timing;
-// they fail the answer's length or CRC check, and the next attempt clears them.
-void CQVCOM::ClearLine() {
+// ---------------------------------------------------------------------------------------------
+// The exchange of one transaction
+//
+// Every request whose answer has not come is awaited (the ledger, link/AnswerLedger.h), and each
+// frame that comes is placed with the oldest request it answers. A frame placed with a request of
+// an earlier exchange is a late answer and is dropped; only the exchange's own answer ends it. So
+// however late a drive answers, and however many answers it still owes, a transaction returns its
+// own request's answer or fails.
+
+CQVCOM::Clock::duration CQVCOM::AnswerWindow() const {
+    // A drive that keeps answering late is given the time it takes, half as much again, up to the
+    // longest window there is; retries would only queue up behind its answers.
+    const Clock::duration window = std::chrono::milliseconds(m_nReceiveTimeOut.load());
+    const Clock::duration late = m_shared->ledger.Lateness();
+    return std::clamp<Clock::duration>(late + late / 2, window, kLongestWindow);
+}
+
+void CQVCOM::MarkHeld(Clock::time_point from, Clock::time_point to) {
+    m_shared->owedWaitFrom = from.time_since_epoch().count();
+    m_shared->owedWaitTo = to.time_since_epoch().count();
+}
+
+std::size_t CQVCOM::TakeInput() {
     qvcom::LinkShared& link = *m_shared;
-    qvcom::SerialPort& port = link.port;
-    const auto now = std::chrono::steady_clock::now();
-    const auto owedUntil = std::exchange(link.answerOwedUntil, {});
-    const bool owed = owedUntil > now;
-    const bool pending = port.QueuedInput() > 0;
-    port.PurgeInput();
-    if (!pending && !owed)
-        return;
-    const int window = m_nReceiveTimeOut.load();
-    const auto end =
-        owed ? owedUntil + std::chrono::milliseconds(window) : now + std::chrono::milliseconds(window);
-    if (owed) {
-        link.owedWaitFrom = now.time_since_epoch().count();
-        link.owedWaitTo = end.time_since_epoch().count();
-    }
-    auto quietUntil = owed ? owedUntil : now + std::chrono::milliseconds(link.quietMs.load());
+    unsigned char buffer[kReceiveBufferSize];
+    const unsigned long n = ReadComm(&link.port, buffer, sizeof buffer);
+    link.ledger.Heard(buffer, n, Clock::now());
+    return n;
+}
+
+CQVCOM::Got CQVCOM::PlaceInput(std::uint64_t exchange, const Exchange& how, Attempt& attempt,
+                               CByteArray& answer) {
+    qvcom::AnswerLedger& ledger = m_shared->ledger;
+    const Clock::duration window = std::chrono::milliseconds(m_nReceiveTimeOut.load());
     for (;;) {
-        const auto until = std::min(quietUntil, end);
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0 ||
-            port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+        qvcom::AnswerLedger::Placed placed = ledger.Place(exchange, Clock::now(), window);
+        switch (placed.kind) {
+        case qvcom::AnswerLedger::Kind::NeedMore:
+            return Got::Nothing;
+        case qvcom::AnswerLedger::Kind::Stray:
+            ++attempt.stray;
             break;
-        port.PurgeInput();
-        // The answers of the retries may follow the late one, each after the drive's turnaround.
-        quietUntil =
-            std::chrono::steady_clock::now() +
-            std::chrono::milliseconds(owed ? std::max(link.quietMs.load(), window / 2) : link.quietMs.load());
+        case qvcom::AnswerLedger::Kind::Late:
+            ++attempt.late;
+            break;
+        case qvcom::AnswerLedger::Kind::Answer:
+            // An answer followed, in the same read, by bytes that begin no awaited answer is not
+            // taken (its length would be another one's), nor, where the answer must begin with
+            // the first byte received, one after stray bytes.
+            if ((ledger.Pending() > 0 && !ledger.PendingBeginsAnswer()) ||
+                (!how.resync && attempt.stray > 0)) {
+                attempt.broken += placed.frame.size();
+                return Got::Broken;
+            }
+            answer = std::move(placed.frame);
+            return Got::Answer;
+        case qvcom::AnswerLedger::Kind::Refusal:
+            attempt.refusal = placed.frame[2];
+            return Got::Refusal;
+        }
     }
-    if (owed)
-        link.owedWaitTo = std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
-// A block answer whose CRC is right can still be of another size (zero bytes after a frame keep
-// its CRC valid), come from another station or be an exception answer: a block read takes only a
-// frame of exactly the size it asked for, from the station asked, with the function asked.
-bool CQVCOM::IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how) {
-    return answer.size() == how.expected && answer[0] == station &&
-           answer[1] == static_cast<unsigned char>(how.resyncFunction) &&
-           (!how.byteCountTest || answer[2] == static_cast<unsigned char>(how.expected - 5));
+CQVCOM::Got CQVCOM::Settle(std::uint64_t exchange, const Exchange& how, CByteArray& answer) {
+    qvcom::LinkShared& link = *m_shared;
+    qvcom::AnswerLedger& ledger = link.ledger;
+    TakeInput();
+    Attempt attempt;
+    Got got = PlaceInput(exchange, how, attempt, answer);
+    if (got == Got::Answer)
+        return got;
+    if (got == Got::Refusal)
+        m_nLastException = attempt.refusal;
+    if (attempt.stray == 0 && ledger.Pending() == 0)
+        return Got::Nothing;
+    // Stray bytes, or an answer still coming: the request waits until the line has been quiet,
+    // for at most one window, placing what still comes. What is left then is dropped.
+    const auto quiet = std::chrono::milliseconds(link.quietMs.load());
+    const Clock::time_point end = Clock::now() + AnswerWindow();
+    Clock::time_point quietUntil = Clock::now() + quiet;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(std::min(quietUntil, end) - Clock::now());
+        if (left.count() <= 0 || !link.connected ||
+            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+            break;
+        TakeInput();
+        got = PlaceInput(exchange, how, attempt, answer);
+        if (got == Got::Answer)
+            return got;
+        if (got == Got::Refusal)
+            m_nLastException = attempt.refusal;
+        quietUntil = Clock::now() + quiet;
+    }
+    ledger.DropPending();
+    return Got::Nothing;
 }
 
-// Attempts the exchange: request out, answer in, resynchronisation and CRC as `how` says. On
-// success `answer` holds the checked answer.
+CQVCOM::Got CQVCOM::Listen(std::uint64_t exchange, const Exchange& how, Clock::time_point begun,
+                           Clock::time_point sent, Attempt& attempt, CByteArray& answer) {
+    qvcom::LinkShared& link = *m_shared;
+    const Clock::duration window = AnswerWindow();
+    const Clock::time_point ownEnd = sent + std::chrono::milliseconds(m_nReceiveTimeOut.load());
+    const Clock::time_point latest = sent + kLongestListen;
+    Clock::time_point deadline = sent + window;
+    int late = 0;
+    for (bool lastLook = false;;) {
+        const Got got = PlaceInput(exchange, how, attempt, answer);
+        if (got != Got::Nothing)
+            return got;
+        if (attempt.late != late && link.connected) {
+            // An answer owed to an earlier request came: this one's follows it (unless the port is
+            // being closed, which waits for this attempt).
+            late = attempt.late;
+            deadline = std::min(std::max(deadline, Clock::now() + window), latest);
+            MarkHeld(begun, deadline);
+        } else if (deadline > ownEnd) {
+            MarkHeld(ownEnd, deadline); // the drive is known to answer late
+        }
+        // As many bytes as the answer has came, and none of them begins it (the command-buffer read
+        // takes what comes, up to 20 bytes): the attempt is over.
+        const std::size_t received = attempt.stray + link.ledger.Pending();
+        if (how.shape.length == 0 ? received >= kCmdBufferAnswerMax
+                                  : received >= how.shape.length && !link.ledger.PendingBeginsAnswer())
+            return Got::Nothing;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (lastLook && left.count() <= 0)
+            return Got::Nothing;
+        // The last look comes after the window: bytes already queued then arrived in time, also
+        // when this thread was kept from reading them (a busy machine) until the window was over.
+        const int wait = static_cast<int>(std::max<long long>(0, left.count()));
+        lastLook = wait == 0;
+        if (link.port.WaitForInput(wait) != qvcom::SerialPort::Wait::Input)
+            return Got::Nothing; // the window is over, or the device is gone or closing
+        TakeInput();
+    }
+}
+
+CQVCOM::Got CQVCOM::Hold(std::uint64_t exchange, const Exchange& how, Clock::time_point begun,
+                         Attempt& attempt, CByteArray& answer) {
+    qvcom::LinkShared& link = *m_shared;
+    qvcom::AnswerLedger& ledger = link.ledger;
+    const Clock::time_point latest = Clock::now() + kLongestListen;
+    for (;;) {
+        const Got got = PlaceInput(exchange, how, attempt, answer);
+        if (got == Got::Answer || got == Got::Refusal)
+            return got;
+        const Clock::time_point until = std::min(ledger.QuietUntil(), latest);
+        MarkHeld(begun, until);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0 || !link.connected ||
+            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+            break;
+        TakeInput();
+    }
+    // Nothing came for as long as any answer is awaited: none will come.
+    ledger.DropPending();
+    ledger.Forget();
+    return Got::Nothing;
+}
+
+// Attempts the exchange: request out, answer in, checked as `how` says. On success `answer` holds
+// the answer.
+//
+// Before a request goes out, what is on the line is placed (Settle): the late answer of an earlier
+// attempt of the same exchange is its answer. When an attempt met late answers of earlier
+// exchanges and its own did not follow, the frame taken for an earlier request's may have been its
+// own (that request having gone unanswered), or its own is still to come behind them: it listens
+// until the line has been quiet for as long as any answer is awaited (Hold), so that the next
+// attempt goes out on a line that owes nothing. A drive that says nothing at all costs no more than
+// its windows: nothing is waited for that did not begin to come.
 bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray& answer) {
     qvcom::LinkShared& link = *m_shared;
-    const unsigned char station = request[0];
-    // Whether an attempt of this exchange had no answer at all in its window: its answer may come
-    // later, after the next request (see ClearLine). A retry's late answer answers the same request.
-    bool owed = false;
-    // When the last request went out: its own answer is the one still owed when a retry took the
-    // late answer of an earlier attempt, and it is not due before that request's window is over.
-    std::chrono::steady_clock::time_point sent{};
-    auto done = [&](bool ok) {
-        const auto window = std::chrono::milliseconds(m_nReceiveTimeOut.load());
-        link.answerOwedUntil = owed ? std::max(std::chrono::steady_clock::now(), sent + window) + window
-                                    : std::chrono::steady_clock::time_point{};
-        if (!ok)
+    qvcom::AnswerLedger& ledger = link.ledger;
+    const std::uint64_t exchange = ++link.exchanges;
+    const Clock::time_point begun = Clock::now();
+    const std::size_t expected = how.shape.length ? how.shape.length : kCmdBufferAnswerMax;
+    auto finish = [&](bool ok) {
+        link.owedWaitTo =
+            std::min<long long>(link.owedWaitTo.load(), Clock::now().time_since_epoch().count());
+        link.receiveDone.Set();
+        if (ok) {
+            // A success leaves no error, also after failed attempts (they were reported).
+            m_nLastError = 0;
+            m_nLastException = 0;
+        } else {
             answer.clear();
+            // Nothing at all came: the drive is silent rather than late.
+            if (ledger.LastHeard() < begun)
+                ledger.NoteSilence();
+        }
         return ok;
     };
     for (int attempt = 0; attempt < how.attempts; ++attempt) {
         // Once the port is being closed, no further attempt starts (CloseCom waits for this one).
         if (attempt > 0 && !link.connected)
             break;
-        // Each attempt starts afresh: bytes left over from an earlier answer are dropped.
-        ClearLine();
+        ledger.Expire(Clock::now());
+        if (Settle(exchange, how, answer) == Got::Answer)
+            return finish(true);
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),
                   static_cast<unsigned long>(request.size()));
-        auto start = std::chrono::steady_clock::now();
-        sent = start;
-        answer.clear();
-        Receive(answer, how.expected, start);
-        owed = owed || answer.empty();
-        if (how.resyncFunction >= 0) {
-            // An answer that begins after stray bytes gets the rest of the window to arrive whole.
-            std::size_t p =
-                qvcom::FindFrameStart(answer, station, static_cast<unsigned char>(how.resyncFunction));
-            if (p > 0 && p < answer.size() && answer.size() - p < how.expected)
-                Receive(answer, p + how.expected, start);
+        const Clock::time_point sent = Clock::now();
+        ledger.Sent(how.shape, exchange, sent,
+                    std::min<Clock::duration>(kCoverWindows * AnswerWindow() + kCoverSlack, kLongestWindow));
+        Attempt heard;
+        Got got = Listen(exchange, how, begun, sent, heard, answer);
+        if (got == Got::Nothing && how.shape.length == 0) {
+            // The command-buffer read: all that came from the frame start on, its CRC at its end.
+            answer = ledger.TakePending(exchange);
+            if (CByteArrary_CRC_CHECK(answer))
+                return finish(true);
         }
-
-        if (how.lengthTest && answer.size() < how.expected) {
-            if (how.reportShort)
-                Report(COM_ERR_NO_ANSWER, true);
+        if (got == Got::Answer)
+            return finish(true);
+        if (got == Got::Refusal) {
+            // The drive answered with an exception: no answer to the request, told apart by its code.
+            m_nLastException = heard.refusal;
+            Report(COM_ERR_NO_ANSWER, true);
         } else {
-            if (how.resyncFunction >= 0)
-                CutOutValidData(
-                    answer, station, static_cast<unsigned char>(how.resyncFunction),
-                    static_cast<unsigned short>(how.resyncKeepsAll ? answer.size() : how.expected));
-            // A fixed-size answer is exactly as long as expected: a shorter or longer frame with
-            // a right CRC (after stray bytes, or zero bytes behind it) answers something else.
-            const bool sized = how.resyncKeepsAll || answer.size() == how.expected;
-            if (sized && CByteArrary_CRC_CHECK(answer) &&
-                (!how.exactFrame || IsExactFrame(answer, station, how)))
-                return done(true);
-            Report(COM_ERR_CRC, true);
+            const std::size_t received = heard.stray + heard.broken + ledger.Pending() + answer.size();
+            if (how.lengthTest && received < expected) {
+                if (how.reportShort)
+                    Report(COM_ERR_NO_ANSWER, true);
+            } else {
+                Report(COM_ERR_CRC, true);
+            }
+            answer.clear();
+        }
+        if (got == Got::Nothing && heard.late > 0) {
+            got = Hold(exchange, how, begun, heard, answer);
+            if (got == Got::Answer)
+                return finish(true);
+            if (got == Got::Refusal)
+                m_nLastException = heard.refusal;
         }
         if (how.pauseMs > 0)
             Sleep(static_cast<std::uint32_t>(how.pauseMs));
     }
-    return done(false);
+    return finish(false);
 }
 
 short CQVCOM::ReadAddressValue(unsigned char station, unsigned short reg) {
@@ -553,9 +700,10 @@ short CQVCOM::ReadAddressValue(unsigned char station, unsigned short reg) {
     case Prologue::Go:
         break;
     }
+    // Stray bytes before the answer are skipped, as the other members do.
     CByteArray answer;
-    bool ok =
-        Transact(qvcom::BuildReadRequest(station, reg, 1), {7, -1, false, 3, kRetryPauseMs, true}, answer);
+    bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1),
+                       {qvcom::RegisterReadAnswer(station, false), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[3])) : -1;
 }
@@ -572,7 +720,7 @@ short CQVCOM::FindDrive(unsigned char station, unsigned short reg) {
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1),
-                       {7, qvcom::FC_READ_REGISTERS, false, 1, kRetryPauseMs, true}, answer);
+                       {qvcom::RegisterReadAnswer(station, false), 1, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[3])) : -1;
 }
@@ -589,7 +737,7 @@ int CQVCOM::ReadAddressValue32Bit(unsigned char station, unsigned short reg) {
     }
     CByteArray answer;
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, 1),
-                       {9, qvcom::FC_READ_REGISTERS, false, 3, kRetryPauseMs, true}, answer);
+                       {qvcom::RegisterReadAnswer(station, true), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<int>(qvcom::GetBE32(&answer[3])) : -1;
 }
@@ -605,8 +753,8 @@ short CQVCOM::WriteAddressValue(unsigned char station, unsigned short reg, short
         break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildWriteRequest16(station, reg, static_cast<unsigned short>(value)),
-                       {8, qvcom::FC_WRITE_REGISTER, false, 3, kRetryPauseMs, true}, answer);
+    const CByteArray request = qvcom::BuildWriteRequest16(station, reg, static_cast<unsigned short>(value));
+    bool ok = Transact(request, {qvcom::EchoAnswer(request, 4), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
@@ -622,8 +770,8 @@ int CQVCOM::WriteAddressValue32Bit(unsigned char station, unsigned short reg, in
         break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildWriteRequest32(station, reg, static_cast<std::uint32_t>(value)),
-                       {10, qvcom::FC_WRITE_REGISTER, false, 3, kRetryPauseMs, true}, answer);
+    const CByteArray request = qvcom::BuildWriteRequest32(station, reg, static_cast<std::uint32_t>(value));
+    bool ok = Transact(request, {qvcom::EchoAnswer(request, 6), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<int>(qvcom::GetBE32(&answer[4])) : -1;
 }
@@ -646,9 +794,7 @@ CByteVariant CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsi
     // of a standard block: the station, the function, the length and the CRC are checked, not the
     // byte count, which holds only 2n modulo 256.
     CByteArray answer;
-    Exchange how{2 * std::size_t{count} + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, false};
-    how.exactFrame = true;
-    how.byteCountTest = false;
+    const Exchange how{qvcom::BlockReadAnswer(station, count, false), 3, 0, false};
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, count), how, answer);
     End();
     return ok ? ByteArraryToVariant(answer) : CByteVariant();
@@ -669,8 +815,7 @@ short CQVCOM::ReadBigData(unsigned char station, unsigned short reg, unsigned sh
     }
     const std::size_t dataBytes = 2 * std::size_t{count};
     CByteArray answer;
-    Exchange how{dataBytes + 5, qvcom::FC_READ_REGISTERS, true, 3, 0, true};
-    how.exactFrame = true;
+    const Exchange how{qvcom::BlockReadAnswer(station, count, true), 3, 0, true};
     bool ok = Transact(qvcom::BuildReadRequest(station, reg, count), how, answer);
     End();
     if (!ok)
@@ -691,8 +836,9 @@ short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned s
         break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildWriteBlockRequest(station, reg, count, bytes.GetData(), bytes.GetCount()),
-                       {8, qvcom::FC_WRITE_REGISTERS, false, 3, kRetryPauseMs, true}, answer);
+    const CByteArray request =
+        qvcom::BuildWriteBlockRequest(station, reg, count, bytes.GetData(), bytes.GetCount());
+    bool ok = Transact(request, {qvcom::EchoAnswer(request, 4), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
@@ -711,8 +857,9 @@ short CQVCOM::WriteBigData(unsigned char station, unsigned short reg, unsigned c
         break;
     }
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildWriteBlockRequest(station, reg, count, data, 2 * std::size_t{count}),
-                       {8, qvcom::FC_WRITE_REGISTERS, false, 3, kRetryPauseMs, true}, answer);
+    const CByteArray request =
+        qvcom::BuildWriteBlockRequest(station, reg, count, data, 2 * std::size_t{count});
+    bool ok = Transact(request, {qvcom::EchoAnswer(request, 4), 3, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
@@ -730,9 +877,12 @@ short CQVCOM::WriteCmdBuffer(unsigned char station, unsigned short reg, unsigned
     case Prologue::Go:
         break;
     }
+    // The answer must begin with the first byte received.
     CByteArray answer;
-    bool ok = Transact(qvcom::BuildCmdBufferWrite(station, reg, count, data),
-                       {8, -1, false, 3, kRetryPauseMs, true}, answer);
+    const CByteArray request = qvcom::BuildCmdBufferWrite(station, reg, count, data);
+    Exchange how{qvcom::EchoAnswer(request, 4), 3, kRetryPauseMs, true};
+    how.resync = false;
+    bool ok = Transact(request, how, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }
@@ -750,7 +900,7 @@ short CQVCOM::RecvCmdBuffer(unsigned char station, unsigned short reg, unsigned 
         break;
     }
     CByteArray answer;
-    Exchange how{20, qvcom::FC_CMD_BUFFER, true, 3, 0, false};
+    Exchange how{qvcom::CmdBufferReadAnswer(station), 3, 0, false};
     how.lengthTest = false; // a missing answer fails the CRC test
     bool ok = Transact(qvcom::BuildCmdBufferRead(station, reg, a, b), how, answer);
     End();

@@ -87,6 +87,11 @@ public:
     int GetCurrentUseMode();
     void SetReportHWND(HWND wnd);
     unsigned short GetLastErrors();
+    // The exception code (1..255) of the drive's refusal of the last transaction's request: the
+    // drive answered with an exception instead of the answer (GetLastErrors then holds
+    // COM_ERR_NO_ANSWER). 0 when the drive refused nothing: the transaction succeeded, the drive was
+    // silent or its answer broken, or no transaction was made.
+    unsigned char GetLastException();
 
     short ReadAddressValue(unsigned char station, unsigned short reg);
     int ReadAddressValue32Bit(unsigned char station, unsigned short reg);
@@ -113,8 +118,13 @@ public:
 
 private:
     friend struct CQVCOMTestAccess; // the tests reach the private text and frame helpers
+    using Clock = std::chrono::steady_clock;
     struct Exchange;
+    struct Attempt;
     enum class Prologue { Go, Offline, NotConnected, Busy };
+    // What placing the bytes that came gave the exchange: nothing of its own yet, its answer, the
+    // drive's refusal, or an answer not taken (more bytes came with it).
+    enum class Got { Nothing, Answer, Refusal, Broken };
 
     int ConfigComDCB(void* port);
     qvcom::LineSettings StoredLineSettings() const;
@@ -134,10 +144,24 @@ private:
     void Report(unsigned short code, bool record);
     Prologue Begin(bool recordNotOpen, int mutexWaitMs);
     void End();
-    void ClearLine();
     bool TakeTurn(int waitMs);
-    static bool IsExactFrame(const CByteArray& answer, unsigned char station, const Exchange& how);
     bool Transact(const CByteArray& request, const Exchange& how, CByteArray& answer);
+    // The receive window of an attempt: the one set, widened while the drive answers late.
+    Clock::duration AnswerWindow() const;
+    // The port is held from `from` to `to` for answers owed to earlier exchanges (TakeTurn).
+    void MarkHeld(Clock::time_point from, Clock::time_point to);
+    // Reads what the port has queued into the ledger; the number of bytes.
+    std::size_t TakeInput();
+    Got PlaceInput(std::uint64_t exchange, const Exchange& how, Attempt& attempt, CByteArray& answer);
+    // Before a request goes out: places what is on the line, and waits out stray bytes and answers
+    // still coming until the line is quiet.
+    Got Settle(std::uint64_t exchange, const Exchange& how, CByteArray& answer);
+    // One attempt's receive, from `sent` for its window, longer while late answers keep coming.
+    Got Listen(std::uint64_t exchange, const Exchange& how, Clock::time_point begun, Clock::time_point sent,
+               Attempt& attempt, CByteArray& answer);
+    // Listens until no answer is awaited any more (see Transact).
+    Got Hold(std::uint64_t exchange, const Exchange& how, Clock::time_point begun, Attempt& attempt,
+             CByteArray& answer);
     void CollectRaw(const CByteVariant& bytes, unsigned short pollMs, bool stopAtFirst, CByteArray& answer);
     static void WatchThread(qvcom::LinkShared* shared);
 
@@ -153,4 +177,5 @@ private:
     std::atomic<unsigned short> m_nReceiveTimeOut;
     std::atomic<HWND> m_hReportWnd;
     std::atomic<unsigned short> m_nLastError;
+    std::atomic<unsigned char> m_nLastException{0};
 };

@@ -158,6 +158,6 @@ void CStateMonitor::OnConfirm() {
                                                    echoed))
         ++result.written;
     else
-        result.Failed(REG_MONITOR_ADDRESS);
+        CountFailedWrite(result, REG_MONITOR_ADDRESS);
     ConfirmWritten(result, TEXT_CAPTION);
 }

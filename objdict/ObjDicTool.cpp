@@ -4,6 +4,7 @@
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
+#include "core/TextFormat.h"
 #include "objdict/ObjDicToolInput.h"
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
@@ -18,6 +19,10 @@ using platform::gui::EN_CHANGE;
 namespace {
 
 constexpr int TEXT_TITLE = 43971;
+// The error field's text for a refusal (the error and exception codes), and the boxes of a write the
+// drive refused: its value (value, index, subindex) or the object (index, subindex).
+constexpr int TEXT_TOOL_REFUSED_CODE = 97351, TEXT_TOOL_VALUE_REFUSED = 97352,
+              TEXT_TOOL_OBJECT_REFUSED = 97353;
 constexpr ObjectAreaLayout kLayout{1335, 10, 64}; // labels: three per column, one per area
 constexpr ObjectAreaSet kAreas = {
     {IDC_ODT_WRITE_GROUP,
@@ -48,6 +53,7 @@ ToolTransfer ToolRead32(unsigned short reg) {
         const unsigned short error = link.GetLastErrors();
         t.ok = link.GetCurrentUseMode() == USE_MODE_ONLINE && (t.value != -1 || error == 0);
         t.error = t.ok ? 0 : (error ? error : -1);
+        t.refusal = link.GetLastException();
         return 0;
     });
     return t;
@@ -60,16 +66,20 @@ ToolTransfer ToolWrite32(unsigned short reg, std::int32_t value) {
         const unsigned short error = link.GetLastErrors();
         t.ok = link.GetCurrentUseMode() == USE_MODE_ONLINE && (t.value != -1 || error == 0);
         t.error = t.ok ? 0 : (error ? error : -1);
+        t.refusal = link.GetLastException();
         return 0;
     });
     return t;
 }
 
 std::string ToolErrorText(const ToolTransfer& first, const ToolTransfer& second) {
-    if (!first.ok)
-        return std::to_string(first.error);
-    if (!second.ok)
-        return std::to_string(second.error);
+    for (const ToolTransfer* t : {&first, &second}) {
+        if (t->ok)
+            continue;
+        if (t->refusal)
+            return Format(GetLangText(TEXT_TOOL_REFUSED_CODE), t->error, t->refusal);
+        return std::to_string(t->error);
+    }
     return {};
 }
 
@@ -158,6 +168,15 @@ void CObjDicTool::OnWrite() {
         valueWrite = ToolWrite32(REG_OD_WRITE_VALUE, *value);
     }
     SetDlgItemText(IDC_ODT_WRITE_ERROR, ToolErrorText(keyWrite, valueWrite));
+    // A refusal is told as such: the drive answered, and keeps what it held.
+    const std::string index = GetDlgItemText(IDC_ODT_WRITE_INDEX);
+    const std::string subIndex = GetDlgItemText(IDC_ODT_WRITE_SUBINDEX);
+    if (keyWrite.refusal)
+        Box(Format(GetLangText(TEXT_TOOL_OBJECT_REFUSED), index, subIndex), "", MB_ICONWARNING);
+    else if (valueWrite.refusal)
+        Box(Format(GetLangText(TEXT_TOOL_VALUE_REFUSED), GetDlgItemText(IDC_ODT_WRITE_DECIMAL), index,
+                   subIndex),
+            "", MB_ICONWARNING);
 }
 
 void CObjDicTool::ReadArea1() {

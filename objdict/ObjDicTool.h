@@ -45,15 +45,18 @@ constexpr int IDC_ODT_READ2 = 1256;
 constexpr int IDC_ODT_READ2_CONTINUOUS = 1264;
 
 // One 32-bit transfer of a tool in its turn of the request queue: the value read or echoed, and
-// the link's error code when it did not go through (-1 when no transaction could be made).
+// the link's error code when it did not go through (-1 when no transaction could be made), with
+// the exception code when the drive refused it.
 struct ToolTransfer {
     bool ok = false;
     std::int32_t value = -1;
     int error = -1;
+    unsigned char refusal = 0;
 };
 ToolTransfer ToolRead32(unsigned short reg);
 ToolTransfer ToolWrite32(unsigned short reg, std::int32_t value);
-// What an error-code field shows after transfers: empty when all went through.
+// What an error-code field shows after transfers: empty when all went through; the error code of
+// the first that did not, and that the drive refused it when it did.
 std::string ToolErrorText(const ToolTransfer& first, const ToolTransfer& second);
 
 class CObjDicTool : public CMyDialogEx {

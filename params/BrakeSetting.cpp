@@ -188,6 +188,8 @@ FieldWriteResult CBreakeSetting::WriteToDrive() {
             reg && g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, value, echoed);
         if (ok)
             ++result.written;
+        else if (reg)
+            CountFailedWrite(result, reg);
         else
             result.Failed(reg);
         return ok;

@@ -322,9 +322,10 @@ void CParaGuide::GoToStep(int step) {
         m_ControlModePage.Load();
     FieldWriteResult written;
     CDialogBase* left = WriteStepPage(step - 1, written);
-    if (written.invalid > 0) {
+    if (written.invalid > 0 || written.refused > 0) {
         // An entry that is no number keeps the wizard on the step of its page, the text as the user
-        // typed it, and nothing of the next step is read.
+        // typed it, and so does a value the drive refused (the page shows the drive's own value in
+        // its place); nothing of the next step is read.
         m_nStep = step - 1;
         SetNavigation(m_nStep);
         m_pages.Show(left);
@@ -372,7 +373,7 @@ void CParaGuide::GoToStep(int step) {
     default:
         break;
     }
-    // A stage whose writes did not all reach the drive warns once, naming them, and goes on.
+    // A stage whose writes the drive did not answer warns once, naming them, and goes on.
     ConfirmWritten(written, TEXT_CAPTION);
 }
 

@@ -97,10 +97,11 @@ std::string DriveSim::PortPath() const {
     return m_stablePath.empty() ? m_path : m_stablePath;
 }
 
-void DriveSim::InjectFault(Fault fault, int times, int param) {
+void DriveSim::InjectFault(Fault fault, int times, int param, int every) {
     std::lock_guard<std::mutex> lock(m_lock);
+    every = std::max(every, 1);
     for (int i = 0; i < times; ++i)
-        m_faults.push_back({fault, param});
+        m_faults.push_back({fault, param, 0, i % every == 0});
 }
 
 void DriveSim::InjectStrayFrame(int stray, int change, int times) {
@@ -202,7 +203,7 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
 
     std::size_t sameTimeTail = 0;
     PendingFault f;
-    if (TakeFault(f)) {
+    if (TakeFault(f) && f.spoils) {
         switch (f.fault) {
         case Fault::NoAnswer:
             if (exchangeObserver)

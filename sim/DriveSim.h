@@ -71,8 +71,10 @@ public:
     // Extra time between the end of a request and the start of its answer.
     void SetTurnaround(std::chrono::microseconds t) { m_turnaround = t; }
 
-    // The next `times` answers misbehave so.
-    void InjectFault(Fault fault, int times = 1, int param = -1);
+    // The next `times` answers misbehave so; with `every` above 1 only the first of every `every`
+    // of them does (the 1st, the every+1st, ...), and the others are answered as usual. A slow
+    // answer holds up the answers behind it: the drive answers one request after another.
+    void InjectFault(Fault fault, int times = 1, int param = -1, int every = 1);
     // The next `times` answers come as `stray` bytes of 0xFF followed by a well-formed frame whose
     // length differs from the answer's by `change` bytes (shorter when negative): its data are cut or
     // padded, its byte count (function 0x03) and its CRC fit, only its length is not the one asked.
@@ -95,6 +97,7 @@ private:
         Fault fault;
         int param;
         int stray = 0;
+        bool spoils = true; // false: this answer is given as usual
     };
 
     void Serve();

@@ -1,13 +1,14 @@
 // drive-sim: a simulated drive on a pseudo-terminal, until interrupted.
 //
 //   drive-sim [--baud N] [--format 8N1] [--station N] [--no-pacing] [--xk] [--unknown-motor]
-//             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM]]]...
+//             [--link PATH] [--ini FILE --com N] [--fault NAME[:TIMES[:PARAM[:EVERY]]]]...
 //             [--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write|:lost]]...
 //             [--alarm HEX]... [--scope-trigger MS] [--objdict [FLAGS]]
 //             [--no-pr] [--pr-fail-block K[:read|:write|:planes]]... [--test-never-confirms]
 //   drive-sim --series zel [--zel-code HEX] [--zel-protocol N] [--zel-firmware N] [--zel-features HEX]
 //             [--baud N] [--format 8N1] [--station N] [--no-pacing] [--link PATH] [--ini FILE --com N]
-//             [--fault NAME[:TIMES[:PARAM]]]... [--fail-register HEX[:read|:write|:lost]]... [--alarm HEX]...
+//             [--fault NAME[:TIMES[:PARAM[:EVERY]]]]... [--fail-register HEX[:read|:write|:lost]]...
+//             [--alarm HEX]...
 //             [--zel-command-fault save|reset:deaf|stuck]...
 //
 // It answers as a drive of the main series (PQV; --xk: an XK drive), with a motor of the program's
@@ -17,7 +18,9 @@
 // where the path is that link (by default drive-sim-COMn beside the settings file), so a drive
 // started again is found at the same path, as an adapter plugged back in. --fault spoils the
 // answers to the next TIMES requests (default 1): noanswer, badcrc, straybyte, extrabytes,
-// slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md). --io-count sets the
+// slowanswer, shortanswer, zerotail, pacedtail (PARAM as in sim/README.md); with EVERY only the
+// first of every EVERY of those answers is spoilt (slowanswer:3000:150:3: every third answer 150 ms
+// late, the drive answering one request after another). --io-count sets the
 // pin counts it reports; --fail-register leaves every request touching that register unanswered
 // (:lost: its writes are carried out, and their answers lost).
 // --alarm raises that alarm code at start (given more than once: in that order, the last one is the
@@ -61,7 +64,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: drive-sim [--baud N] [--format 8N1|8E1|8O1|8N2|7E1...] [--station N] "
                  "[--no-pacing] [--xk] [--unknown-motor] [--link PATH] [--ini FILE --com N] [--fault "
-                 "NAME[:TIMES[:PARAM]]]... "
+                 "NAME[:TIMES[:PARAM[:EVERY]]]]... "
                  "[--mode-mask HEX] [--io-count IN,OUT] [--fail-register HEX[:read|:write|:lost]]... "
                  "[--alarm HEX]...\n"
                  "       [--scope-trigger MS] [--objdict [FLAGS]] [--no-pr] [--pr-fail-block "
@@ -86,8 +89,8 @@ bool ParseFormat(const std::string& text, sim::LineFormat& f) {
     f.stopBits = text[2] - '0';
     return true;
 }
-// NAME[:TIMES[:PARAM]]
-bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& param) {
+// NAME[:TIMES[:PARAM[:EVERY]]]
+bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& param, int& every) {
     static const std::pair<const char*, sim::Fault> kNames[] = {
         {"noanswer", sim::Fault::NoAnswer},     {"badcrc", sim::Fault::BadCrc},
         {"straybyte", sim::Fault::StrayByte},   {"extrabytes", sim::Fault::ExtraBytes},
@@ -97,6 +100,7 @@ bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& par
     const std::string name = text.substr(0, colon);
     times = 1;
     param = -1;
+    every = 1;
     if (colon != std::string::npos) {
         char* end = nullptr;
         const char* rest = text.c_str() + colon + 1;
@@ -107,9 +111,16 @@ bool ParseFault(const std::string& text, sim::Fault& fault, int& times, int& par
         if (*end == ':') {
             rest = end + 1;
             const long p = std::strtol(rest, &end, 10);
-            if (end == rest || *end != '\0' || p < 0 || p > 100000)
+            if (end == rest || (*end != '\0' && *end != ':') || p < 0 || p > 100000)
                 return false;
             param = static_cast<int>(p);
+            if (*end == ':') {
+                rest = end + 1;
+                const long e = std::strtol(rest, &end, 10);
+                if (end == rest || *end != '\0' || e < 1 || e > 1000000)
+                    return false;
+                every = static_cast<int>(e);
+            }
         }
     }
     for (const auto& [n, f] : kNames)
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
     int com = 0;
     struct FaultRequest {
         sim::Fault fault;
-        int times, param;
+        int times, param, every;
     };
     std::vector<FaultRequest> faults;
     std::optional<std::uint32_t> modeMask;
@@ -228,7 +239,7 @@ int main(int argc, char** argv) {
             com = std::atoi(v);
         else if (a == "--fault" && (v = next())) {
             FaultRequest f{};
-            if (!ParseFault(v, f.fault, f.times, f.param))
+            if (!ParseFault(v, f.fault, f.times, f.param, f.every))
                 return Usage();
             faults.push_back(f);
         } else if (a == "--mode-mask" && (v = next())) {
@@ -357,7 +368,7 @@ int main(int argc, char** argv) {
         mainDrive->Test().SetNeverConfirms(testNeverConfirms);
     }
     for (const FaultRequest& f : faults)
-        drive.InjectFault(f.fault, f.times, f.param);
+        drive.InjectFault(f.fault, f.times, f.param, f.every);
     if (link.empty() && !ini.empty())
         link =
             (std::filesystem::absolute(ini).parent_path() / ("drive-sim-COM" + std::to_string(com))).string();

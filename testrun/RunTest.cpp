@@ -114,7 +114,7 @@ FieldWriteResult CPositionModeMore::WriteToDrive() {
             m_stiffness.Written();
             ++result.written;
         } else {
-            result.Failed(PARAM_STIFFNESS);
+            CountFailedWrite(result, PARAM_STIFFNESS);
         }
     } else {
         CountUnsent(m_stiffness.Value(), PARAM_STIFFNESS, result);

@@ -171,10 +171,10 @@ void CTestControls::SetPosition(int editId, unsigned short reg) {
     int echoed = 0;
     if (g_MultiConnect.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, reg, *value, echoed))
         return;
+    FieldWriteResult result;
+    CountFailedWrite(result, reg);
     // Not taken: the edit shows what the drive holds, not the position that did not arrive.
     ShowPosition(editId, reg);
-    FieldWriteResult result;
-    result.Failed(reg);
     MessageBoxExW(m_dialog->GetSafeHwnd(), ConfirmWarningText(ConfirmWarningFor(result)),
                   m_dialog->window()->windowTitle().toStdString(), MB_ICONWARNING, GetLangId());
 }

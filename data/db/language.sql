@@ -201,7 +201,11 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43804, '未定义功
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97106, '驱动器未接受全部设置值，或有数值未能读取。请检查数值和连接后重新写入。', 'The drive did not take every value, or a value could not be read. Check the values and the connection, then write them again.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97300, '以下输入不是有效数值，未写入：', 'Not a number, not written:');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97302, '%s：允许范围 %s 至 %s。', '%s: from %s to %s.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97301, '驱动器未接受以下数值（超出驱动器的范围，或无应答），驱动器保留原值：', 'Not taken by the drive (beyond its limits, or no answer); the drive keeps its own value:');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97301, '驱动器无应答，以下数值未写入或未经驱动器确认：', 'No answer from the drive; not written, or not confirmed by the drive:');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97350, '驱动器拒绝了以下数值（例如超出其范围），驱动器保留原值：', 'Refused by the drive (beyond its limits, for example); the drive keeps its own value:');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97351, '%d：驱动器拒绝（异常代码 %d）', '%d: refused by the drive (exception %d)');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97352, '驱动器拒绝了数值 %s（对象 %s，子索引 %s），驱动器保留原值。', 'The drive refused the value %s for object %s, sub-index %s; the drive keeps its own value.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97353, '驱动器拒绝了对象 %s（子索引 %s）：驱动器没有该对象，或不允许访问。', 'The drive refused object %s, sub-index %s: it has no such object, or does not allow access to it.');
 -- a value the drive did not take, and why: its name, the value and the range the drive allows
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97203, '%s = %s 超出驱动器的限值（%s 至 %s）', '%s = %s is beyond the drive''s limits (%s to %s)');
 

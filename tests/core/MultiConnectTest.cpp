@@ -174,6 +174,39 @@ TEST_F(MultiConnectIntegration, AWriteTakesOnlyTheEchoOfItsOwnValue) {
     EXPECT_EQ(main.Parameter(13).value, 300);
 }
 
+// A value the drive refuses (exception 03, beyond its limits) is told apart from one it does not
+// answer, by each thread for its own last access; a refusal was an answer, a silence was not.
+TEST_F(MultiConnectIntegration, ARefusalIsToldApartFromSilenceByEachThread) {
+    main.SetLimitAndBrakeValues();
+    const unsigned short torqueLimit = 0x80 * 0 + 2 * 13 + 1; // Pr0.13, 0 .. 500
+    int echoed = 0;
+    const unsigned unansweredBefore = CMultiConnect::UnansweredOnThisThread();
+    EXPECT_FALSE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit, 600, echoed));
+    EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 3);
+    EXPECT_EQ(CMultiConnect::UnansweredOnThisThread(), unansweredBefore);
+    EXPECT_EQ(main.Parameter(13).value, 300);
+
+    // Another thread meets a silent drive meanwhile: its own last access was not refused.
+    std::thread other([&] {
+        drive.InjectFault(sim::Fault::NoAnswer, 3);
+        const unsigned before = CMultiConnect::UnansweredOnThisThread();
+        EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit), -1);
+        EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 0);
+        EXPECT_EQ(CMultiConnect::UnansweredOnThisThread(), before + 1);
+    });
+    other.join();
+    EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 3);
+
+    // A value the drive takes leaves no refusal, and neither does an access without a transport.
+    EXPECT_TRUE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit, 400, echoed));
+    EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 0);
+    EXPECT_FALSE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit, 600, echoed));
+    arbiter.m_ConnectType = CONNECT_USB;
+    EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit), -1);
+    EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 0);
+    arbiter.m_ConnectType = CONNECT_RS232;
+}
+
 TEST_F(MultiConnectIntegration, ConnectionTypesWithoutTransportMakeNoTraffic) {
     for (int type : {0, CONNECT_USB, CONNECT_ETHERCAT}) {
         arbiter.m_ConnectType = type;

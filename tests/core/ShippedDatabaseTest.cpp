@@ -186,9 +186,12 @@ TEST_F(ShippedDatabase, SimulatedDrivesKeepTheLimitsOfTheirDefinitions) {
 }
 
 // The texts that name what a drive or a page refused: in both languages, with the arguments they
-// take (the parameter's name and limits in 97302).
+// take (the parameter's name and limits in 97302, the value and the object in 97352 and 97353, the
+// error and the exception code in 97351).
 TEST_F(ShippedDatabase, TextsOfTheRefusals) {
-    for (int id : {97106, 97300, 97301, 97302}) {
+    const std::map<int, std::pair<std::size_t, std::size_t>> arguments = {
+        {97302, {3, 0}}, {97351, {0, 2}}, {97352, {3, 0}}, {97353, {2, 0}}};
+    for (int id : {97106, 97300, 97301, 97302, 97350, 97351, 97352, 97353}) {
         CADORecordset& rs = g_Ado.OpenRecordset("Select CHINESE, ENGLISH From LanguageTable Where LanId = " +
                                                 std::to_string(id));
         ASSERT_FALSE(rs.IsEOF()) << id;
@@ -198,14 +201,18 @@ TEST_F(ShippedDatabase, TextsOfTheRefusals) {
         EXPECT_FALSE(chinese.empty()) << id;
         EXPECT_FALSE(english.empty()) << id;
         EXPECT_NE(chinese, english) << id;
-        const auto count = [](const std::string& s) {
+        const auto count = [](const std::string& s, const char* argument) {
             std::size_t n = 0;
-            for (std::size_t at = s.find("%s"); at != std::string::npos; at = s.find("%s", at + 2))
+            for (std::size_t at = s.find(argument); at != std::string::npos; at = s.find(argument, at + 2))
                 ++n;
             return n;
         };
-        EXPECT_EQ(count(chinese), id == 97302 ? 3u : 0u) << id;
-        EXPECT_EQ(count(english), id == 97302 ? 3u : 0u) << id;
+        const auto expected =
+            arguments.contains(id) ? arguments.at(id) : std::pair<std::size_t, std::size_t>{};
+        for (const std::string& text : {chinese, english}) {
+            EXPECT_EQ(count(text, "%s"), expected.first) << id;
+            EXPECT_EQ(count(text, "%d"), expected.second) << id;
+        }
     }
 }
 

@@ -274,6 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fixture& fx = *g_fixture;
     CQVCOM& link = fx.link;
     fx.terminal.Clear();
+    // Each input meets a line opened afresh: no answer awaited from an earlier input's requests.
+    link.CloseCom();
+    if (link.OpenCom() != 1)
+        fuzz::Fail(__FILE__, __LINE__, "OpenCom", fx.terminal.path);
 
     // Right answers for the later attempts.
     const Bytes read16 = WithCrc({kStation, 0x03, 0x02, 0x5A, 0xA5});
@@ -294,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     switch (member) {
     case 0:
-        RunValueMember("ReadAddressValue", 8, {7, -1}, 3, 2, answer, read16, repeat,
+        RunValueMember("ReadAddressValue", 8, {7, 0x03}, 3, 2, answer, read16, repeat,
                        [](CQVCOM& l) { return l.ReadAddressValue(kStation, kRegister); });
         break;
     case 1:

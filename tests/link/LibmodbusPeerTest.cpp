@@ -1,115 +1,24 @@
 // CQVCOM against libmodbus as the slave: reads and writes of the standard function codes must be
 // understood by a peer that shares no code with the link, and its answers must be read right.
+#include "LibmodbusSlave.h"
 #include "LinkFixture.h"
 #include "link/ModbusFrame.h"
-#include "sim/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
-#include <modbus.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+using testutil::LibmodbusSlave;
 using testutil::TempDir;
 
 namespace {
 
 constexpr unsigned char kStation = 5;
 constexpr unsigned char kComNumber = 7;
-constexpr int kMappedRegisters = 1024;
-
-// libmodbus answering as station `station` on the master side of a pseudo-terminal of its own;
-// the program opens Path(). The register mapping is shared with the serving thread, so the test
-// reaches it only through Get and Set.
-class LibmodbusSlave {
-public:
-    explicit LibmodbusSlave(unsigned char station) : m_station(station) {}
-    ~LibmodbusSlave() { Stop(); }
-    LibmodbusSlave(const LibmodbusSlave&) = delete;
-    LibmodbusSlave& operator=(const LibmodbusSlave&) = delete;
-
-    bool Start() {
-        if (!m_pty.Open())
-            return false;
-        m_master = m_pty.Master();
-        m_path = m_pty.Path();
-        m_map = modbus_mapping_new(0, 0, kMappedRegisters, 0);
-        if (!m_map || !NewContext())
-            return false;
-        m_thread = std::thread(&LibmodbusSlave::Serve, this);
-        return true;
-    }
-
-    void Stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_ctx)
-            modbus_free(m_ctx);
-        if (m_map)
-            modbus_mapping_free(m_map);
-        m_pty.Close();
-        m_ctx = nullptr;
-        m_map = nullptr;
-        m_master = -1;
-    }
-
-    const std::string& Path() const { return m_path; }
-
-    std::uint16_t Get(int reg) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_map->tab_registers[reg];
-    }
-    void Set(int reg, std::uint16_t value) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_map->tab_registers[reg] = value;
-    }
-
-private:
-    bool NewContext() {
-        if (m_ctx)
-            modbus_free(m_ctx); // does not close the socket it was given
-        m_ctx = modbus_new_rtu(m_path.c_str(), 38400, 'N', 8, 1);
-        if (!m_ctx)
-            return false;
-        // libmodbus works on the terminal's master side directly instead of opening a device.
-        if (modbus_set_socket(m_ctx, m_master) != 0 || modbus_set_slave(m_ctx, m_station) != 0)
-            return false;
-        // A short wait for requests lets the serving thread see the stop flag.
-        return modbus_set_indication_timeout(m_ctx, 0, 20'000) == 0;
-    }
-
-    // Answers requests until stopped. After a request for another station (0 from
-    // modbus_receive) libmodbus takes the next frame for that station's answer and drops it; no
-    // other station answers on this line, so the slave starts afresh and sees the next request.
-    void Serve() {
-        std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-        while (!m_stop) {
-            int length = modbus_receive(m_ctx, request);
-            if (length > 0) {
-                std::lock_guard<std::mutex> lock(m_lock);
-                modbus_reply(m_ctx, request, length, m_map);
-            } else if (length == 0 && !NewContext()) {
-                return;
-            }
-        }
-    }
-
-    unsigned char m_station;
-    sim::PseudoTerminal m_pty;
-    int m_master = -1;
-    std::string m_path;
-    modbus_t* m_ctx = nullptr;
-    modbus_mapping_t* m_map = nullptr;
-    std::mutex m_lock;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
+constexpr int kMappedRegisters = LibmodbusSlave::kMappedRegisters;
 
 // A register pattern whose words differ in both bytes from one register to the next.
 std::uint16_t Pattern(int reg, std::uint16_t seed) {

@@ -55,7 +55,8 @@ TEST_F(QVCOMBigReadIntegration, WholeFramesOf200And400Registers) {
 }
 
 // Station, function, length and CRC decide; a short answer is retried without a report, a frame of
-// another length, an exception answer or zero bytes behind the frame fail the CRC test.
+// another length or zero bytes behind the frame fail the CRC test, an exception answer fails as no
+// answer with its code kept.
 TEST_F(QVCOMBigReadIntegration, OnlyAWholeFrameOfTheAskedLengthIsTaken) {
     struct Row {
         const char* what;
@@ -74,8 +75,9 @@ TEST_F(QVCOMBigReadIntegration, OnlyAWholeFrameOfTheAskedLengthIsTaken) {
          Codes(3, COM_ERR_CRC), 3},
         {"wrong CRC, then whole", 400, [&] { drive.InjectFault(Fault::BadCrc, 1); }, true, Codes{COM_ERR_CRC},
          2},
-        // A read of no register is answered with exception 03: five bytes, as long as the frame asked.
-        {"exception answer", 0, [] {}, false, Codes(3, COM_ERR_CRC), 3},
+        // A read of no register is answered with exception 03: five bytes, as long as the frame
+        // asked, yet no frame of the answer.
+        {"exception answer", 0, [] {}, false, Codes(3, COM_ERR_NO_ANSWER), 3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -90,7 +92,8 @@ TEST_F(QVCOMBigReadIntegration, OnlyAWholeFrameOfTheAskedLengthIsTaken) {
             EXPECT_TRUE(qvcom::CrcMatches(frame.Bytes()));
         }
         EXPECT_EQ(reports.Take(), r.reports);
-        EXPECT_EQ(link.GetLastErrors(), r.reports.empty() ? 0 : COM_ERR_CRC);
+        EXPECT_EQ(link.GetLastErrors(), r.taken || r.reports.empty() ? 0 : r.reports.back());
+        EXPECT_EQ(link.GetLastException(), r.count == 0 ? 3 : 0);
         EXPECT_EQ(drive.RequestCount() - before, r.requests);
         drive.ClearFaults();
     }

@@ -161,12 +161,9 @@ TEST_F(QVCOMTransactionIntegration, StrayByteBeforeTheAnswer) {
     drive.Registers().DefineWide(11, 10);
     drive.Registers().Set(11, 0x0C0D);
 
-    // Without resynchronisation the answer must begin with the first byte received.
-    drive.InjectFault(Fault::StrayByte, 3);
-    EXPECT_EQ(link.ReadAddressValue(kStation, 10), -1);
-    EXPECT_EQ(reports.Take(), Codes(3, COM_ERR_CRC));
-
-    // The others move the answer to the front and take it.
+    // Every member skips it and takes the answer behind it.
+    drive.InjectFault(Fault::StrayByte, 1);
+    EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x0A0B);
     drive.InjectFault(Fault::StrayByte, 1);
     EXPECT_EQ(link.FindDrive(kStation, 10), 0x0A0B);
     drive.InjectFault(Fault::StrayByte, 1);
@@ -216,10 +213,11 @@ TEST_F(QVCOMTransactionIntegration, OnlyAFrameOfTheExpectedLengthIsAnAnswer) {
         long long result;
         unsigned short code; // of every attempt; 0: the first attempt succeeds
     } rows[] = {
-        // No resynchronisation: the answer must begin with the first byte and be of its length.
+        // Expected length 7: a 9-byte frame of a 32-bit value is no 16-bit answer.
         {"ReadAddressValue", 0, +2, -1, COM_ERR_CRC},
-        {"ReadAddressValue", 1, 0, -1, COM_ERR_CRC},
+        {"ReadAddressValue", 1, 0, 0x0A0B, 0},
         {"ReadAddressValue", 2, -2, -1, COM_ERR_CRC},
+        // No resynchronisation: the answer must begin with the first byte and be of its length.
         {"WriteCmdBuffer", 0, +2, -1, COM_ERR_CRC},
         {"WriteCmdBuffer", 2, 0, -1, COM_ERR_CRC},
         // Expected length 7.
@@ -299,12 +297,14 @@ TEST_F(QVCOMTransactionIntegration, TailPacedAfterAnAnswerNeverReachesTheNextOne
     }
 }
 
-TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndKeepsTheEarlierError) {
+// The failed attempts are reported; the success leaves no error, so that a caller does not take
+// the value for a failure.
+TEST_F(QVCOMTransactionIntegration, LaterAttemptSucceedsAndLeavesNoError) {
     drive.Registers().Set(3, 33);
     drive.InjectFault(Fault::NoAnswer);
     drive.InjectFault(Fault::BadCrc);
     EXPECT_EQ(link.ReadAddressValue(kStation, 3), 33);
-    EXPECT_EQ(link.GetLastErrors(), COM_ERR_CRC);
+    EXPECT_EQ(link.GetLastErrors(), 0);
     EXPECT_EQ(reports.Take(), (Codes{COM_ERR_NO_ANSWER, COM_ERR_CRC}));
 
     // A slow answer that still comes within the window is no failure.

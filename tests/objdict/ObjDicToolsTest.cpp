@@ -11,6 +11,7 @@
 #include "common/EventLoop.h"
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
+#include "core/TextFormat.h"
 #include "link/QVCOM.h"
 #include "objdict/ObjDicToolInput.h"
 #include "params/ui/DrivePageFixture.h"
@@ -412,18 +413,23 @@ TEST_F(ObjDicTools, ObjectToolReadsAndWritesTheDrivesObjectsByIndexAndSubindex) 
     page.OnWrite();
     EXPECT_EQ(Pr(0, 1), 9);
 
-    // An object the drive lacks, or cannot write, is refused by the drive: the error shows.
+    // An object the drive lacks, or cannot write, is refused by the drive (exception 04): the error
+    // says so, and a write the user made says so in a box.
+    const std::string refused = Format(GetLangText(97351), COM_ERR_NO_ANSWER, 4);
     Edit(page, IDC_ODT_READ2_INDEX, "5FFF");
     page.ReadArea2();
     EXPECT_EQ(Text(page, IDC_ODT_READ2_DECIMAL), "-1");
-    EXPECT_NE(Text(page, IDC_ODT_READ2_ERROR), "");
+    EXPECT_EQ(Text(page, IDC_ODT_READ2_ERROR), refused);
+    EXPECT_TRUE(folder.boxes.empty());
     const std::int32_t status = ObjectValue(0x6041, 0);
     Edit(page, IDC_ODT_WRITE_INDEX, "6041");
     Edit(page, IDC_ODT_WRITE_DECIMAL, "0");
     page.OnWrite();
-    EXPECT_NE(Text(page, IDC_ODT_WRITE_ERROR), "");
+    EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), refused);
     EXPECT_EQ(ObjectValue(0x6041, 0), status);
-    EXPECT_TRUE(folder.boxes.empty());
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97352), "0", "6041", "00"));
+    EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
 }
 
 TEST_F(ObjDicTools, ObjectToolRefusesTextsOfTheWrongKindBeforeSending) {
@@ -520,12 +526,15 @@ TEST_F(ObjDicTools, ObjectToolReadsStopWhenTheDriveDoesNotTakeTheKey) {
         ExpectReadingStopsOnRefusedWrite(page, a.key, a.box, a.timer);
         EXPECT_EQ(Text(page, a.error), std::to_string(COM_ERR_NO_ANSWER));
     }
-    // A value beyond its object's limits is not taken either: the error shows, the object keeps its value.
+    EXPECT_TRUE(folder.boxes.empty());
+    // A value beyond its object's limits is refused by the drive (exception 03): the error and a box
+    // say so, the object keeps its value.
     Edit(page, IDC_ODT_WRITE_DECIMAL, "11"); // 6060h takes -128..10
     page.OnWrite();
-    EXPECT_NE(Text(page, IDC_ODT_WRITE_ERROR), "");
+    EXPECT_EQ(Text(page, IDC_ODT_WRITE_ERROR), Format(GetLangText(97351), COM_ERR_NO_ANSWER, 3));
     EXPECT_EQ(ObjectValue(0x6060, 0), 8);
-    EXPECT_TRUE(folder.boxes.empty());
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97352), "11", "6060", "00"));
 }
 
 // Both tools in both languages: their texts, whole.

@@ -90,7 +90,11 @@ TEST_P(SilentDrive, HoldsTheWindowNoMoreThanATenthOfTheTime) {
         identity.odPresent = 1;
         identity.featureFlags = 0x0005;
     }
-    auto* page = env.Open<CMyDialogEx>(p.pageId, identity);
+    // The object tool's drive has the objects it keys, so that only the silence fails its reads.
+    auto* page = env.Open<CMyDialogEx>(p.pageId, identity, [&] {
+        if (p.pageId == CObjDicTool::kPageId)
+            env.main->EnableOdTools();
+    });
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 30000));
     if (p.start)

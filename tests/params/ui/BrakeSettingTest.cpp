@@ -239,7 +239,7 @@ TEST_F(BrakeSetting, WriteTheDriveDoesNotTakeWarnsAndKeepsTheBrakeWhereItWas) {
     Pick(*page, kOutputs, 5);
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {Output(5)}));
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {Output(5)}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(45000));
     EXPECT_EQ(Functions(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
@@ -261,7 +261,7 @@ TEST_P(BrakeOldOutputRefused, ClearedByTheNextConfirm) {
     Pick(*page, kOutputs, choose);
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {Output(3)}));
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {Output(3)}));
     EXPECT_EQ(Functions(), (std::vector<int>{1, 2, 3, 4, choose == 5 ? 3 : 5, 6}));
 
     main->MendAllRegisters();

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -101,9 +102,14 @@ protected:
         else
             m_writes.push_back({reg, 0x7FFFFFFF}); // any other write is unexpected
     }
+    // The registers read, a read the link made again right after itself counted once: the link
+    // asks again when the answer it got may have been the late one of a request the drive had left
+    // unanswered.
     std::vector<unsigned short> Reads() {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_reads;
+        std::vector<unsigned short> reads = m_reads;
+        reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
+        return reads;
     }
     Pages Writes() {
         std::lock_guard<std::mutex> lock(m_lock);

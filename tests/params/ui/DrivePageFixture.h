@@ -131,10 +131,14 @@ public:
     }
 
     // The text of a confirm's warning `text` naming the values at `fields`: the entries that are no
-    // number (text 39141) or the values the drive did not take.
+    // number (text 39141) or the values the drive did not answer for.
     static std::string Warning(int text, const std::vector<unsigned short>& fields = {}) {
-        return text == 39141 ? ConfirmWarningText({text, 0, fields, {}})
-                             : ConfirmWarningText({text, 0, {}, fields});
+        return text == 39141 ? ConfirmWarningText({text, 0, fields, {}, {}})
+                             : ConfirmWarningText({text, 0, {}, fields, {}});
+    }
+    // The same naming the values at `fields` that the drive refused.
+    static std::string Refused(int text, const std::vector<unsigned short>& fields) {
+        return ConfirmWarningText({text, 0, {}, {}, fields});
     }
 
     // The only box shown was the question whether to save the parameters.

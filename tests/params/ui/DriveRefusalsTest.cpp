@@ -212,7 +212,7 @@ TEST_P(PageRefusals, NameTheValueTheDriveDidNotTakeAndShowTheDrivesValueAgain) {
 
     ASSERT_EQ(folder.boxes.size(), 1u) << folder.boxes[0].text;
     EXPECT_EQ(folder.boxes[0].text,
-              c.refusedBeforeWriting ? c.refusedBeforeWriting() : Warning(97106, {c.address}));
+              c.refusedBeforeWriting ? c.refusedBeforeWriting() : Refused(97106, {c.address}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(c.caption));
     EXPECT_EQ(folder.boxes[0].type, MB_ICONWARNING);
     EXPECT_EQ(main->Object(c.address), before);
@@ -246,7 +246,7 @@ TEST_F(DriveRefusals, ANumberRefusedBesideAnEntryThatIsNoNumberIsNamedToo) {
     folder.boxes.clear();
     Click(*page, 1125);
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, ConfirmWarningText({39141, 0, {P(5, 22)}, {P(0, 13)}}));
+    EXPECT_EQ(folder.boxes[0].text, ConfirmWarningText({39141, 0, {P(5, 22)}, {}, {P(0, 13)}}));
     EXPECT_EQ(main->Object(P(0, 13)), 300);
     EXPECT_EQ(main->Object(P(5, 22)), 250);
 }

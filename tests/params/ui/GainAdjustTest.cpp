@@ -361,7 +361,7 @@ TEST_F(GainAdjust, ConfirmWarnsWhenTheDriveDoesNotTakeEverything) {
     Type(page->m_ShockPage, 1183, "10");
     ConfirmAndWait();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {PARAM_ADDRESS_RULE(2, 22)}));
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {PARAM_ADDRESS_RULE(2, 22)}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(44300));
     EXPECT_EQ(Pr(2, 14), 10);
 

@@ -328,7 +328,7 @@ TEST_F(IoSetting, OkWhoseWritesFailWarnsOnceAndOffersNoSave) {
     main->FailRegister(out2, MainDrive::Access::Write, Refusal::Exception);
     PressOk();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, ConfirmWarningText({97106, 0, {}, {in1, out2}}));
+    EXPECT_EQ(folder.boxes[0].text, ConfirmWarningText({97106, 0, {}, {}, {in1, out2}}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(43800));
 }
 

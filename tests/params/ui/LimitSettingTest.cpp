@@ -260,7 +260,7 @@ TEST_F(LimitSetting, ConfirmWarnsOnceWhenTheDriveDoesNotTakeEverything) {
     Type(sub, kLimit1, "200");
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {kPr0_13, kPr5_22}));
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {kPr0_13, kPr5_22}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(44500));
     EXPECT_EQ(Pr(0, 13), 300);
 

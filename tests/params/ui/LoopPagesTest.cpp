@@ -188,7 +188,7 @@ TEST_F(LoopPages, FailedReadsAreNotWrittenBack) {
     Type(*page, 1140, "3000");
     Confirm();
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Warning(97106, {PARAM_ADDRESS_RULE(2, 1)}));
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {PARAM_ADDRESS_RULE(2, 1)}));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(45040));
 }
 

@@ -450,7 +450,7 @@ TEST_F(MotorPages, MotorPageWarnsInsteadOfOfferingTheSaveWhenAValueIsNotWritten)
     ASSERT_EQ(Boxes().size(), 1u);
     // The entry that is no number comes first; the value the drive refused is named as well.
     EXPECT_EQ(Boxes()[0].text,
-              ConfirmWarningText({39141, 0, {PARAM_ADDRESS_RULE(7, 5)}, {PARAM_ADDRESS_RULE(7, 23)}}));
+              ConfirmWarningText({39141, 0, {PARAM_ADDRESS_RULE(7, 5)}, {}, {PARAM_ADDRESS_RULE(7, 23)}}));
     EXPECT_EQ(Boxes()[0].caption, GetLangText(39128));
     EXPECT_EQ(Boxes()[0].type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
 }
@@ -557,7 +557,7 @@ TEST_F(MotorPages, EncoderWindowReportsAValueItCouldNotWrite) {
     main->FailRegister(PARAM_ADDRESS_RULE(5, 20), MainDrive::Access::Write, Refusal::NoAnswer);
     page->OnOK();
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, ConfirmWarningText({97106, 0, {}, {PARAM_ADDRESS_RULE(5, 20)}}));
+    EXPECT_EQ(Boxes()[0].text, ConfirmWarningText({97106, 0, {}, {PARAM_ADDRESS_RULE(5, 20)}, {}}));
     EXPECT_EQ(Boxes()[0].caption, GetLangText(44400));
 }
 

@@ -474,6 +474,35 @@ TEST_F(Wizard, AnEntryThatIsNoNumberKeepsTheWizardOnItsStep) {
     EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
 }
 
+// A value the drive refuses (beyond its limits) keeps the wizard on its step too: the box names the
+// field as refused, the page shows what the drive holds, and nothing of the next step is read. Once
+// the value is one the drive takes, Next goes on.
+TEST_F(Wizard, AValueTheDriveRefusesKeepsTheWizardOnItsStep) {
+    ASSERT_TRUE(OpenWizard());
+    for (int i = 0; i < 4; ++i)
+        Next();
+    ASSERT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "9000000"); // Pr0.08: 0 .. 8388608
+    Next();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Refused(97106, {P(0, 8)}));
+    EXPECT_NE(folder.boxes[0].text.find(GetLangText(97350)), std::string::npos);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(43736));
+    EXPECT_EQ(page->Step(), 4);
+    EXPECT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    EXPECT_FALSE(page->m_FreqDivPage.IsLoaded());
+    EXPECT_EQ(page->m_ElectGearPage.GetDlgItemText(CGuideElectGearSel::IDC_PULSES_EDIT), "10000");
+    EXPECT_EQ(Pr(0, 8), 10000);
+
+    folder.boxes.clear();
+    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "8000");
+    Next();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(Pr(0, 8), 8000);
+    EXPECT_EQ(page->Step(), 5);
+    EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
+}
+
 // The save page's picture saves on the page's worker and reports; a save that never ends keeps the
 // window alive, refuses closing, and the finish then stays open with its failure.
 TEST_F(Wizard, SavesWaitOnTheWorkerAndTheFinishStaysOpenWhenTheSaveFails) {
