@@ -2,7 +2,8 @@
 // unplugged and plugged back in: the test pages show the servo and run state as unknown while the
 // drive cannot be reached, say so of every press the drive did not take, and show the drive's own
 // state when it is back; the status monitor shows nothing it has not read since the loss; the
-// status bar shows the servo the test mode switched on.
+// status bar shows the servo the test mode switched on; and a page whose worker waits for a
+// triggered scope frame closes when another drive is found behind the adapter.
 #include "ProgramFolder.h"
 #include "app/App.h"
 #include "app/Connect.h"
@@ -11,9 +12,12 @@
 #include "common/EventLoop.h"
 #include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "monitor/StateMonitor.h"
 #include "platform/SerialScan.h"
+#include "scope/ScopeDisplay.h"
+#include "scope/ScopeRegisters.h"
 #include "sim/MainDrive.h"
 #include "testrun/InertiaTest.h"
 #include "testrun/RunTest.h"
@@ -24,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -210,6 +217,49 @@ TEST_F(LinkLoss, TheStatusMonitorShowsNothingItHasNotReadSinceTheLoss) {
     PlugBackIn();
     EXPECT_TRUE(WaitFor([&] { return !cell(IDC_MONITOR_STATE_LIST, 41, 1).empty(); }, 3000));
     EXPECT_EQ(cell(IDC_MONITOR_INPUT_LIST, 0, 3), "ON");
+}
+
+// A frame triggered on the drive is awaited without a time limit. Another drive behind the adapter
+// ends the connection, and the pages with it: the wait ends with the scope's worker, and the window
+// goes on. (Should it freeze, a watchdog ends the wait through the page's own stop flag after 20 s
+// and the test fails.)
+TEST_F(LinkLoss, AnotherDriveFoundDuringATriggeredScopeWaitClosesThePageWithoutFreezing) {
+    drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
+    window->OpenPage(CScopeDisplay::kPageId);
+    auto* scope = dynamic_cast<CScopeDisplay*>(window->FindPage(CScopeDisplay::kPageId));
+    ASSERT_NE(scope, nullptr);
+    auto* channel = scope->Item<QComboBox>(CScopeDisplay::IDC_CHANNEL1);
+    channel->setCurrentIndex(1);
+    emit channel->activated(1);
+    scope->Item<QAbstractButton>(CScopeDisplay::IDC_START_STOP)->click();
+    ASSERT_TRUE(scope->IsSampling());
+    ASSERT_TRUE(WaitFor([&] { return main->ScopeArmed(); }, 3000));
+    Unplug();
+    ASSERT_TRUE(scope->IsSampling()); // the wait goes on through the loss
+
+    sim::DriveSim xk;
+    sim::MainDrive xkMain{xk, sim::XkIdentity()};
+    xk.SetStablePath(folder.dir / "ttyUSB-sim");
+    xk.SetPacing(false);
+    std::atomic<bool> told{false}, frozen{false};
+    std::thread watchdog([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!told && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!told) {
+            frozen = true;
+            scope->m_StopFlag = 1;
+        }
+    });
+    ASSERT_TRUE(xk.Start());
+    const bool shown = WaitFor([&] { return !folder.boxes.empty(); }, 15000);
+    told = true;
+    watchdog.join();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(frozen);
+    EXPECT_EQ(folder.boxes[0].caption, GetLangText(39100));
+    EXPECT_TRUE(WaitFor([&] { return !scope->IsSampling() && !scope->isVisible(); }, 2000));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
 }
 
 } // namespace
