@@ -99,20 +99,25 @@ BOOL CInertiaTest::OnInitDialog() {
     m_fields.AddEdit(IDC_TEST_RUNS, PR_RUNS);
     m_controls.Bind(*this);
     // Motion only when a status read shows test mode on; found on, its alarm watch runs too.
-    const bool on = IsTestModeOn(ReadTestStatus());
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    const bool on = IsTestModeOn(status);
     if (on)
         SetTimer(TIMER_ALARM, 500);
     PlaceOnPageArea();
     ShowStage(on ? 2 : 1);
-    RefreshFromDrive(on);
+    RefreshFromDrive(status);
     return TRUE;
 }
 
-void CInertiaTest::RefreshFromDrive(bool testModeOn) {
+void CInertiaTest::RefreshFromDrive(const std::optional<std::uint16_t>& status) {
     m_fields.LoadAll();
     m_controls.RefreshPosition();
     m_controls.RefreshTestPositions();
-    SetServoState(testModeOn);
+    // A status that could not be read shows the servo as not known.
+    if (status)
+        SetServoState(IsTestModeOn(status));
+    else
+        ShowStateUnknown();
     SetTimer(TIMER_REFRESH, 200);
 }
 

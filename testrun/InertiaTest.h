@@ -7,6 +7,9 @@
 #include "app/SettingPage.h"
 #include "testrun/TestControls.h"
 
+#include <cstdint>
+#include <optional>
+
 class CInertiaTest : public CMyDialogEx {
 public:
     static constexpr int kPageId = 231;
@@ -39,8 +42,9 @@ protected:
     void OnLinkRegained() override { RefreshState(); }
 
 private:
-    // The parameters and positions from the drive, the servo state as the status word shows it.
-    void RefreshFromDrive(bool testModeOn);
+    // The parameters and positions from the drive, the servo state as the status word `status`
+    // shows it (none: not read).
+    void RefreshFromDrive(const std::optional<std::uint16_t>& status);
     void EnableJogControls(bool on);
     void EnableMotionControls(bool on);
     void SetServoState(bool on);

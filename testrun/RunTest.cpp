@@ -239,7 +239,11 @@ void CTestPositionMode::RefreshFromDrive() {
         SetDlgItemText(IDC_TEST_INERTIA_RATIO, "0");
     m_controls.RefreshPosition();
     m_controls.RefreshTestPositions();
-    SetServoState(IsTestModeOn(ReadTestStatus()));
+    // A status that could not be read shows the servo as not known.
+    if (const std::optional<std::uint16_t> status = ReadTestStatus())
+        SetServoState(IsTestModeOn(status));
+    else
+        ShowStateUnknown();
     SetTimer(TIMER_REFRESH, 200);
 }
 

@@ -57,6 +57,9 @@ TEST(TestPagesIntegration, ServoButtonFollowsTheStatusWord) {
             SCOPED_TRACE(std::string(Name(kind)) + " " + c.name);
             TestPage t(kind);
             ASSERT_TRUE(t.Open({}, [&] { c.drive(*t.env.main); }));
+            if (std::string(c.name) == "unreadable") { // shown as not known from the start
+                EXPECT_FALSE(t.Shown(IDC_TEST_SERVO_OFF_PIC));
+            }
             t.Click(IDC_TEST_SERVO);
             if (c.box) {
                 ASSERT_EQ(t.env.folder.boxes.size(), 1u);
