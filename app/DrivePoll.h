@@ -22,6 +22,8 @@ public:
     bool Poll(const std::function<void()>& reads);
     // The next tick reads again, whatever the last one met (the user asked for a read).
     void Resume() { m_bBackingOff = false; }
+    // The drive answers again after a lost connection: the next tick of every poll reads.
+    static void ResumeAll();
     // The last reads went unanswered: the reads rest until ResumesAt().
     bool IsBackingOff() const { return m_bBackingOff; }
     Clock::time_point ResumesAt() const { return m_resumeAt; }
@@ -29,4 +31,5 @@ public:
 private:
     bool m_bBackingOff = false;
     Clock::time_point m_resumeAt{};
+    unsigned m_resumeCount = 0; // ResumeAll calls counted when the rest began
 };

@@ -156,6 +156,11 @@ private:
 
     unsigned m_nPollSuccesses = 100;
     unsigned m_nPollFailures = 0;
+    // The pages were told that the connection is lost (or was ended) and not yet that the drive
+    // answers again.
+    bool m_bLinkShownLost = false;
+    // Tells every open page the link's state (WM_LINK_STATE) once it changed.
+    void TellPagesLink(bool up);
     // Once the connection is shown lost, a drive that stays silent is polled at the page kit's
     // slower pace, so that the window is not held by the poll's time-outs.
     CDrivePoll m_statusPoll;

@@ -200,5 +200,14 @@ LRESULT CMyDialogEx::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnWorkDoneMessage(lParam);
         return 0;
     }
+    if (msg == WM_LINK_STATE) {
+        if (!m_bClosed) {
+            if (wParam != 0)
+                OnLinkRegained();
+            else
+                OnLinkLost();
+        }
+        return 0;
+    }
     return CDialogBase::OnUserMessage(msg, wParam, lParam);
 }

@@ -14,7 +14,10 @@
 //   work stops before the page closes, whatever closing would otherwise do with it.
 // - Timed reads: a page makes the drive reads of its timers through a CDrivePoll (app/DrivePoll.h),
 //   which rests them while the drive leaves them unanswered, so a silent drive does not hold the
-//   window.
+//   window; they read at once again when the drive answers again.
+// - The link: the main window tells every open page when it shows the connection lost (or the user
+//   ended it) and when the drive answers again (OnLinkLost, OnLinkRegained). A page that shows a
+//   state of the drive shows it as not known at the loss and reads it again when the drive is back.
 // - Exclusive pairs: the factory takes a page's exclusive bit before creating it and gives it back
 //   when the page closes.
 // - Placement: PlaceOnPageArea, where every page opens unless it says otherwise.
@@ -87,6 +90,12 @@ protected:
     bool StartWork(int kind, CPageWorker::Body body, BusyClose whenClosing, bool pauseStatusPoll = false);
     // Stops the work and waits for it; OnWorkDone still comes, with outcome.stopped.
     void StopWork();
+    // The connection is shown lost, or the user ended it: what the page shows of the drive's state
+    // is no longer known. No drive access here.
+    virtual void OnLinkLost() {}
+    // The drive answers again after a loss (the port came back, or the drive answered again, or a
+    // new connection): the page reads again what it shows of the drive's state.
+    virtual void OnLinkRegained() {}
     // The work has ended, on the UI thread; the worker is free again and the status poll running
     // (when the work rested it). Not called once the page has closed.
     virtual void OnWorkDone(int kind, const WorkOutcome& outcome) {

@@ -2,6 +2,7 @@
 // the 200 ms status poll, the serial reconnect after the port vanished, the software reset.
 #include "app/DriveIdentity.h"
 #include "app/MainWindow.h"
+#include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/Ini.h"
@@ -10,6 +11,7 @@
 #include "core/SerialPortList.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
 
@@ -42,6 +44,7 @@ LRESULT CVrmPrjDlg::OnDriveDisconnected() {
     KillTimer(TIMER_RECONNECT);
     // A drive command that rests the poll meanwhile does not start it again when it ends.
     m_bPollResume = false;
+    TellPagesLink(false);
     InitStatusItems();
     g_DriveModel = GetLangText(40208);
     RebuildNavigateTree();
@@ -79,10 +82,24 @@ void CVrmPrjDlg::PollDriveStatus() {
     }
     if (m_nPollSuccesses >= 1) {
         m_ConnectionItem = {GetLangText(39500), 0};
+        TellPagesLink(true);
     } else if (m_nPollFailures >= 3) {
         m_ConnectionItem = {GetLangText(39502), 1};
+        TellPagesLink(false);
         OnConnectionLost();
     }
+}
+
+void CVrmPrjDlg::TellPagesLink(bool up) {
+    if (m_bLinkShownLost == !up)
+        return;
+    m_bLinkShownLost = !up;
+    // The reads that rest while the drive was silent come back at once.
+    if (up)
+        CDrivePoll::ResumeAll();
+    // Posted: each page hears it in a message of its own, not inside the poll.
+    for (CMyDialogEx* page : m_pages)
+        PostMessage(page->GetSafeHwnd(), WM_LINK_STATE, up ? 1 : 0, 0);
 }
 
 void CVrmPrjDlg::OnConnectionLost() {
@@ -181,6 +198,9 @@ void CVrmPrjDlg::OnSoftwareReset() {
         g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
     if (g_MultiConnect.m_ConnectType == CONNECT_RS232)
         g_MultiConnect.m_pLink->CloseCom();
+    // The drive restarts: what the pages show of its state is not known until it answers again.
+    if (m_bReopenAfterReset)
+        TellPagesLink(false);
     // The window stays responsive while the drive restarts; the status poll rests meanwhile, so
     // that the closed port is not taken for a lost connection.
     m_resetPause = std::make_unique<CStatusPollPause>(this);

@@ -15,3 +15,6 @@ constexpr UINT WM_DRIVE_DISCONNECTED = WM_USER + 970; // the user ended the conn
 constexpr UINT WM_PAGE_CLOSED = 0x7FC; // wParam the page
 constexpr UINT WM_OPEN_IO_SETTING = 0x7FD;
 constexpr UINT WM_WORK_DONE = WM_USER + 960; // from a page's worker: wParam the work's kind, lParam its run
+// From the main window to its pages: wParam 0 the connection is shown lost (or was ended), 1 the
+// drive answers again.
+constexpr UINT WM_LINK_STATE = WM_USER + 971;

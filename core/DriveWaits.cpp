@@ -6,11 +6,17 @@
 #include "platform/Messages.h"
 #include "platform/Time.h"
 
-int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode) {
+int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode,
+                   const std::atomic<bool>* stop) {
+    const auto ended = [&] {
+        return (cancel && cancel->load() != 0) || (stop && stop->load()) || !IsWindowVisible(window);
+    };
     const std::uint32_t start = GetTickCount();
     for (;;) {
         const std::uint32_t elapsed = GetTickCount() - start;
         if (mode <= 0 && elapsed >= timeoutMs)
+            return 0;
+        if (stop && stop->load())
             return 0;
         // One priority-10 request; a failed read (-1) or a missed turn is no readiness.
         short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_STATUS_WORD);
@@ -20,11 +26,12 @@ int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>*
         }
         if (mode == 0)
             PostMessage(window, WM_PROGRESS, GetTickCount() - start, static_cast<LPARAM>(timeoutMs));
-        if (cancel && cancel->load() != 0)
-            return 0;
-        if (!IsWindowVisible(window))
-            return 0;
-        Sleep(200);
+        // The pause between readings, in steps short enough that a stop is not kept waiting.
+        for (int waited = 0; waited < 200; waited += 20) {
+            if (ended())
+                return 0;
+            Sleep(20);
+        }
     }
 }
 

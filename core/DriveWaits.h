@@ -10,8 +10,10 @@
 // to the window after each reading; above 0: no time bound and no progress; below 0: bounded, no
 // progress. Readiness posts WM_PROGRESS (time-out, time-out) and returns 1. A missed turn, a
 // connection without transport or a failed read is never "ready". Ends with 0 when the cancel flag
-// is set or the window is hidden.
-int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode);
+// is set, the window is hidden, or, run on a page's worker, the worker's stop flag `stop` is set
+// (within one step of 20 ms: a page that closes waits for no trigger).
+int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode,
+                   const std::atomic<bool>* stop = nullptr);
 
 // Waits until the running drive command reports 100 % (command progress register), reading it
 // every 200 ms: 1 at the first reading of 100 or more, 0 after 10 s, or as soon as `stop` is set

@@ -68,9 +68,20 @@ void CStateMonitor::OnCommand(int id, int code) {
 
 void CStateMonitor::OnTimer(int id) {
     (void)id;
-    if (isVisible() && g_MultiConnect.m_ConnectType == CONNECT_RS232 &&
-        g_MultiConnect.m_pLink->GetConnectStatus())
+    if (!isVisible())
+        return;
+    if (g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus())
         m_poll.Poll([this] { ReadMonitorValues(); });
+    else
+        ShowUnread(); // no link: nothing shown is the drive's now
+}
+
+void CStateMonitor::OnLinkLost() {
+    ShowUnread();
+}
+
+void CStateMonitor::ShowUnread() {
+    ShowMonitorValues(MonitorValues{});
 }
 
 void CStateMonitor::OnClose() {

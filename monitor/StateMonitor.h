@@ -5,9 +5,11 @@
 // when the page opens. An edit with a confirm button writes the monitor address.
 //
 // What could not be read shows empty: the values of a part of the block the drive did not answer
-// whole, and a pin's function and polarity, or its state, that could not be read. While the drive
-// leaves the block unanswered the refreshes come at a slower pace (CDrivePoll). A monitor
-// address that is not a decimal number is refused; a write the drive does not take is reported.
+// whole, and a pin's function and polarity, or its state, that could not be read; every value and
+// pin state from the moment the connection is lost (or the link is closed) until the drive is read
+// again. While the drive leaves the block unanswered the refreshes come at a slower pace
+// (CDrivePoll). A monitor address that is not a decimal number is refused; a write the drive does
+// not take is reported.
 #include "app/DrivePoll.h"
 #include "app/PageBase.h"
 #include "monitor/MonitorText.h"
@@ -48,6 +50,7 @@ protected:
     void OnCommand(int id, int code) override;
     void OnTimer(int id) override;
     void OnClose() override;
+    void OnLinkLost() override;
 
 private:
     void BuildStateList();
@@ -56,6 +59,8 @@ private:
     void BuildPinList(int listId, std::int16_t count, bool outputs);
     void ShowMonitorValues(const MonitorValues& values);
     void ShowPinStates(int listId, const std::optional<int>& word);
+    // Every value and pin state as not read.
+    void ShowUnread();
 
     CDrivePoll m_poll;
 };

@@ -104,7 +104,9 @@ std::uint32_t SingleFrameTimeoutMs(double intervalMs, int framePoints) {
 
 SingleFrameEnd RunSingleFrame(const SingleFrameRequest& request, const std::atomic<int>& stopFlag,
                               const std::atomic<bool>& stop, ScopeFrameMailbox& mailbox) {
-    if (!WaitDriveReady(request.page, request.timeoutMs, &stopFlag, request.triggerWord))
+    // The worker's stop ends the wait too: a page that closes (another drive behind the adapter,
+    // the program's end) does not wait for a trigger that may never come.
+    if (!WaitDriveReady(request.page, request.timeoutMs, &stopFlag, request.triggerWord, &stop))
         return SingleFrameEnd::GaveUp;
     ScopeFrame frame;
     frame.choice = request.choice;

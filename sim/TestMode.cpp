@@ -106,9 +106,20 @@ void TestMode::Log(Clock::time_point at, std::uint16_t reg, std::int32_t value) 
 }
 
 void TestMode::PublishStatus() {
-    const std::uint16_t status = m_regs.Get(REG_STATUS_WORD);
-    m_regs.Set(REG_STATUS_WORD,
-               static_cast<std::uint16_t>(m_active ? status | STATUS_TEST_MODE : status & ~STATUS_TEST_MODE));
+    // Test mode is the PC's servo enable: the drive reports its servo on while it lasts, and off
+    // again when it ends, unless the servo was on before test mode came.
+    std::uint16_t status = m_regs.Get(REG_STATUS_WORD);
+    if (m_active) {
+        if (!(status & STATUS_SERVO_ENABLED))
+            m_servoByTest = true;
+        status |= STATUS_TEST_MODE | STATUS_SERVO_ENABLED;
+    } else {
+        status &= static_cast<std::uint16_t>(~STATUS_TEST_MODE);
+        if (m_servoByTest)
+            status &= static_cast<std::uint16_t>(~STATUS_SERVO_ENABLED);
+        m_servoByTest = false;
+    }
+    m_regs.Set(REG_STATUS_WORD, status);
     m_regs.SetPair(PairOf(REG_TEST_POSITION), static_cast<std::uint32_t>(std::trunc(m_position)));
     if (m_ratioShown) {
         double ratio = m_loadRatio;

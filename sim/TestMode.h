@@ -38,7 +38,7 @@ public:
     // The load inertia ratio an identification run converges to (320 by default).
     void SetLoadInertiaRatio(std::int32_t ratio);
 
-    bool Active() const;       // test mode on (status bit 0x200)
+    bool Active() const;       // test mode on (status bits 0x200 and, servo on, 0x0002)
     bool Moving() const;       // a jog or a run moves the motor now
     bool Running() const;      // a run between the positions is under way
     bool EnableMasked() const; // the external servo-enable input is ignored
@@ -71,6 +71,7 @@ private:
     std::int32_t m_loadRatio = 320;
 
     bool m_active = false;
+    bool m_servoByTest = false; // the servo bit of the status word was set by test mode
     bool m_masked = false;
     double m_position = 0; // 1/10000 revolution
     Clock::time_point m_last{};

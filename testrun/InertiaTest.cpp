@@ -99,20 +99,25 @@ BOOL CInertiaTest::OnInitDialog() {
     m_fields.AddEdit(IDC_TEST_RUNS, PR_RUNS);
     m_controls.Bind(*this);
     // Motion only when a status read shows test mode on; found on, its alarm watch runs too.
-    const bool on = IsTestModeOn(ReadTestStatus());
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    const bool on = IsTestModeOn(status);
     if (on)
         SetTimer(TIMER_ALARM, 500);
     PlaceOnPageArea();
     ShowStage(on ? 2 : 1);
-    RefreshFromDrive(on);
+    RefreshFromDrive(status);
     return TRUE;
 }
 
-void CInertiaTest::RefreshFromDrive(bool testModeOn) {
+void CInertiaTest::RefreshFromDrive(const std::optional<std::uint16_t>& status) {
     m_fields.LoadAll();
     m_controls.RefreshPosition();
     m_controls.RefreshTestPositions();
-    SetServoState(testModeOn);
+    // A status that could not be read shows the servo as not known.
+    if (status)
+        SetServoState(IsTestModeOn(status));
+    else
+        ShowStateUnknown();
     SetTimer(TIMER_REFRESH, 200);
 }
 
@@ -144,8 +149,47 @@ void CInertiaTest::EnableMotionControls(bool on) {
 
 void CInertiaTest::SetServoState(bool on) {
     m_servoOn = on;
+    m_stateKnown = true;
     EnableMotionControls(on);
     m_controls.ShowServo(on);
+}
+
+void CInertiaTest::ShowStateUnknown() {
+    m_servoOn = false;
+    m_stateKnown = false;
+    EnableMotionControls(false);
+    // A run shown under way keeps its stop button: the user may still try to stop it.
+    if (m_running)
+        EnableDlgItem(IDC_TEST_RUN_STOP, true);
+    m_controls.ShowServoUnknown();
+}
+
+void CInertiaTest::RefreshState() {
+    m_controls.DrivePoll().Resume();
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    if (!status) {
+        ShowStateUnknown();
+        return;
+    }
+    const bool on = IsTestModeOn(status);
+    // Without test mode no run goes on: the drive ended it while it could not be reached.
+    if (m_running && !on)
+        EndRun();
+    SetServoState(on);
+    if (on)
+        ShowStage(2);
+    m_controls.RefreshPosition();
+    m_controls.RefreshTestPositions();
+    SetTimer(TIMER_REFRESH, 200);
+    if (on) {
+        SetTimer(TIMER_ALARM, 500);
+        if (m_running) {
+            EnableJogControls(false);
+            SetTimer(TIMER_RATIO, 300);
+        }
+    } else {
+        KillTimer(TIMER_ALARM);
+    }
 }
 
 void CInertiaTest::ClearPositions() {
@@ -155,16 +199,29 @@ void CInertiaTest::ClearPositions() {
 
 void CInertiaTest::OnServoEnable() {
     const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status)
+    if (!status) {
+        // Nothing is sent on a guess: the page shows the state as not known, and says why.
+        ShowStateUnknown();
+        TestModeBox(*this, GetLangText(TEXT_STATE_UNREAD));
         return;
+    }
     if (const int text = ServoRefusalText(*status)) {
         Box(GetLangText(text), GetLangText(TEXT_REFUSED_CAPTION), MB_ICONWARNING);
         return;
     }
     if (*status & STATUS_TEST_MODE) {
-        if (m_running)
-            StopRun(); // a run is never left without its stop button
-        SendTestCommand(TEST_LEAVE);
+        if (m_running && !StopRunTaken())
+            return; // a run is never left without its stop button
+        const std::optional<std::uint16_t> after = SwitchTestMode(false);
+        if (!after || IsTestModeOn(after)) {
+            // Shown as the drive reports it.
+            if (after)
+                SetServoState(true);
+            else
+                ShowStateUnknown();
+            TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_OFF));
+            return;
+        }
         SetServoState(false);
         ClearPositions();
         KillTimer(TIMER_REFRESH);
@@ -172,18 +229,21 @@ void CInertiaTest::OnServoEnable() {
         SetTimer(TIMER_REFRESH, 200);
         return;
     }
-    SendTestCommand(TEST_ENTER);
-    Sleep(100);
-    if (IsTestModeOn(ReadTestStatus())) {
+    const std::optional<std::uint16_t> after = SwitchTestMode(true);
+    if (IsTestModeOn(after)) {
         ShowStage(2);
         SetServoState(true);
         SetTimer(TIMER_REFRESH, 200);
         SetTimer(TIMER_ALARM, 500);
     } else {
         SendTestCommand(TEST_LEAVE); // withdrawn: the drive must not switch on late
-        SetServoState(false);
+        if (after)
+            SetServoState(false);
+        else
+            ShowStateUnknown();
         KillTimer(TIMER_REFRESH);
         ClearPositions();
+        TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_ON));
     }
 }
 
@@ -194,8 +254,19 @@ bool CInertiaTest::WriteRunParameters() {
 }
 
 void CInertiaTest::StopRun() {
-    EnableJogControls(m_servoOn);
     SendTestRun(TEST_RUN_STOP);
+    EndRun();
+}
+
+bool CInertiaTest::StopRunTaken() {
+    if (m_running && !SendTestRun(TEST_RUN_STOP))
+        return false;
+    EndRun();
+    return true;
+}
+
+void CInertiaTest::EndRun() {
+    EnableJogControls(m_servoOn);
     StopScopeForRun();
     m_running = false;
     SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_RUN));
@@ -207,17 +278,23 @@ void CInertiaTest::OnRunStop() {
         EnableJogControls(false);
         if (WriteRunParameters()) {
             StartScopeForRun();
-            SendTestRun(TEST_RUN_START);
             m_running = true;
             SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_STOP));
             KillTimer(TIMER_RATIO);
             m_controls.DrivePoll().Resume();
             SetTimer(TIMER_RATIO, 300);
+            if (!SendTestRun(TEST_RUN_START)) {
+                // The drive may have started all the same: the start ends as Stop ends it.
+                std::string text = GetLangText(TEXT_RUN_NOT_TAKEN);
+                if (!StopRunTaken())
+                    text += "\n\n" + GetLangText(TEXT_STOP_NOT_TAKEN);
+                TestModeBox(*this, text);
+            }
         } else {
             EnableJogControls(m_servoOn);
         }
-    } else {
-        StopRun();
+    } else if (!StopRunTaken()) {
+        TestModeBox(*this, GetLangText(TEXT_STOP_NOT_TAKEN)); // the run is still shown under way
     }
     ShowStage(3);
 }

@@ -7,6 +7,9 @@
 #include "app/SettingPage.h"
 #include "testrun/TestControls.h"
 
+#include <cstdint>
+#include <optional>
+
 class CInertiaTest : public CMyDialogEx {
 public:
     static constexpr int kPageId = 231;
@@ -35,15 +38,27 @@ protected:
     void OnOK() override {}
     bool PreTranslateKey(const QKeyEvent& key) override { return SwallowEnterKey(key); }
     void paintEvent(QPaintEvent* e) override;
+    void OnLinkLost() override { ShowStateUnknown(); }
+    void OnLinkRegained() override { RefreshState(); }
 
 private:
-    // The parameters and positions from the drive, the servo state as the status word shows it.
-    void RefreshFromDrive(bool testModeOn);
+    // The parameters and positions from the drive, the servo state as the status word `status`
+    // shows it (none: not read).
+    void RefreshFromDrive(const std::optional<std::uint16_t>& status);
     void EnableJogControls(bool on);
     void EnableMotionControls(bool on);
     void SetServoState(bool on);
+    // The connection is lost: the servo and run state shown are no longer known.
+    void ShowStateUnknown();
+    // The drive answers again: its test mode, the positions and what follows from them, read anew.
+    void RefreshState();
     bool WriteRunParameters();
+    // The stop sequence whatever the drive makes of TEST_RUN_STOP (an alarm).
     void StopRun();
+    // The stop the user asked for: only a stop the drive took ends the run shown; false otherwise.
+    bool StopRunTaken();
+    // The run shown as ended: jog controls back, the oscilloscope stopped, the caption Run.
+    void EndRun();
     void RefreshLiveRatio();
     void OnAlarmWatch();
     void ClearPositions();
@@ -53,4 +68,9 @@ private:
     int m_stage = 0;
     bool m_running = false;
     bool m_servoOn = false;
+    bool m_stateKnown = true;
+
+public:
+    // False while the page does not know the drive's servo state (the link was lost).
+    bool IsStateKnown() const { return m_stateKnown; }
 };

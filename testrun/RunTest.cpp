@@ -239,7 +239,11 @@ void CTestPositionMode::RefreshFromDrive() {
         SetDlgItemText(IDC_TEST_INERTIA_RATIO, "0");
     m_controls.RefreshPosition();
     m_controls.RefreshTestPositions();
-    SetServoState(IsTestModeOn(ReadTestStatus()));
+    // A status that could not be read shows the servo as not known.
+    if (const std::optional<std::uint16_t> status = ReadTestStatus())
+        SetServoState(IsTestModeOn(status));
+    else
+        ShowStateUnknown();
     SetTimer(TIMER_REFRESH, 200);
 }
 
@@ -262,14 +266,52 @@ void CTestPositionMode::EnableMotionControls(bool on) {
 
 void CTestPositionMode::SetServoState(bool on) {
     m_servoOn = on;
+    m_stateKnown = true;
     EnableMotionControls(on);
     m_controls.ShowServo(on);
 }
 
+void CTestPositionMode::ShowStateUnknown() {
+    m_servoOn = false;
+    m_stateKnown = false;
+    EnableMotionControls(false);
+    // A run shown under way keeps its stop button: the user may still try to stop it.
+    if (m_running)
+        EnableDlgItem(IDC_TEST_RUN_STOP, true);
+    m_controls.ShowServoUnknown();
+}
+
+void CTestPositionMode::RefreshState() {
+    m_controls.DrivePoll().Resume();
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    if (!status) {
+        ShowStateUnknown();
+        return;
+    }
+    const bool on = IsTestModeOn(status);
+    // Without test mode no run goes on: the drive ended it while it could not be reached.
+    if (m_running && !on)
+        EndRun();
+    SetServoState(on);
+    if (m_running)
+        EnableJogControls(false);
+    m_controls.RefreshPosition();
+    m_controls.RefreshTestPositions();
+    SetTimer(TIMER_REFRESH, 200);
+    if (on)
+        SetTimer(TIMER_ALARM, 500);
+    else
+        KillTimer(TIMER_ALARM);
+}
+
 void CTestPositionMode::OnServoEnable() {
     const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status)
-        return; // the status cannot be read: nothing changes
+    if (!status) {
+        // Nothing is sent on a guess: the page shows the state as not known, and says why.
+        ShowStateUnknown();
+        TestModeBox(*this, GetLangText(TEXT_STATE_UNREAD));
+        return;
+    }
     if (const int text = ServoRefusalText(*status)) {
         MessageBoxExW(GetSafeHwnd(), GetLangText(text), GetLangText(TEXT_REFUSED_CAPTION), MB_ICONWARNING,
                       GetLangId());
@@ -277,18 +319,26 @@ void CTestPositionMode::OnServoEnable() {
     }
     if (*status & STATUS_TEST_MODE) {
         // Servo off: a run under way is stopped first, so that none is left without its stop button.
-        if (m_running)
-            StopRun();
-        SendTestCommand(TEST_LEAVE);
+        if (m_running && !StopRunTaken())
+            return;
+        const std::optional<std::uint16_t> after = SwitchTestMode(false);
+        if (!after || IsTestModeOn(after)) {
+            // Shown as the drive reports it.
+            if (after)
+                SetServoState(true);
+            else
+                ShowStateUnknown();
+            TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_OFF));
+            return;
+        }
         SetServoState(false);
         KillTimer(TIMER_REFRESH);
         KillTimer(TIMER_ALARM);
         SetTimer(TIMER_REFRESH, 200);
         return;
     }
-    SendTestCommand(TEST_ENTER);
-    Sleep(100);
-    if (IsTestModeOn(ReadTestStatus())) {
+    const std::optional<std::uint16_t> after = SwitchTestMode(true);
+    if (IsTestModeOn(after)) {
         SetServoState(true);
         SetTimer(TIMER_REFRESH, 200);
         SetTimer(TIMER_ALARM, 500);
@@ -297,9 +347,13 @@ void CTestPositionMode::OnServoEnable() {
         // Not confirmed: withdrawn, so that a drive that switches on late does not stay on while
         // the page shows it off.
         SendTestCommand(TEST_LEAVE);
-        SetServoState(false);
+        if (after)
+            SetServoState(false);
+        else
+            ShowStateUnknown();
         KillTimer(TIMER_REFRESH);
         KillTimer(TIMER_ALARM);
+        TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_ON));
     }
 }
 
@@ -317,18 +371,35 @@ void CTestPositionMode::StartRun() {
         return;
     }
     StartScopeForRun();
-    SendTestRun(TEST_RUN_START);
     m_running = true;
     SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_STOP));
+    if (SendTestRun(TEST_RUN_START))
+        return;
+    // The drive may have started all the same: the start ends as Stop ends it.
+    std::string text = GetLangText(TEXT_RUN_NOT_TAKEN);
+    if (!StopRunTaken())
+        text += "\n\n" + GetLangText(TEXT_STOP_NOT_TAKEN);
+    TestModeBox(*this, text);
 }
 
 void CTestPositionMode::StopRun() {
+    StopRunCommand();
+    EndRun();
+}
+
+bool CTestPositionMode::StopRunTaken() {
+    if (m_running && !SendTestRun(TEST_RUN_STOP))
+        return false;
+    EndRun();
+    return true;
+}
+
+void CTestPositionMode::EndRun() {
     // The jog controls come back (download and more among them), yet the motion controls only
     // while the servo is on (an alarm switched it off before).
     EnableJogControls(true);
     if (!m_servoOn)
         EnableMotionControls(false);
-    StopRunCommand();
     StopScopeForRun();
     m_running = false;
     SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_RUN));
@@ -340,10 +411,10 @@ void CTestPositionMode::StopRunCommand() {
 }
 
 void CTestPositionMode::OnRunStop() {
-    if (m_running)
-        StopRun();
-    else
+    if (!m_running)
         StartRun();
+    else if (!StopRunTaken())
+        TestModeBox(*this, GetLangText(TEXT_STOP_NOT_TAKEN)); // the run is still shown under way
 }
 
 void CTestPositionMode::OnDownload() {

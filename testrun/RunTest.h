@@ -44,10 +44,16 @@ public:
     CTestPositionMode();
 
     void RefreshFromDrive();
+    // The connection is lost: the servo and run state shown are no longer known.
+    void ShowStateUnknown();
+    // The drive answers again: its test mode, the positions and what follows from them, read anew.
+    void RefreshState();
     // Writes REG_TEST_RUN := TEST_RUN_STOP while a run is shown as under way.
     void StopRunCommand();
     bool IsRunning() const { return m_running; }
     bool IsServoOn() const { return m_servoOn; }
+    // False while the page does not know the drive's servo state (the link was lost).
+    bool IsStateKnown() const { return m_stateKnown; }
     // Ends every hold of a jog button (the page is closing).
     void ReleaseJog() { m_controls.ReleaseJog(); }
     CPositionModeMore& More() { return m_more; }
@@ -73,7 +79,12 @@ private:
     void EnableMotionControls(bool on);
     void SetServoState(bool on);
     void StartRun();
+    // The stop sequence whatever the drive makes of TEST_RUN_STOP (an alarm, the close).
     void StopRun();
+    // The stop the user asked for: only a stop the drive took ends the run shown; false otherwise.
+    bool StopRunTaken();
+    // The run shown as ended: jog controls back, the oscilloscope stopped, the caption Run.
+    void EndRun();
     void OnAlarmWatch();
     // The controls the open panel stands in for: hidden while it is open.
     void ShowCoveredControls(bool show);
@@ -89,6 +100,7 @@ private:
     bool m_ownParameters = false;
     bool m_running = false;
     bool m_servoOn = false;
+    bool m_stateKnown = true;
 };
 
 class CRunTest : public CMyDialogEx {
@@ -106,6 +118,8 @@ protected:
     void OnCancel() override;
     void OnOK() override {}
     bool PreTranslateKey(const QKeyEvent& key) override { return SwallowEnterKey(key); }
+    void OnLinkLost() override { m_page->ShowStateUnknown(); }
+    void OnLinkRegained() override { m_page->RefreshState(); }
 
 private:
     void InitTab();

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int TEXT_NOT_A_NUMBER = 39141, TEXT_INVALID_INPUT = 39128;
+constexpr int TEXT_TEST_MODE_CAPTION = 39117;
 
 QWidget* MakeServoPicture(QWidget* parent, bool on) {
     auto* label = new QLabel(parent);
@@ -57,13 +58,11 @@ bool CTestControls::OnTimer(int id) {
     switch (id) {
     case TIMER_JOG_CCW:
         if (JogTick(m_ccw))
-            SendTestCommand(TEST_JOG_CCW);
+            SendJog(TEST_JOG_CCW);
         return true;
     case TIMER_JOG_CW:
-        if (JogTick(m_cw)) {
-            SendTestCommand(TEST_JOG_CW);
+        if (JogTick(m_cw) && SendJog(TEST_JOG_CW))
             RefreshTick();
-        }
         return true;
     case TIMER_REFRESH:
         // While the clockwise jog repeats, its ticks refresh more often: this one would only
@@ -134,10 +133,24 @@ void CTestControls::OnMaskExternalEnable() {
 
 bool CTestControls::JogTick(CHeldRepeat& repeat) {
     if (!TestLinkUp()) {
-        ReleaseJog();
+        EndJogNotTaken();
         return false;
     }
     return repeat.Tick();
+}
+
+bool CTestControls::SendJog(std::uint16_t code) {
+    if (SendTestCommand(code))
+        return true;
+    EndJogNotTaken();
+    return false;
+}
+
+void CTestControls::EndJogNotTaken() {
+    const bool held = m_ccw.Held() || m_cw.Held();
+    ReleaseJog();
+    if (held)
+        TestModeBox(*m_dialog, GetLangText(TEXT_JOG_NOT_TAKEN));
 }
 
 void CTestControls::RefreshTick() {
@@ -147,7 +160,7 @@ void CTestControls::RefreshTick() {
     if (!linkUp) {
         // Link down: no refresh, and no jog goes on.
         m_dialog->KillTimer(TIMER_REFRESH);
-        ReleaseJog();
+        EndJogNotTaken();
     }
     // The alarm watch keeps its pace, also while the page is hidden.
     if (m_afterRefresh)
@@ -189,6 +202,16 @@ void CTestControls::OnPaint(QPainter& painter) {
 void CTestControls::ShowServo(bool on) {
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_ON_PIC, on);
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_OFF_PIC, !on);
+}
+
+void CTestControls::ShowServoUnknown() {
+    m_dialog->ShowDlgItem(IDC_TEST_SERVO_ON_PIC, false);
+    m_dialog->ShowDlgItem(IDC_TEST_SERVO_OFF_PIC, false);
+}
+
+void TestModeBox(platform::gui::CDialogBase& dialog, const std::string& text) {
+    MessageBoxExW(dialog.GetSafeHwnd(), text, GetLangText(TEXT_TEST_MODE_CAPTION), MB_ICONWARNING,
+                  GetLangId());
 }
 
 void CTestControls::ShowPosition(int editId, unsigned short reg) {

@@ -8,8 +8,10 @@
 #include "core/SettingField.h"
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QPainter;
 class QWidget;
@@ -90,8 +92,9 @@ public:
     // The motor picture at the top left of the hidden static 1180.
     void OnPaint(QPainter& painter);
 
-    // The servo pictures: 1207 while on, 1209 while off.
+    // The servo pictures: 1207 while on, 1209 while off; neither while the state is not known.
     void ShowServo(bool on);
+    void ShowServoUnknown();
     // 1170 from the drive (blank after a failed read); false when the link is down (nothing read).
     bool RefreshPosition();
     // 1167 and 1169 from the drive.
@@ -104,6 +107,11 @@ private:
     // A jog timer's tick: true when its command is to go out (the button is still held and the
     // link open); otherwise the hold has ended and its timer is stopped.
     bool JogTick(CHeldRepeat& repeat);
+    // Sends a held button's jog command; one the drive does not take ends the hold, and the user
+    // is told.
+    bool SendJog(std::uint16_t code);
+    // A hold under way ends because its commands cannot reach the drive: the user is told.
+    void EndJogNotTaken();
     // The position refresh of a visible page, at a slower pace while the drive leaves it
     // unanswered; the link down stops it and any jog. Then the after-refresh, shown or not.
     void RefreshTick();
@@ -117,6 +125,17 @@ private:
     CDrivePoll m_poll;
     std::function<void()> m_afterRefresh;
 };
+
+// A box of the test pages about the drive's test mode (caption text 39117), owned by `dialog`.
+void TestModeBox(platform::gui::CDialogBase& dialog, const std::string& text);
+
+// Texts of the test pages: a press the drive did not take.
+constexpr int TEXT_STATE_UNREAD = 97170;  // the status could not be read: nothing sent
+constexpr int TEXT_SERVO_NOT_ON = 97171;  // test mode was not entered
+constexpr int TEXT_SERVO_NOT_OFF = 97172; // test mode was not left (or the drive did not answer)
+constexpr int TEXT_STOP_NOT_TAKEN = 97173;
+constexpr int TEXT_RUN_NOT_TAKEN = 97174;
+constexpr int TEXT_JOG_NOT_TAKEN = 97175;
 
 // The texts of a write's outcome that a page must not pass over in silence ("no number", "the
 // drive did not take every value"); true when everything there was to write went to the drive.

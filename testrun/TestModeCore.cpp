@@ -38,6 +38,12 @@ int ServoRefusalText(std::uint16_t status) {
     return 0;
 }
 
+std::optional<std::uint16_t> SwitchTestMode(bool on) {
+    SendTestCommand(on ? TEST_ENTER : TEST_LEAVE);
+    Sleep(100);
+    return ReadTestStatus();
+}
+
 bool SendTestCommand(std::uint16_t code) {
     return Write16(REG_TEST_COMMAND, code);
 }

@@ -17,6 +17,10 @@ bool IsTestModeOn(const std::optional<std::uint16_t>& status);
 // TEST_ENTER (39118, 39119, 39120), 0 for none.
 int ServoRefusalText(std::uint16_t status);
 
+// The servo button's command: TEST_ENTER (on) or TEST_LEAVE (off), then, after the drive's 100 ms,
+// the status word as the drive reports it (none when it could not be read).
+std::optional<std::uint16_t> SwitchTestMode(bool on);
+
 // One write of REG_TEST_COMMAND / REG_TEST_RUN / REG_COMMAND; true when the drive took it.
 bool SendTestCommand(std::uint16_t code);
 bool SendTestRun(std::uint16_t code);

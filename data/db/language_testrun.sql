@@ -17,3 +17,9 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (45032, '当前位置
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (45033, '伺服使能', 'Servo on/off');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (45034, '设为位置1', 'Set position 1');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (45035, '设为位置2', 'Set position 2');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97170, '驱动器没有应答，无法得知其伺服状态，未发送任何命令。', 'The drive did not answer: its servo state is not known, and nothing was sent.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97171, '驱动器未打开伺服使能（试运行模式未进入）。', 'The drive did not switch the servo on (test mode was not entered).');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97172, '驱动器未确认关闭伺服使能：它仍报告伺服使能，或没有应答。', 'The drive did not confirm the servo off: it still reports the servo on, or did not answer.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97173, '驱动器未接受停止命令，往复运行可能仍在进行。', 'The drive did not take the stop command: the run may still be under way.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97174, '驱动器未接受运行命令。', 'The drive did not take the run command.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97175, '驱动器未接受点动命令，点动已结束。', 'The drive did not take the jog command: the jog has ended.');

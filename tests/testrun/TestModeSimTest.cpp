@@ -49,13 +49,26 @@ TEST_F(TestModeSim, EnterIsRefusedInTheRefusalStatesWithAnAlarmOrWhenNeverConfir
     EXPECT_FALSE(test.Active());
     test.SetNeverConfirms(false);
     Command(TEST_ENTER);
-    EXPECT_EQ(Status(), STATUS_TEST_MODE);
-    // An alarm ends test mode.
+    EXPECT_EQ(Status(), STATUS_TEST_MODE | STATUS_SERVO_ENABLED);
+    // An alarm ends test mode, and with it the servo enable.
     regs.SetPair(REG_ALARM_CODE - 1, 0x101);
     std::this_thread::sleep_for(2ms);
-    EXPECT_EQ(Status() & STATUS_TEST_MODE, 0);
+    EXPECT_EQ(Status() & (STATUS_TEST_MODE | STATUS_SERVO_ENABLED), 0);
     Command(TEST_ENTER);
     EXPECT_FALSE(test.Active());
+}
+
+// Test mode is the PC's servo enable: the status word shows the servo on while it lasts (the status
+// bar reads it there), and off when it ends, unless the servo was on before it came.
+TEST_F(TestModeSim, TestModeShowsTheServoOnInTheStatusWordWhileItLasts) {
+    for (const bool onBefore : {false, true}) {
+        SCOPED_TRACE(onBefore);
+        regs.Set(REG_STATUS_WORD, onBefore ? STATUS_SERVO_ENABLED : 0);
+        Command(TEST_ENTER);
+        EXPECT_EQ(Status(), STATUS_TEST_MODE | STATUS_SERVO_ENABLED);
+        Command(TEST_LEAVE);
+        EXPECT_EQ(Status(), onBefore ? STATUS_SERVO_ENABLED : 0);
+    }
 }
 
 TEST_F(TestModeSim, JogMovesOnlyWithinTheWatchdogOfTheLastCommand) {

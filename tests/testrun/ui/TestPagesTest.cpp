@@ -44,19 +44,22 @@ TEST(TestPagesIntegration, ServoButtonFollowsTheStatusWord) {
         bool on;      // the page shows the servo on afterwards
     } cases[] = {
         {"unreadable",
-         [](sim::MainDrive& d) { d.FailRegister(REG_STATUS_WORD, sim::MainDrive::Access::Read); }, 0, false,
-         false},
+         [](sim::MainDrive& d) { d.FailRegister(REG_STATUS_WORD, sim::MainDrive::Access::Read); }, 97170,
+         false, false},
         {"0x100", [](sim::MainDrive& d) { d.SetStatusWord(0x100); }, 39118, false, false},
         {"0x800", [](sim::MainDrive& d) { d.SetStatusWord(0x800); }, 39119, false, false},
         {"0x1000", [](sim::MainDrive& d) { d.SetStatusWord(0x1000); }, 39120, false, false},
         {"off to on", [](sim::MainDrive&) {}, 0, true, true},
-        {"unconfirmed", [](sim::MainDrive& d) { d.Test().SetNeverConfirms(true); }, 0, true, false},
+        {"unconfirmed", [](sim::MainDrive& d) { d.Test().SetNeverConfirms(true); }, 97171, true, false},
     };
     for (TestPageKind kind : kBoth)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(Name(kind)) + " " + c.name);
             TestPage t(kind);
             ASSERT_TRUE(t.Open({}, [&] { c.drive(*t.env.main); }));
+            if (std::string(c.name) == "unreadable") { // shown as not known from the start
+                EXPECT_FALSE(t.Shown(IDC_TEST_SERVO_OFF_PIC));
+            }
             t.Click(IDC_TEST_SERVO);
             if (c.box) {
                 ASSERT_EQ(t.env.folder.boxes.size(), 1u);
@@ -71,7 +74,8 @@ TEST(TestPagesIntegration, ServoButtonFollowsTheStatusWord) {
             for (int id : {IDC_TEST_JOG_CW, IDC_TEST_JOG_CCW, IDC_TEST_SET_POSITION1, IDC_TEST_RUN_STOP})
                 EXPECT_EQ(t.Enabled(id), c.on) << id;
             EXPECT_EQ(t.Shown(IDC_TEST_SERVO_ON_PIC), c.on);
-            EXPECT_EQ(t.Shown(IDC_TEST_SERVO_OFF_PIC), !c.on);
+            // A state that could not be read is shown as neither.
+            EXPECT_EQ(t.Shown(IDC_TEST_SERVO_OFF_PIC), !c.on && std::string(c.name) != "unreadable");
             if (std::string(c.name) == "unconfirmed") {
                 // Withdrawn, and the position refresh stops.
                 EXPECT_EQ(commands, (std::vector<std::int32_t>{TEST_ENTER, TEST_LEAVE}));
@@ -339,6 +343,49 @@ TEST(TestPagesIntegration, ServoOffDuringARunStopsTheRunFirst) {
             EXPECT_FALSE(t.inertia->HasTimer(7));
         }
     }
+}
+
+// A press whose command the drive does not take says so, and the page goes on showing what the
+// drive reports: a stop not taken leaves the run shown under way, a start not taken is stopped
+// again (here not taken either), a servo off not taken shows the servo still on, a jog command not
+// taken ends the hold.
+TEST(TestPagesIntegration, APressTheDriveDoesNotTakeIsToldAndNothingIsShownAsDone) {
+    using Access = sim::MainDrive::Access;
+    for (TestPageKind kind : kBoth)
+        for (const char* press : {"stop", "start", "servo off", "jog"}) {
+            SCOPED_TRACE(std::string(Name(kind)) + " " + press);
+            TestPage t(kind);
+            ASSERT_TRUE(t.Open({}, [&] { t.env.SetPr(6, 22, 0); }));
+            ASSERT_TRUE(t.ServoOn());
+            const std::string what = press;
+            if (what == "stop")
+                t.Click(IDC_TEST_RUN_STOP);
+            t.env.main->FailRegister(what == "stop" || what == "start" ? REG_TEST_RUN : REG_TEST_COMMAND,
+                                     Access::Write);
+            std::string told;
+            if (what == "stop" || what == "start") {
+                t.Click(IDC_TEST_RUN_STOP);
+                told = what == "stop" ? GetLangText(97173) : GetLangText(97174) + "\n\n" + GetLangText(97173);
+                EXPECT_TRUE(t.Running()); // the drive may run: the stop button stays
+                EXPECT_TRUE(t.Enabled(IDC_TEST_RUN_STOP));
+            } else if (what == "servo off") {
+                t.Click(IDC_TEST_SERVO);
+                told = GetLangText(97172);
+                EXPECT_TRUE(t.env.main->Test().Active());
+                EXPECT_TRUE(t.Shown(IDC_TEST_SERVO_ON_PIC));
+                EXPECT_TRUE(t.Enabled(IDC_TEST_JOG_CW));
+            } else {
+                t.Press(IDC_TEST_JOG_CW);
+                ASSERT_TRUE(WaitFor([&] { return !t.env.folder.boxes.empty(); }, 100 * t.JogPeriod()));
+                told = GetLangText(97175);
+                EXPECT_FALSE(t.dialog->HasTimer(TIMER_JOG_CW)); // the hold has ended
+                EXPECT_EQ(t.Jogs(), 0u);
+                t.Release(IDC_TEST_JOG_CW);
+            }
+            ASSERT_EQ(t.env.folder.boxes.size(), 1u);
+            EXPECT_EQ(t.env.folder.boxes[0].text, told);
+            EXPECT_EQ(t.env.folder.boxes[0].caption, GetLangText(39117));
+        }
 }
 
 TEST(TestPagesIntegration, PositionTextsAreStoredExactlyOrRefused) {
