@@ -1,5 +1,7 @@
 #include "core/MultiConnect.h"
 
+#include "core/ParameterTable.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -127,12 +129,6 @@ int CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short 
     });
 }
 
-int CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value) {
-    return CallInTurn<int>(priority, -1, [&](CQVCOM& link, unsigned char st) {
-        return link.WriteAddressValue32Bit(st, address, value);
-    });
-}
-
 namespace {
 // Whether a 32-bit transaction of the link, made in a turn, went through with the drive. Every
 // failure returns -1 and leaves its error code (a call clears the code as it starts, a success
@@ -141,7 +137,42 @@ namespace {
 bool WentThrough(CQVCOM& link, int result) {
     return link.GetCurrentUseMode() == USE_MODE_ONLINE && (result != -1 || link.GetLastErrors() == 0);
 }
+
+// A write the drive took: it went through and the drive echoed what was written.
+bool Taken(CQVCOM& link, int echoed, int value) {
+    return WentThrough(link, echoed) && echoed == value;
+}
+
+void NoteWritten16(unsigned short address, short value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    const unsigned char bytes[2] = {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    CMultiConnect::NoteWritten(address, bytes, 1);
+}
 } // namespace
+
+void CMultiConnect::NoteWritten(unsigned short first, const unsigned char* bytes, unsigned short count) {
+    g_ParameterTable.TakeWrittenRegisters(first, bytes, count);
+}
+
+void CMultiConnect::NoteWritten32(unsigned short address, int value) {
+    // A 32-bit value travels in the register pair that ends at the odd register named; an even
+    // register names no pair of the parameter area, and the drive refuses it.
+    if ((address & 1u) == 0)
+        return;
+    const auto v = static_cast<std::uint32_t>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+    NoteWritten(static_cast<unsigned short>(address - 1), bytes, 2);
+}
+
+int CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value) {
+    return CallInTurn<int>(priority, -1, [&](CQVCOM& link, unsigned char st) {
+        const int echoed = link.WriteAddressValue32Bit(st, address, value);
+        if (Taken(link, echoed, value))
+            NoteWritten32(address, value);
+        return echoed;
+    });
+}
 
 bool CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value) {
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
@@ -162,20 +193,28 @@ bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned shor
     return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
         echoed = link.WriteAddressValue32Bit(st, address, value);
         // A drive echoes the value it took (the link takes no echo of another value or register).
-        return WentThrough(link, echoed) && echoed == value;
+        if (!Taken(link, echoed, value))
+            return false;
+        NoteWritten32(address, value);
+        return true;
     });
 }
 
 bool CMultiConnect::WriteAddressValue(unsigned short address, short value, short& echoed) {
     return CallInTurn<bool>(REQUEST_PRIORITY_NORMAL, false, [&](CQVCOM& link, unsigned char st) {
         echoed = link.WriteAddressValue(st, address, value);
+        if (Taken(link, echoed, value))
+            NoteWritten16(address, value);
         return WentThrough(link, echoed);
     });
 }
 
 short CMultiConnect::WriteAddressValue(unsigned short address, short value) {
     return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
-        return link.WriteAddressValue(st, address, value);
+        const short echoed = link.WriteAddressValue(st, address, value);
+        if (Taken(link, echoed, value))
+            NoteWritten16(address, value);
+        return echoed;
     });
 }
 
@@ -187,7 +226,10 @@ short CMultiConnect::ReadBigData(unsigned short address, unsigned short count, u
 
 short CMultiConnect::WriteBigData(unsigned short address, unsigned char* buffer, unsigned short count) {
     return CallInTurn<short>(REQUEST_PRIORITY_NORMAL, -1, [&](CQVCOM& link, unsigned char st) {
-        return link.WriteBigData(st, address, buffer, count);
+        const short echoed = link.WriteBigData(st, address, buffer, count);
+        if (Taken(link, echoed, count))
+            NoteWritten(address, buffer, count);
+        return echoed;
     });
 }
 

@@ -70,6 +70,15 @@ public:
     // Closes the serial port (no ticket); 0 for the other connection types.
     int CloseCom();
 
+    // A write the drive took: `count` registers from `first`, big-endian words in `bytes`. The
+    // parameter table follows what the drive now holds (CParameterTable::TakeWrittenRegisters), so
+    // that a download never writes back a value another page, the wizard or a tool has changed
+    // since. The writes above call it themselves; a caller that makes its own link call in a turn
+    // (CallInTurn) calls it after a write the drive took.
+    static void NoteWritten(unsigned short first, const unsigned char* bytes, unsigned short count);
+    // The same for one 32-bit value written at `address` (a parameter's odd register).
+    static void NoteWritten32(unsigned short address, int value);
+
     // While a reopened port's drive is not yet known to be the one the program works with, only
     // the thread that checks it reaches the drive: the requests of every other thread (a page's
     // work that went on through the loss) fail without traffic, so none of them can write the

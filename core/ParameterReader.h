@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 
 #include <atomic>
+#include <cstdint>
 
 class CParameterReader {
 public:
@@ -23,6 +24,8 @@ public:
 
 private:
     static void Run(HWND notify, const std::atomic<bool>& stop);
+    // One plane of a block (`size` parameters from register `start`) into the table.
+    static void Store(std::uint16_t plane, unsigned start, int size, const unsigned char* buffer);
 
     CWorker m_worker; // stops and joins the reading when the reader goes
 };

@@ -2,6 +2,8 @@
 
 #include "core/DriveState.h"
 
+#include <optional>
+
 CParameterTable g_ParameterTable;
 
 int GetParameterSlot(unsigned address) {
@@ -39,9 +41,23 @@ std::string PdoText(std::uint32_t attribute) {
 }
 
 bool MayWriteParameter(std::uint32_t attribute, ParameterWrite how) {
-    if ((attribute & PARA_ACCESS_MASK) == PARA_ACCESS_RW)
+    const std::uint32_t access = attribute & PARA_ACCESS_MASK;
+    if (access == PARA_ACCESS_RW)
         return true;
-    return how == ParameterWrite::Edit && g_HiddenParameterMode.load() == -1;
+    if (how == ParameterWrite::Download)
+        return access == PARA_ACCESS_WO;
+    return g_HiddenParameterMode.load() == -1;
+}
+
+bool ReadGivesValue(std::uint32_t attribute) {
+    return (attribute & PARA_ACCESS_MASK) != PARA_ACCESS_WO;
+}
+
+bool OutsideDriveLimits(const CParameterRecord& record, std::int32_t value) {
+    if (!record.LimitsFromDrive)
+        return false;
+    const std::int32_t low = record.MinValue, high = record.MaxValue;
+    return low <= high && (value < low || value > high);
 }
 
 void CParameterTable::Allocate(short count) {
@@ -134,3 +150,35 @@ QV_SETTER(SetAttribute, int, r->Attribute = static_cast<std::uint32_t>(v))
 QV_SETTER(SetRemark, const std::string&, r->Remark = v)
 QV_SETTER(SetModified, int, r->Modified = v)
 #undef QV_SETTER
+
+void CParameterTable::TakeWrittenRegisters(unsigned first, const unsigned char* bytes, unsigned count) {
+    constexpr unsigned kLastParameterRegister = 2 * PARAMETER_TABLE_SLOTS - 1;
+    for (unsigned i = 0; i < count;) {
+        const unsigned reg = first + i;
+        if (reg > kLastParameterRegister)
+            return;
+        CParameterRecord* r = RecordOf(reg);
+        // The pair of this parameter: high word at the even register, low word at the odd one.
+        const bool high = (reg & 1u) == 0;
+        const bool whole = high && i + 1 < count;
+        const auto word = [&](unsigned k) {
+            return static_cast<std::uint32_t>((bytes[2 * k] << 8) | bytes[2 * k + 1]);
+        };
+        const unsigned taken = whole ? 2 : 1;
+        if (r) {
+            std::optional<std::uint32_t> now;
+            const auto before = static_cast<std::uint32_t>(r->Value.Get());
+            if (whole)
+                now = (word(i) << 16) | word(i + 1);
+            else if (r->ValueKnown)
+                now = high ? (word(i) << 16) | (before & 0xFFFFu) : (before & 0xFFFF0000u) | word(i);
+            if (now) {
+                if (!r->ValueKnown || *now != before)
+                    r->Modified = 1;
+                r->Value = static_cast<std::int32_t>(*now);
+                r->ValueKnown = 1;
+            }
+        }
+        i += taken;
+    }
+}

@@ -70,6 +70,9 @@ public:
     // 1 once Value holds a value that came from the drive, a file or an edit; a value that was
     // never read (or whose read failed) is never written to the drive.
     SharedField<std::int32_t> ValueKnown;
+    // 1 once MinValue and MaxValue are the limits the drive itself reported (its minimum and
+    // maximum planes), 0 while they are the database's definition or nothing.
+    SharedField<std::int32_t> LimitsFromDrive;
 
     std::string GetPageNumber() const { return PageNumber; }
     std::string GetName() const { return Name; }
@@ -137,6 +140,13 @@ public:
     void SetRemark(unsigned address, const std::string& v);
     void SetModified(unsigned address, int v);
 
+    // A write the drive took: `count` registers from `first`, as big-endian words in `bytes`. Every
+    // parameter the write covered takes the value the drive now holds: both words written give
+    // it whole; one word changes that half of a known value, and leaves a value that was not
+    // known unknown. A value that changed, or was not known before, is marked modified: it was
+    // edited since the last download. Registers outside the parameter area are not the table's.
+    void TakeWrittenRegisters(unsigned first, const unsigned char* bytes, unsigned count);
+
 private:
     std::unique_ptr<CParameterRecord[]> m_records;
     short m_count = 0;
@@ -153,12 +163,20 @@ enum class ParameterWrite {
 };
 // Whether a parameter with these attribute bits may be written to the drive: the one rule that
 // the lists' edits and the download share. A parameter whose access is read and write may be
-// written. In hidden mode an edit may also write one that is not, since the user chose that very
-// value; a download never does, since it would copy the ratings, versions and serial number of
-// whatever drive the table's values came from (a parameter file of another drive, say).
+// written; a download also writes a write-only one (its value known only from a file or a write,
+// ReadGivesValue). In hidden mode an edit may write any parameter, since the user chose that very
+// value; a download never writes a read-only one (or one without access bits), since it would copy
+// the ratings, versions and serial number of whatever drive the table's values came from (a
+// parameter file of another drive, say).
 // The attribute is the record's: the drive's own attribute plane once the parameter reading
 // brought it in, the database's definition before that or when the drive has no planes.
 bool MayWriteParameter(std::uint32_t attribute, ParameterWrite how);
+// Whether a value read from the drive is the parameter's value: not for a write-only parameter,
+// whose read tells nothing of what was written (such a value is known only from a file or a write).
+bool ReadGivesValue(std::uint32_t attribute);
+// Whether `value` lies outside the limits the drive reported for the record (limits that say
+// nothing, a minimum above the maximum, or limits not from the drive, hold any value).
+bool OutsideDriveLimits(const CParameterRecord& record, std::int32_t value);
 
 // The program's parameter table (512 slots once the main window allocated it).
 extern CParameterTable g_ParameterTable;

@@ -67,6 +67,8 @@ ToolTransfer ToolWrite32(unsigned short reg, std::int32_t value) {
         t.ok = link.GetCurrentUseMode() == USE_MODE_ONLINE && (t.value != -1 || error == 0);
         t.error = t.ok ? 0 : (error ? error : -1);
         t.refusal = link.GetLastException();
+        if (t.ok && t.value == value)
+            CMultiConnect::NoteWritten32(reg, value); // a parameter written here is the table's too
         return 0;
     });
     return t;

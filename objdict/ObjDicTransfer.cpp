@@ -66,6 +66,8 @@ std::vector<int> RunOdWrites(const std::vector<OdWrite>& writes, HWND page, cons
             &stop);
         if (echoed != registers)
             failed.push_back(static_cast<int>(i));
+        else
+            CMultiConnect::NoteWritten(w.chunk.first, buffer.data(), registers); // parameters among them
         PostMessage(page, WM_PROGRESS, static_cast<WPARAM>(w.chunk.chunk + 1),
                     static_cast<LPARAM>(w.chunk.chunks));
     }

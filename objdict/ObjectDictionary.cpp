@@ -524,7 +524,7 @@ void CObjectDictionary::ReadObjDicFilePath(const std::string& path) {
         Box(Format(GetLangText(TEXT_FILE_NOT_READ), path), GetLangText(39124), MB_ICONWARNING);
         return;
     case TextFileRead::TooLarge:
-        Box(Format(GetLangText(TEXT_FILE_TOO_LARGE), static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)),
+        Box(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)),
             GetLangText(39124), MB_ICONWARNING);
         return;
     }

@@ -2,6 +2,7 @@
 // Parameters are named Pr g.nn (group g 0..7, number nn 0..63). Pr g.nn is the signed 32-bit value
 // of the register pair 0x80·g + 2·nn (high word) and 0x80·g + 2·nn + 1 (low word), addressed by
 // the odd register; its label is the language text 60000 + 100·g + nn.
+#include <string>
 
 constexpr unsigned short PARAM_ADDRESS_RULE(int group, int number) {
     return static_cast<unsigned short>(0x80 * group + 2 * number + 1);
@@ -17,6 +18,13 @@ constexpr int ParamGroupOf(unsigned address) {
 }
 constexpr int ParamNumberOf(unsigned address) {
     return static_cast<int>((address & 0x7F) >> 1);
+}
+
+// The name of a parameter's (odd) address, as "Pr4.07".
+inline std::string ParamLabel(unsigned address) {
+    const int number = ParamNumberOf(address);
+    return "Pr" + std::to_string(ParamGroupOf(address)) + "." + (number < 10 ? "0" : "") +
+           std::to_string(number);
 }
 
 static_assert(PARAM_ADDRESS_RULE(7, 15) == 927);

@@ -157,18 +157,38 @@ void CParameterCompare::OnBrowseFile(int side) {
     ReadSideFile(side, true);
 }
 
-void CParameterCompare::ReadSideFile(int side, bool takeHeader) {
+bool CParameterCompare::ReadSideFile(int side, bool takeHeader) {
     CParameterTable& table = FileTable(side);
     table.ClearRecords();
+    const std::string path = FilePath(side);
     std::string bytes;
-    if (ReadTextFileBytes(FilePath(side), bytes) != TextFileRead::Read)
-        return;
+    const TextFileRead read = ReadTextFileBytes(path, bytes);
+    auto warn = [&](const std::string& text) {
+        MessageBoxExW(GetSafeHwnd(), text, GetLangText(39124), MB_ICONWARNING, GetLangId());
+    };
+    switch (read) {
+    case TextFileRead::Read:
+        break;
+    case TextFileRead::NotOpened:
+    case TextFileRead::Failed:
+        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
+        return false;
+    case TextFileRead::TooLarge:
+        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
+        return false;
+    }
     ParameterFileContent content = ParseCompareFile(bytes);
+    if (content.entries.empty()) {
+        // Nothing to compare with: every value of the side would be unread.
+        warn(Format(GetLangText(TEXT_FILE_NO_VALUES), path));
+        return false;
+    }
     if (!takeHeader) {
         content.driverCode.reset();
         content.deviceType.reset();
     }
     ApplyParameterFile(content, table);
+    return true;
 }
 
 int CParameterCompare::CheckSources() {
@@ -210,10 +230,11 @@ void CParameterCompare::OnCompare() {
         return;
     m_ResultList->setRowCount(0);
 
-    // A file side is read afresh: the file as it is now, nothing of an earlier one.
+    // A file side is read afresh: the file as it is now, nothing of an earlier one. A file that
+    // cannot be read (or holds no values) has been named; nothing is compared with it.
     for (int side = 0; side < 2; ++side)
-        if (Source(side) == COMPARE_SOURCE_FILE)
-            ReadSideFile(side, false);
+        if (Source(side) == COMPARE_SOURCE_FILE && !ReadSideFile(side, false))
+            return;
 
     for (unsigned a = 1; a <= PARAMETER_FILE_LAST; a += 2) {
         const std::optional<std::int32_t> x = SideValue(0, a), y = SideValue(1, a);

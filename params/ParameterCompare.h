@@ -71,8 +71,9 @@ private:
     std::string FilePath(int side) const;
     CParameterTable& FileTable(int side) const;
     // Empties the side's table and reads the side's file into it; `takeHeader` also takes the file's
-    // driver code and model text.
-    void ReadSideFile(int side, bool takeHeader);
+    // driver code and model text. A file that cannot be read, or holds no parameter value, is named
+    // in a warning box as the parameter manager's file reading names it; false then.
+    bool ReadSideFile(int side, bool takeHeader);
     // The value of `address` on a side; none when it was not read.
     std::optional<std::int32_t> SideValue(int side, unsigned address) const;
     void AppendRow(unsigned address, std::optional<std::int32_t> x, std::optional<std::int32_t> y);

@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
+#include "params/ParamAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/WholeFile.h"
 
@@ -249,10 +250,32 @@ std::string FormatParameterFile(const CParameterTable& table, std::int32_t drive
     return out;
 }
 
+std::optional<ParameterFileValueOutsideLimits> StopAtValueOutsideLimits(ParameterFileContent& content,
+                                                                        const CParameterTable& table) {
+    // Line 3 holds the first entry; every later good line one more.
+    constexpr int kFirstEntryLine = 3;
+    for (std::size_t k = 0; k < content.entries.size(); ++k) {
+        const ParameterFileEntry& e = content.entries[k];
+        const CParameterRecord* r = table.RecordOf(e.address);
+        if (!r || !MayWriteParameter(r->Attribute.Get(), ParameterWrite::Download) ||
+            !OutsideDriveLimits(*r, e.value))
+            continue;
+        const ParameterFileValueOutsideLimits outside{e.address, e.value, r->MinValue.Get(),
+                                                      r->MaxValue.Get()};
+        content.entries.resize(k);
+        content.rejectedLine = kFirstEntryLine + static_cast<int>(k);
+        content.linesTaken = content.rejectedLine;
+        return outside;
+    }
+    return std::nullopt;
+}
+
 void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table) {
     ApplyDriveFileHeader(content);
     for (const ParameterFileEntry& e : content.entries) {
         if (CParameterRecord* r = table.RecordOf(e.address)) {
+            if (!r->ValueKnown || r->Value.Get() != e.value)
+                r->Modified = 1;
             r->Value = e.value;
             r->Attribute = e.attribute;
             r->ValueKnown = 1;
@@ -294,7 +317,8 @@ ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTab
     result.status = ReadTextFileBytes(path, bytes);
     if (result.status != TextFileRead::Read)
         return result;
-    const ParameterFileContent content = ParseParameterFile(bytes);
+    ParameterFileContent content = ParseParameterFile(bytes);
+    result.outsideLimits = StopAtValueOutsideLimits(content, table);
     ApplyParameterFile(content, table);
     result.rejectedLine = content.rejectedLine;
     result.linesTaken = content.linesTaken;
@@ -318,11 +342,25 @@ bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFil
         warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
         return false;
     case TextFileRead::TooLarge:
-        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
+        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
         return false;
     }
-    if (result.rejectedLine >= 0 || result.linesTaken == 0)
-        warn(GetLangText(39125));
+    if (result.rejectedLine >= 0) {
+        // Lines are counted from 1 for the user.
+        const int line = result.rejectedLine + 1;
+        std::string text;
+        if (const auto& o = result.outsideLimits)
+            text = Format(GetLangText(TEXT_FILE_VALUE_OUTSIDE_LIMITS), path, line, o->value,
+                          ParamLabel(o->address), o->minimum, o->maximum);
+        else
+            text = Format(GetLangText(TEXT_FILE_BAD_LINE), path, line);
+        text += " ";
+        text += result.applied ? Format(GetLangText(TEXT_FILE_LINES_BEFORE_READ), result.linesTaken)
+                               : GetLangText(TEXT_FILE_NOTHING_TAKEN);
+        warn(text);
+    } else if (!result.applied) {
+        warn(Format(GetLangText(TEXT_FILE_NO_VALUES), path));
+    }
     return result.applied;
 }
 

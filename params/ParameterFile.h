@@ -50,9 +50,15 @@ constexpr std::size_t TEXT_LINE_MAX_WRITTEN_BYTES = 253;
 // read at all.
 constexpr std::size_t TEXT_FILE_MAX_BYTES = std::size_t{4} << 20;
 
-// Text ids of the parameter file's own warnings.
-constexpr int TEXT_FILE_NOT_READ = 97100;  // "%s" the path: the file could not be opened or read
-constexpr int TEXT_FILE_TOO_LARGE = 97101; // "%d" the limit in MB: the file is too large to be one
+// Text ids of the drive files' warnings ("%s" the path, "%d" a line number counted from 1).
+constexpr int TEXT_FILE_NOT_READ = 97100;  // "%s": the file could not be opened or read
+constexpr int TEXT_FILE_TOO_LARGE = 97101; // "%s", "%d" the limit in MB: too large to be one
+constexpr int TEXT_FILE_BAD_LINE = 97180;  // "%s", "%d": reading stopped at that line
+// "%s", "%d", then the value "%d", the parameter "%s" and its limits "%d", "%d": reading stopped.
+constexpr int TEXT_FILE_VALUE_OUTSIDE_LIMITS = 97181;
+constexpr int TEXT_FILE_LINES_BEFORE_READ = 97182; // "%d" lines before the bad one were read
+constexpr int TEXT_FILE_NOTHING_TAKEN = 97183;     // nothing of the file took effect
+constexpr int TEXT_FILE_NO_VALUES = 97184;         // "%s": the file holds nothing to read
 
 // ---- Text file cores ----
 
@@ -145,9 +151,22 @@ ParameterFileContent ParseParameterFile(std::string_view bytes);
 std::string FormatParameterFile(const CParameterTable& table, std::int32_t driverCode,
                                 const std::string& deviceType);
 
+// A value of a file outside the limits the drive reported for its parameter.
+struct ParameterFileValueOutsideLimits {
+    unsigned address = 0;
+    std::int32_t value = 0, minimum = 0, maximum = 0;
+};
+// Ends the content at its first value outside the limits the drive reported for a parameter that
+// a download would write (OutsideDriveLimits, MayWriteParameter with the table's attribute): that
+// line counts as a bad line, and neither it nor any later line is taken. The value, or none.
+std::optional<ParameterFileValueOutsideLimits> StopAtValueOutsideLimits(ParameterFileContent& content,
+                                                                        const CParameterTable& table);
+
 // Sets g_DriverCode and g_DriveModel (when the content has them and was recognised) and the value
-// and attribute of every entry in `table`, in order, marking the values as known. Modified flags
-// stay as they are. User-interface thread only (g_DriveModel).
+// and attribute of every entry in `table`, in order, marking the values as known. A value that
+// differs from what the record held (or that the record did not know) is marked modified, so that
+// the list before a download shows what the download will change. User-interface thread only
+// (g_DriveModel).
 void ApplyParameterFile(const ParameterFileContent& content, CParameterTable& table);
 
 // ---- Files ----
@@ -178,8 +197,11 @@ struct ParameterFileReadResult {
     int rejectedLine = -1; // index of the bad line that ended the reading; -1 none
     int linesTaken = 0;    // good lines before the end or the bad line
     bool applied = false;  // the file was of its kind: its header and those lines took effect
+    // The bad line was a value outside its parameter's limits (parameter files only).
+    std::optional<ParameterFileValueOutsideLimits> outsideLimits;
 };
-// Reads the file into `table` (ApplyParameterFile); a file that was not read changes nothing.
+// Reads the file into `table` (ApplyParameterFile) up to its first bad line, a value outside the
+// drive's limits among them (StopAtValueOutsideLimits); a file that was not read changes nothing.
 ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTable& table);
 
 // Writes `table` with g_DriverCode and g_DriveModel.
@@ -187,10 +209,13 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 
 // ---- With the user ----
 
-// The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`: a bad line,
-// or no line at all, gives 39125; a file that cannot be opened or read, or is no regular file, names
-// it (TEXT_FILE_NOT_READ); a file beyond TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True when
-// the file was applied, also up to a bad line; false when nothing changed (a file of another kind).
+// The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`, each naming
+// the file: a bad line gives its number (TEXT_FILE_BAD_LINE, or TEXT_FILE_VALUE_OUTSIDE_LIMITS with
+// the value and its limits) and whether the lines before it were read; a file without anything to
+// read (empty, no line, not of its kind) gives TEXT_FILE_NO_VALUES; a file that cannot be opened or
+// read, or is no regular file, gives TEXT_FILE_NOT_READ; a file beyond TEXT_FILE_MAX_BYTES gives
+// TEXT_FILE_TOO_LARGE. True when the file was applied, also up to a bad line; false when nothing
+// changed (a file of another kind).
 bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result);
 // Reads the file with the warning boxes of ReportDriveFileRead. True when the file was applied (the
 // parameter list is then refilled), also up to a bad line; false when nothing changed.

@@ -1,19 +1,19 @@
 #include "params/ParameterManage.h"
 
+#include "app/MainWindow.h"
+#include "app/lists/ListSupport.h"
+#include "app/lists/ParaListCtrl.h"
+#include "app/widgets/ButtonExt.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "core/AppMessages.h"
 #include "core/Database.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
 #include "core/TextFormat.h"
-#include "app/lists/ListSupport.h"
-#include "app/lists/ParaListCtrl.h"
-#include "app/widgets/ButtonExt.h"
-#include "app/widgets/ToolTipCtrl.h"
 #include "params/CommandWaits.h"
 #include "params/IoFunctions.h"
 #include "params/ParamAddress.h"
@@ -49,6 +49,11 @@ constexpr int ID_READ_FILE = 1019, ID_SAVE_FILE = 1020, ID_UPLOAD = 1021, ID_DOW
 
 constexpr int kMargin = 5;
 
+// "%s" the parameters whose values the drive did not take in a download, a line each.
+constexpr int TEXT_DOWNLOAD_NOT_TAKEN = 97105;
+// A line of it: "%s = %s" a parameter and its value, "%s" and "%s" the drive's limits.
+constexpr int TEXT_OUTSIDE_DRIVE_LIMITS = 97186;
+
 // The text the transfers show when they end with an exception.
 constexpr const char* kTransferErrorText = "Reading parameters process error!";
 
@@ -71,13 +76,15 @@ void TakeTransfer(WorkOutcome& outcome, const TransferOutcome& transfer) {
     outcome.failedSteps = transfer.failedBlocks;
     outcome.stopped = outcome.stopped || transfer.stopped;
 }
+// A download's outcome names the parameters whose values did not reach the drive.
+void TakeDownload(WorkOutcome& outcome, const TransferOutcome& transfer) {
+    outcome.failedSteps.assign(transfer.notWritten.begin(), transfer.notWritten.end());
+    outcome.stopped = outcome.stopped || transfer.stopped;
+}
 
-// Parameters of a transfer block and the parameter label of an address ("Pr4.07").
+// Parameters of a transfer block.
 int BlockParameters(int block) {
     return 50 * (block + 1) > PARAMETER_COUNT ? PARAMETER_COUNT - 50 * block : 50;
-}
-std::string ParameterLabel(unsigned address) {
-    return Format("Pr%d.%02d", ParamGroupOf(address), ParamNumberOf(address));
 }
 
 } // namespace
@@ -542,7 +549,7 @@ LRESULT CParameterManage::OnStartDownload() {
         static_cast<int>(ParameterWork::Download),
         [page](const std::atomic<bool>& stop) {
             WorkOutcome outcome;
-            TakeTransfer(outcome, DownloadParameterValues(g_ParameterTable, page, &stop));
+            TakeDownload(outcome, DownloadParameterValues(g_ParameterTable, page, &stop));
             return outcome;
         },
         BusyClose::Refuse);
@@ -611,12 +618,12 @@ void CParameterManage::OnWorkDone(int kind, const WorkOutcome& outcome) {
     case ParameterWork::Upload:
         ShowParameters(kFirstAddress, kLastAddress);
         if (!outcome.Complete())
-            ReportIncompleteTransfer(work, outcome);
+            ReportIncompleteUpload(outcome);
         break;
     case ParameterWork::Download:
         m_ParameterList->viewport()->update(); // the modified colours
         if (!outcome.Complete())
-            ReportIncompleteTransfer(work, outcome);
+            ReportIncompleteDownload(outcome);
         break;
     case ParameterWork::Save:
         if (outcome.commandDone)
@@ -631,22 +638,49 @@ void CParameterManage::OnWorkDone(int kind, const WorkOutcome& outcome) {
         }
         ShowParameters(kFirstAddress, kLastAddress);
         if (!outcome.Complete())
-            ReportIncompleteTransfer(ParameterWork::Upload, outcome);
+            ReportIncompleteUpload(outcome);
         break;
     case ParameterWork::None:
         break;
     }
 }
 
-void CParameterManage::ReportIncompleteTransfer(ParameterWork work, const WorkOutcome& outcome) {
+void CParameterManage::ReportIncompleteUpload(const WorkOutcome& outcome) {
     std::string ranges;
     for (int block : outcome.failedSteps) {
         const unsigned first = 100u * static_cast<unsigned>(block) + 1;
         const unsigned last = first + 2u * static_cast<unsigned>(BlockParameters(block) - 1);
-        ranges += "\n  " + ParameterLabel(first) + " .. " + ParameterLabel(last);
+        ranges += "\n  " + ParamLabel(first) + " .. " + ParamLabel(last);
     }
-    const bool upload = work == ParameterWork::Upload;
-    const std::string text =
-        Format(GetLangText(upload ? 97104 : 97105), outcome.failedSteps.size(), PARAMETER_BLOCKS, ranges);
-    Box(text, GetLangText(upload ? 40539 : 40540), MB_ICONWARNING);
+    Box(Format(GetLangText(97104), outcome.failedSteps.size(), PARAMETER_BLOCKS, ranges), GetLangText(40539),
+        MB_ICONWARNING);
+}
+
+void CParameterManage::ReportIncompleteDownload(const WorkOutcome& outcome) {
+    // Consecutive parameters the drive did not take as one range; a value outside the drive's
+    // limits on a line of its own, with the value and the limits.
+    std::string lines;
+    const std::vector<int>& addresses = outcome.failedSteps;
+    for (std::size_t k = 0; k < addresses.size();) {
+        const auto first = static_cast<unsigned>(addresses[k]);
+        const CParameterRecord* r = g_ParameterTable.RecordOf(first);
+        if (r && OutsideDriveLimits(*r, r->Value.Get())) {
+            lines += "\n  " + Format(GetLangText(TEXT_OUTSIDE_DRIVE_LIMITS), ParamLabel(first),
+                                     ValueText(first, r->Value), ValueText(first, r->MinValue),
+                                     ValueText(first, r->MaxValue));
+            ++k;
+            continue;
+        }
+        std::size_t end = k + 1;
+        while (end < addresses.size() && static_cast<unsigned>(addresses[end]) == first + 2 * (end - k)) {
+            const CParameterRecord* q = g_ParameterTable.RecordOf(static_cast<unsigned>(addresses[end]));
+            if (q && OutsideDriveLimits(*q, q->Value.Get()))
+                break;
+            ++end;
+        }
+        const auto last = static_cast<unsigned>(addresses[end - 1]);
+        lines += "\n  " + ParamLabel(first) + (last != first ? " .. " + ParamLabel(last) : "");
+        k = end;
+    }
+    Box(Format(GetLangText(TEXT_DOWNLOAD_NOT_TAKEN), lines), GetLangText(40540), MB_ICONWARNING);
 }

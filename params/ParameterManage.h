@@ -102,7 +102,8 @@ private:
     void LayoutControls();
     void RebuildIoLists();
 
-    void ReportIncompleteTransfer(ParameterWork work, const WorkOutcome& outcome);
+    void ReportIncompleteUpload(const WorkOutcome& outcome);
+    void ReportIncompleteDownload(const WorkOutcome& outcome);
     void StartRestore(std::uint16_t code);
     LRESULT OnProgress(WPARAM position, LPARAM range);
     void OnSysCommand(WPARAM command);

@@ -1,7 +1,8 @@
 #pragma once
-// The list shown before a download: the parameters edited since the last download, the highest
-// address first. Its OK asks the parameter manager to start the download (WM_START_DOWNLOAD);
-// closing it any other way starts nothing.
+// The list shown before a download: the parameters marked as modified (changed since the last
+// download by an edit, a page, the wizard, a tool or a parameter file, or not taken by the last
+// download), the highest address first. Its OK asks the parameter manager to start the download
+// (WM_START_DOWNLOAD); closing it any other way starts nothing.
 #include "platform/gui/Dialog.h"
 
 class QTableWidget;

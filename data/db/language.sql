@@ -24,7 +24,8 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97102, '无法打开
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97103, '站号必须在 1 到 247 之间。', 'The station number must be between 1 and 247.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39112, '%s %s：驱动器未接受数值 %s。', '%s %s: the drive did not take the value %s.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97104, '上传未完成：%d 个数据块（共 %d 个）未能从驱动器读取。以下参数保持原值：%s', 'The upload is incomplete: %d of %d blocks could not be read from the drive. These parameters keep the values they had before:%s');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97105, '下载未完成：驱动器未接受 %d 个数据块（共 %d 个）。以下参数可能与显示值不符，仍标记为已修改：%s', 'The download is incomplete: the drive did not take %d of %d blocks. These parameters may not hold the values shown and stay marked as modified:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97105, '下载未完成：驱动器未接受以下参数的数值。它们可能与显示值不符，仍标记为已修改：%s', 'The download is incomplete: the drive did not take the values of these parameters. They may not hold the values shown and stay marked as modified:%s');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97186, '%s = %s：超出驱动器的范围 %s 至 %s，未发送', '%s = %s: outside the drive''s limits %s to %s, not sent');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39505, '通信连接', 'Connection');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40600, '驱动器型号', 'Drive model');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40610, 'PQV', 'PQV');
@@ -160,7 +161,12 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39125, '文件中有
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39148, '无法打开文件进行写入（文件可能是只读的），未写入任何内容。', 'Cannot open the file for writing (it may be write-protected); nothing was written.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (39149, '无法写入文件（例如磁盘已满），原文件保持不变。', 'The file could not be written (the disk may be full); the file on disk was left as it was.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97100, '无法读取文件 %s。', 'The file %s cannot be read.');
-INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97101, '文件大于 %d MB，不是参数文件，未读取任何内容。', 'The file is larger than %d MB: it is no parameter file, and nothing was read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97101, '文件 %s 大于 %d MB，不是参数文件，未读取任何内容。', 'The file %s is larger than %d MB: it is no parameter file, and nothing was read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97180, '文件 %s 的第 %d 行无效，读取已在该行停止。', 'The file %s cannot be read beyond line %d: that line is not valid.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97181, '文件 %s 的读取已在第 %d 行停止：数值 %d 超出 %s 的范围 %d 至 %d。', 'The file %s cannot be read beyond line %d: the value %d of %s lies outside its limits %d to %d.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97182, '该行之前的 %d 行已读取。', 'The %d lines before it were read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97183, '文件中的内容均未采用。', 'Nothing of the file was taken.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97184, '文件 %s 中没有可读取的数值，未读取任何内容。', 'The file %s holds no values that can be read: nothing was read.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40537, '打开参数文件', 'Open parameter file');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (43983, '保存参数文件', 'Save parameter file');
 

@@ -2,6 +2,7 @@
 // types without transport, and the six accesses against a simulated drive.
 #include "ArbiterFixture.h"
 #include "core/DriveRegisters.h"
+#include "core/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,42 @@ TEST_F(MultiConnectIntegration, ARefusalIsToldApartFromSilenceByEachThread) {
     EXPECT_EQ(arbiter.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, torqueLimit), -1);
     EXPECT_EQ(CMultiConnect::LastExceptionOnThisThread(), 0);
     arbiter.m_ConnectType = CONNECT_RS232;
+}
+
+TEST_F(MultiConnectIntegration, EveryWriteTheDriveTookReachesTheParameterTable) {
+    main.SetLimitAndBrakeValues(); // Pr0.13 (register 27) 300, within 0 .. 500
+    g_ParameterTable.Allocate(PARAMETER_TABLE_SLOTS);
+    g_ParameterTable.SetValue(27, 300);
+    g_ParameterTable.RecordOf(27)->ValueKnown = 1;
+    int echoed = 0;
+    ASSERT_TRUE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 27, 222, echoed));
+    EXPECT_EQ(g_ParameterTable.GetValue(27), 222);
+    EXPECT_EQ(g_ParameterTable.IsModified(27), 1);
+    g_ParameterTable.SetModified(27, 0);
+    // What the drive refuses (beyond the maximum) is not what it holds.
+    EXPECT_FALSE(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 27, 600, echoed));
+    EXPECT_EQ(g_ParameterTable.GetValue(27), 222);
+    EXPECT_EQ(arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 27, 111), 111);
+    EXPECT_EQ(g_ParameterTable.GetValue(27), 111);
+    EXPECT_EQ(g_ParameterTable.IsModified(27), 1);
+
+    // A block write: Pr2.00 .. Pr2.49 take 1, 2, 3, ...; the values were not known before.
+    unsigned char block[200] = {};
+    for (int k = 0; k < 50; ++k)
+        block[4 * k + 3] = static_cast<unsigned char>(k + 1);
+    ASSERT_EQ(arbiter.WriteBigData(0x100, block, 100), 100);
+    EXPECT_EQ(main.Parameter(2 * 64 + 49).value, 50);
+    EXPECT_EQ(g_ParameterTable.GetValue(0x101), 1);
+    EXPECT_EQ(g_ParameterTable.GetValue(0x163), 50);
+    EXPECT_EQ(g_ParameterTable.RecordOf(0x163)->ValueKnown.Get(), 1);
+    EXPECT_EQ(g_ParameterTable.IsModified(0x163), 1);
+
+    // Offline nothing reaches the drive, and the table stays as it is.
+    arbiter.m_pLink->SetCurrentUseMode(USE_MODE_OFFLINE);
+    arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 27, 0, echoed);
+    arbiter.WriteAddressValue32Bit(REQUEST_PRIORITY_NORMAL, 27, 0);
+    EXPECT_EQ(g_ParameterTable.GetValue(27), 111);
+    g_ParameterTable.ClearRecords();
 }
 
 TEST_F(MultiConnectIntegration, ConnectionTypesWithoutTransportMakeNoTraffic) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -70,14 +71,55 @@ TEST_F(ParameterReaderIntegration, EveryPlaneOfEveryParameterInElevenBlocks) {
 
 TEST_F(ParameterReaderIntegration, ADriveWithoutBlockReadingIsLeftAlone) {
     g_ParameterTable.SetValue(1, 1234);
-    for (std::uint16_t flags : {std::uint16_t{0x0004}, std::uint16_t{0xFFFF}}) {
-        drive.Registers().Set(REG_FEATURE_FLAGS, flags); // 0xFFFF reads like a failed read
-        const std::size_t before = drive.RequestCount();
+    drive.Registers().Set(REG_FEATURE_FLAGS, 0x0004);
+    const std::size_t before = drive.RequestCount();
+    ReadAll();
+    EXPECT_EQ(drive.RequestCount(), before + 1);
+    EXPECT_EQ(g_ParameterTable.GetValue(1), 1234);
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(ParameterReaderIntegration, AFeatureReadThatFailsOrReadsAllBitsStillReadsTheBlocks) {
+    main.SetParameter(0, {-7, 10, -10, 2, 0x3041});
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"no answer", [&] { main.FailRegister(REG_FEATURE_FLAGS, sim::MainDrive::Access::Read); }},
+        {"refused",
+         [&] {
+             main.FailRegister(REG_FEATURE_FLAGS, sim::MainDrive::Access::Read,
+                               sim::RegisterHooks::Refusal::Exception);
+         }},
+        {"0xFFFF, which a failed read also gave", [&] { drive.Registers().Set(REG_FEATURE_FLAGS, 0xFFFF); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_ParameterTable.ClearRecords();
+        progress.clear();
+        main.MendAllRegisters();
+        c.set();
         ReadAll();
-        EXPECT_EQ(drive.RequestCount(), before + 1) << flags;
-        EXPECT_EQ(g_ParameterTable.GetValue(1), 1234) << flags;
-        EXPECT_TRUE(progress.empty()) << flags;
+        EXPECT_EQ(g_ParameterTable.GetValue(1), -7);
+        EXPECT_EQ(g_ParameterTable.GetMaxValue(1), 10);
+        EXPECT_EQ(g_ParameterTable.GetAttribute(1), 0x3041u);
+        EXPECT_EQ(progress.size(), 11u);
     }
+}
+
+TEST_F(ParameterReaderIntegration, WhatTheReadingMakesKnown) {
+    // Pr0.00 read and write, Pr0.01 write-only (its read says nothing of its value), Pr0.02's
+    // minimum plane unanswered (its limits stay the database's).
+    main.SetParameter(0, {5, 10, -10, 2, PARA_ACCESS_RW});
+    main.SetParameter(1, {6, 10, -10, 2, PARA_ACCESS_WO});
+    main.FailRegister(PLANE_MINIMUM + 0, sim::MainDrive::Access::Read);
+    ReadAll();
+    EXPECT_EQ(g_ParameterTable.GetValue(3), 6);
+    EXPECT_EQ(g_ParameterTable.RecordOf(3)->ValueKnown.Get(), 0);
+    EXPECT_EQ(g_ParameterTable.RecordOf(1)->LimitsFromDrive.Get(), 0); // block 0 lacks its minima
+    EXPECT_EQ(g_ParameterTable.RecordOf(1)->ValueKnown.Get(), 1);
+    EXPECT_EQ(g_ParameterTable.RecordOf(101)->LimitsFromDrive.Get(), 1);
+    EXPECT_EQ(g_ParameterTable.RecordOf(101)->ValueKnown.Get(), 1);
 }
 
 TEST_F(ParameterReaderIntegration, FailedBlocksKeepTheirValuesAndStillReportProgress) {

@@ -1,17 +1,20 @@
 // The parameter table: slots by address, attribute texts, accessors, and the load of the parameter
 // definitions from the database.
 #include "core/ParameterTable.h"
-#include "core/Database.h"
-#include "core/LanguageManager.h"
-#include "core/TableLoaders.h"
 #include "common/TempDir.h"
 #include "common/TestDatabase.h"
+#include "core/Database.h"
+#include "core/DriveState.h"
+#include "core/LanguageManager.h"
+#include "core/TableLoaders.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,99 @@ TEST(ParameterTable, FreshRecordsAndCopies) {
     table.FreeRecords();
     EXPECT_EQ(table.GetValue(201), 0);
     EXPECT_EQ(table.GetCount(), 512);
+}
+
+TEST(ParameterTable, WritesTheDriveTookSetTheValuesTheyCovered) {
+    // Pr0.02 (registers 4, 5) and Pr0.03 (6, 7) start known; Pr0.04 (8, 9) unknown.
+    struct Case {
+        const char* name;
+        unsigned first;
+        std::vector<std::uint16_t> words;
+        int value5, known5, modified5; // Pr0.02 afterwards
+        int value7, known7, modified7; // Pr0.03
+        int value9, known9, modified9; // Pr0.04
+    } cases[] = {
+        {"a whole pair", 4, {0x0001, 0x0002}, 0x10002, 1, 1, 300, 1, 0, 0, 0, 0},
+        {"the same value again", 4, {0x0000, 200}, 200, 1, 0, 300, 1, 0, 0, 0, 0},
+        {"the low word alone", 5, {0xFFFF}, 0xFFFF, 1, 1, 300, 1, 0, 0, 0, 0},
+        {"the high word alone", 4, {0x8000}, static_cast<int>(0x800000C8u), 1, 1, 300, 1, 0, 0, 0, 0},
+        {"a half of an unknown value", 9, {7}, 200, 1, 0, 300, 1, 0, 0, 0, 0},
+        {"a block over three parameters",
+         5,
+         {0x0011, 0x0000, 0x012C, 0xFFFF, 0xFFFE},
+         0x11,
+         1,
+         1,
+         300,
+         1,
+         0,
+         -2,
+         1,
+         1},
+        {"outside the parameter area", 1024, {0, 5}, 200, 1, 0, 300, 1, 0, 0, 0, 0},
+        {"nothing written", 4, {}, 200, 1, 0, 300, 1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CParameterTable table;
+        table.Allocate(PARAMETER_TABLE_SLOTS);
+        for (auto [address, value] : {std::pair{5u, 200}, std::pair{7u, 300}}) {
+            table.SetValue(address, value);
+            table.RecordOf(address)->ValueKnown = 1;
+        }
+        std::vector<unsigned char> bytes;
+        for (std::uint16_t w : c.words) {
+            bytes.push_back(static_cast<unsigned char>(w >> 8));
+            bytes.push_back(static_cast<unsigned char>(w));
+        }
+        table.TakeWrittenRegisters(c.first, bytes.data(), static_cast<unsigned>(c.words.size()));
+        const std::tuple<unsigned, int, int, int> expected[] = {{5, c.value5, c.known5, c.modified5},
+                                                                {7, c.value7, c.known7, c.modified7},
+                                                                {9, c.value9, c.known9, c.modified9}};
+        for (auto [address, value, known, modified] : expected) {
+            EXPECT_EQ(table.GetValue(address), value) << address;
+            EXPECT_EQ(table.RecordOf(address)->ValueKnown.Get(), known) << address;
+            EXPECT_EQ(table.IsModified(address), modified) << address;
+        }
+        EXPECT_EQ(table.GetValue(1023), 0);
+        EXPECT_EQ(table.IsModified(1023), 0);
+    }
+}
+
+TEST(ParameterTable, ADownloadWritesReadWriteAndWriteOnlyValuesAndAReadGivesNoWriteOnlyValue) {
+    struct Case {
+        std::uint32_t attribute;
+        bool edit, editHidden, download, readGivesValue;
+    } cases[] = {
+        {PARA_ACCESS_RW, true, true, true, true},
+        {PARA_ACCESS_WO, false, true, true, false},
+        {PARA_ACCESS_RO, false, true, false, true},
+        {0, false, true, false, true},
+        {PARA_ACCESS_WO | PARA_ATTR_VISIBLE | PARA_ATTR_HEX, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        EXPECT_EQ(MayWriteParameter(c.attribute, ParameterWrite::Edit), c.edit);
+        EXPECT_EQ(MayWriteParameter(c.attribute, ParameterWrite::Download), c.download);
+        EXPECT_EQ(ReadGivesValue(c.attribute), c.readGivesValue);
+        g_HiddenParameterMode = -1;
+        EXPECT_EQ(MayWriteParameter(c.attribute, ParameterWrite::Edit), c.editHidden);
+        EXPECT_EQ(MayWriteParameter(c.attribute, ParameterWrite::Download), c.download);
+        g_HiddenParameterMode = 0;
+    }
+}
+
+TEST(ParameterTable, OnlyLimitsTheDriveReportedHoldAValueOut) {
+    CParameterRecord r;
+    r.MinValue = -10;
+    r.MaxValue = 20;
+    EXPECT_FALSE(OutsideDriveLimits(r, 999)); // the database's limits, or none
+    r.LimitsFromDrive = 1;
+    for (auto [value, outside] : {std::pair{-11, true}, {-10, false}, {20, false}, {21, true}, {0, false}})
+        EXPECT_EQ(OutsideDriveLimits(r, value), outside) << value;
+    r.MinValue = 5; // above the maximum: limits that say nothing
+    r.MaxValue = -1;
+    EXPECT_FALSE(OutsideDriveLimits(r, 999));
 }
 
 TEST(ParameterTable, ValuesWrittenByAWorkerAreReadWhole) {

@@ -283,7 +283,9 @@ protected:
         for (int id : {39124, 39125, 39148, 39149, 40537, 43983})
             sql += "INSERT INTO LanguageTable VALUES (" + std::to_string(id) + ", 'c', 't" +
                    std::to_string(id) + "');";
-        sql += "INSERT INTO LanguageTable VALUES (97100, 'c', 't97100 %s'), (97101, 'c', 't97101 %d');";
+        sql += "INSERT INTO LanguageTable VALUES (97100, 'c', 't97100 %s'), (97101, 'c', 't97101 %s %d'),"
+               "(97180, 'c', 't97180 %s %d'), (97181, 'c', 't97181 %s %d %d %s %d %d'),"
+               "(97182, 'c', 't97182 %d'), (97183, 'c', 't97183'), (97184, 'c', 't97184 %s');";
         testutil::MakeDatabase(dir / "DATA.db", sql);
         g_Ado.OpenConnection(dir / "DATA.db");
         CLanguageManager::SetInstance(nullptr);
@@ -313,6 +315,12 @@ protected:
         TableFixture::TearDown();
     }
     static HWND Owner() { return reinterpret_cast<HWND>(0x9A6E); }
+    // The warning of a bad line (counted from 1) of the file at `path`; `applied`: the lines before
+    // it took effect.
+    static std::string BadLineText(const std::string& path, int line, bool applied) {
+        return "t97180 " + path + " " + std::to_string(line) + " " +
+               (applied ? "t97182 " + std::to_string(line - 1) : "t97183");
+    }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(files))
@@ -359,10 +367,11 @@ TEST_F(ParameterFileRoundTrip, ReadingWhatWasWrittenGivesTheSameTable) {
         EXPECT_EQ(back.GetValue(a), table.GetValue(a)) << a;
         EXPECT_EQ(back.GetAttribute(a), table.GetAttribute(a)) << a;
         EXPECT_EQ(back.RecordOf(a)->ValueKnown.Get(), 1) << a;
-        EXPECT_EQ(back.IsModified(a), a == 5 ? 1 : 0) << a;
+        EXPECT_EQ(back.IsModified(a), 1) << a; // every value the file brought differs
     }
     EXPECT_EQ(back.GetValue(1023), 100000 + 1023); // not in the file
     EXPECT_EQ(back.RecordOf(1023)->ValueKnown.Get(), 0);
+    EXPECT_EQ(back.IsModified(1023), 0);
 
     // The same table twice gives the same bytes, and so does the table read back.
     ASSERT_TRUE(WriteParameterFileReporting(Owner(), files + "/b.qvr", table));
@@ -411,6 +420,7 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
         bool box;                                // the bad-line warning
         int driverCode;                          // g_DriverCode afterwards (31 before: unchanged,
                                                  // the file was not of its kind)
+        int line;                                // the bad line, counted from 1
         std::vector<ParameterFileEntry> applied; // the lines taken before the reading stopped
     };
     std::string fullBlock;
@@ -421,29 +431,30 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
     }
     const std::string header = Header(5, "QV");
     const Case cases[] = {
-        {"last line without CR LF", header + Line("3=6:41") + "5=7:41", false, 5, {{3, 6, 0x41}}},
+        {"last line without CR LF", header + Line("3=6:41") + "5=7:41", false, 5, 0, {{3, 6, 0x41}}},
         // The names of the first three lines are not checked, but line 2 must carry the class: a
         // file without it is no parameter file, and its first lines change nothing.
         {"without header lines",
          Line("3=6:41") + Line("5=7:41") + Line("7=8:41") + Line("9=9:41"),
          true,
          31,
+         3,
          {}},
-        {"wrong class line", Header(5, "QV", 2000) + Line("3=6:41"), true, 31, {}},
-        {"short line", header + Line("3=6:41") + Line("5=") + Line("7=8:41"), true, 5, {{3, 6, 0x41}}},
-        {"empty line", header + Line("3=6:41") + Line("") + Line("7=8:41"), true, 5, {{3, 6, 0x41}}},
-        {"missing '='", header + Line("3:6:41") + Line("5=7:41"), true, 5, {}},
-        {"missing ':'", header + Line("3=6") + Line("5=7:41"), true, 5, {}},
-        {"address above the table", header + Line("3=6:41") + Line("1025=7:41"), true, 5, {{3, 6, 0x41}}},
-        {"address far out", header + Line("70000=7:41"), true, 5, {}},
-        {"negative address", header + Line("-1=7:41"), true, 5, {}},
-        {"address not a number", header + Line("Pr0.00=7:41") + Line("3=6:41"), true, 5, {}},
-        {"attribute not hexadecimal", header + Line("3=6:41") + Line("5=7:4G"), true, 5, {{3, 6, 0x41}}},
-        {"attribute empty", header + Line("5=7:"), true, 5, {}},
-        {"value not a number", header + Line("5=seven:41"), true, 5, {}},
-        {"line too long", header + Line(std::string(300, '9')), true, 5, {}},
+        {"wrong class line", Header(5, "QV", 2000) + Line("3=6:41"), true, 31, 3, {}},
+        {"short line", header + Line("3=6:41") + Line("5=") + Line("7=8:41"), true, 5, 5, {{3, 6, 0x41}}},
+        {"empty line", header + Line("3=6:41") + Line("") + Line("7=8:41"), true, 5, 5, {{3, 6, 0x41}}},
+        {"missing '='", header + Line("3:6:41") + Line("5=7:41"), true, 5, 4, {}},
+        {"missing ':'", header + Line("3=6") + Line("5=7:41"), true, 5, 4, {}},
+        {"address above the table", header + Line("3=6:41") + Line("1025=7:41"), true, 5, 5, {{3, 6, 0x41}}},
+        {"address far out", header + Line("70000=7:41"), true, 5, 4, {}},
+        {"negative address", header + Line("-1=7:41"), true, 5, 4, {}},
+        {"address not a number", header + Line("Pr0.00=7:41") + Line("3=6:41"), true, 5, 4, {}},
+        {"attribute not hexadecimal", header + Line("3=6:41") + Line("5=7:4G"), true, 5, 5, {{3, 6, 0x41}}},
+        {"attribute empty", header + Line("5=7:"), true, 5, 4, {}},
+        {"value not a number", header + Line("5=seven:41"), true, 5, 4, {}},
+        {"line too long", header + Line(std::string(300, '9')), true, 5, 4, {}},
         {"saved twice: the second header is a bad line", header + fullBlock + header + fullBlock, true, 5,
-         fullEntries},
+         515, fullEntries},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +465,9 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
         testutil::WriteBytes(path, c.bytes);
 
         EXPECT_EQ(ReadParameterFileReporting(Owner(), path, table), c.driverCode != 31) << "applied";
-        EXPECT_EQ(boxes, c.box ? std::vector<std::string>{"t39124|t39125"} : std::vector<std::string>{});
+        EXPECT_EQ(boxes,
+                  c.box ? std::vector<std::string>{"t39124|" + BadLineText(path, c.line, c.driverCode != 31)}
+                        : std::vector<std::string>{});
         std::map<unsigned, ParameterFileEntry> expected;
         for (const ParameterFileEntry& e : c.applied)
             expected.insert_or_assign(e.address, e);
@@ -469,12 +482,89 @@ TEST_F(MalformedParameterFiles, BadLinesStopTheReadingAndAreNeverApplied) {
     }
 }
 
+TEST_F(MalformedParameterFiles, AValueOutsideTheDrivesLimitsIsABadLineNamedWithItsValue) {
+    // Pr0.00 and Pr0.02 with the drive's limits 0..20000; Pr0.01 read-only with such limits; Pr0.03
+    // with the database's limits only.
+    auto limits = [&](unsigned address, std::uint32_t access, bool fromDrive) {
+        CParameterRecord* r = table.RecordOf(address);
+        r->MinValue = 0;
+        r->MaxValue = 20000;
+        r->Attribute = access | PARA_ATTR_VISIBLE;
+        r->LimitsFromDrive = fromDrive ? 1 : 0;
+        r->Value = 10;
+        r->ValueKnown = 1;
+    };
+    struct Case {
+        const char* name;
+        std::string lines;
+        int line; // the bad line, counted from 1; 0 none
+        std::int32_t value;
+        const char* parameter;
+        std::vector<std::pair<unsigned, int>> values; // afterwards
+    } cases[] = {
+        {"the first value",
+         Line("1=999999:3041") + Line("3=5:1040"),
+         4,
+         999999,
+         "Pr0.00",
+         {{1, 10}, {3, 10}}},
+        {"below the minimum, after good lines",
+         Line("3=30000:1040") + Line("7=30000:3040") + Line("5=-1:3041"),
+         6,
+         -1,
+         "Pr0.02",
+         {{3, 30000}, {7, 30000}, {5, 10}}},
+        {"the limits themselves", Line("1=0:3040") + Line("5=20000:3040"), 0, 0, "", {{1, 0}, {5, 20000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        limits(1, PARA_ACCESS_RW, true);
+        limits(3, PARA_ACCESS_RO, true);
+        limits(5, PARA_ACCESS_RW, true);
+        limits(7, PARA_ACCESS_RW, false);
+        const std::string path = files + "/limits.qvr";
+        testutil::WriteBytes(path, Header(5, "QV") + c.lines);
+        EXPECT_TRUE(ReadParameterFileReporting(Owner(), path, table));
+        if (c.line == 0) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t97181 " + path + " " + std::to_string(c.line) +
+                                                      " " + std::to_string(c.value) + " " + c.parameter +
+                                                      " 0 20000 t97182 " + std::to_string(c.line - 1)});
+        }
+        for (auto [address, value] : c.values)
+            EXPECT_EQ(table.GetValue(address), value) << address;
+        if (c.line != 0) { // nothing of the bad line was taken, its attribute neither
+            EXPECT_EQ(table.GetAttribute(c.parameter == std::string("Pr0.00") ? 1 : 5),
+                      PARA_ACCESS_RW | PARA_ATTR_VISIBLE);
+        }
+    }
+}
+
+TEST_F(ParameterFileRoundTrip, TheValuesAFileChangesAreMarkedAsModified) {
+    // Known values 10 at Pr0.00 .. Pr0.02; Pr0.03 unknown; Pr0.04 modified before.
+    for (unsigned a : {1u, 3u, 5u, 9u}) {
+        table.SetValue(a, 10);
+        table.RecordOf(a)->ValueKnown = 1;
+    }
+    table.SetModified(9, 1);
+    const std::string path = files + "/some.qvr";
+    testutil::WriteBytes(path, Header(5, "QV") + Line("1=10:3040") + Line("3=11:3040") + Line("7=10:3040") +
+                                   Line("9=10:3040"));
+    ASSERT_TRUE(ReadParameterFileReporting(Owner(), path, table));
+    EXPECT_TRUE(boxes.empty());
+    const std::pair<unsigned, int> modified[] = {{1, 0}, {3, 1}, {5, 0}, {7, 1}, {9, 1}};
+    for (auto [address, flag] : modified)
+        EXPECT_EQ(table.IsModified(address), flag) << address;
+}
+
 TEST_F(MalformedParameterFiles, AWrongClassChangesNotEvenTheDrivesIdentity) {
     // An object dictionary file: its header would otherwise rename the drive in every later file.
     FillMarked(table);
     testutil::WriteBytes(files + "/od.qvr", Header(77, "伺服 OD", 2000) + Line("3=6:41"));
     EXPECT_FALSE(ReadParameterFileReporting(Owner(), files + "/od.qvr", table));
-    EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t39125"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"t39124|" + BadLineText(files + "/od.qvr", 3, false)});
     EXPECT_EQ(g_DriverCode, 31);
     EXPECT_EQ(g_DriveModel, "QV-400");
     EXPECT_EQ(table.GetValue(3), 100003);
@@ -506,7 +596,7 @@ TEST_F(MalformedParameterFiles, FilesWithoutAnyLineAreNoParameterFilesAndChangeN
         const std::string path = files + "/none.qvr";
         testutil::WriteBytes(path, c.bytes);
         EXPECT_FALSE(ReadParameterFileReporting(Owner(), path, table)) << "the list is not refilled";
-        EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t39125"});
+        EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t97184 " + path});
         EXPECT_EQ(g_DriverCode, 31);
         EXPECT_EQ(g_DriveModel, "QV-400");
         for (unsigned a = 1; a < 1024; a += 2)
@@ -538,7 +628,7 @@ TEST_F(MalformedParameterFiles, AFileFarBeyondAnyParameterFileIsNotRead) {
     const std::string path = files + "/huge.qvr";
     testutil::WriteBytes(path, bytes + std::string(TEXT_FILE_MAX_BYTES + 1 - bytes.size(), 'x'));
     EXPECT_FALSE(ReadParameterFileReporting(Owner(), path, table));
-    EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t97101 4"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"t39124|t97101 " + path + " 4"});
     EXPECT_EQ(g_DriverCode, 31);
     EXPECT_EQ(table.GetValue(1), 100001);
 

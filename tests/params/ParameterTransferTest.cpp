@@ -112,6 +112,56 @@ TEST_F(ParameterTransferIntegration, DownloadWritesOnlyKnownWritableValuesAndCle
     EXPECT_EQ(table.IsModified(5), 1);
 }
 
+TEST_F(ParameterTransferIntegration, DownloadSendsWriteOnlyValuesAndHoldsBackWhatTheDriveWouldRefuse) {
+    // Block 1 (Pr0.50 .. Pr1.35): Pr0.51 write-only with a value from a file, Pr0.53 beyond the
+    // limits the drive reported, the rest read and write.
+    main.SetParameter(51, {0, 100, 0, 0, PARA_ACCESS_WO});
+    main.SetParameter(53, {0, 100, 0, 0, PARA_ACCESS_RW});
+    UploadParameterValues(table, Page(), nullptr);
+    for (int i = 0; i < PARAMETER_TABLE_SLOTS; ++i) {
+        CParameterRecord* r = table.RecordOf(static_cast<unsigned>(2 * i + 1));
+        const sim::ParameterPlanes p = main.Parameter(i);
+        r->Attribute = p.attribute;
+        r->MinValue = p.minimum;
+        r->MaxValue = p.maximum;
+        r->LimitsFromDrive = 1;
+    }
+    CParameterRecord* writeOnly = table.RecordOf(2 * 51 + 1);
+    writeOnly->Value = 66;
+    writeOnly->ValueKnown = 1;
+    table.SetValue(2 * 53 + 1, 101);
+    table.SetValue(2 * 54 + 1, 7);
+    table.SetModified(2 * 54 + 1, 1);
+
+    TransferOutcome outcome = DownloadParameterValues(table, Page(), nullptr);
+    EXPECT_EQ(main.Parameter(51).value, 66);
+    EXPECT_EQ(main.Parameter(53).value, 0); // never sent
+    EXPECT_EQ(main.Parameter(54).value, 7); // the rest of its block went through
+    EXPECT_EQ(outcome.failedBlocks, std::vector<int>{1});
+    EXPECT_EQ(outcome.notWritten, std::vector<unsigned>{2 * 53 + 1});
+    EXPECT_EQ(table.IsModified(2 * 53 + 1), 1);
+    EXPECT_EQ(table.IsModified(2 * 54 + 1), 0);
+
+    // A write-only value only read from the drive is not one to write back.
+    UploadParameterValues(table, Page(), nullptr);
+    EXPECT_EQ(writeOnly->ValueKnown.Get(), 0);
+    main.SetParameter(51, {5, 100, 0, 0, PARA_ACCESS_WO});
+    table.SetValue(2 * 53 + 1, 53);
+    outcome = DownloadParameterValues(table, Page(), nullptr);
+    EXPECT_TRUE(outcome.Complete());
+    EXPECT_EQ(main.Parameter(51).value, 5);
+
+    // Every value of a write the drive did not take stays marked as modified and is named.
+    drive.InjectFault(sim::Fault::NoAnswer, 3);
+    outcome = DownloadParameterValues(table, Page(), nullptr);
+    ASSERT_EQ(outcome.notWritten.size(), 50u);
+    EXPECT_EQ(outcome.notWritten.front(), 1u);
+    EXPECT_EQ(outcome.notWritten.back(), 99u);
+    for (unsigned a = 1; a <= 99; a += 2)
+        EXPECT_EQ(table.IsModified(a), 1) << a;
+    EXPECT_EQ(table.IsModified(101), 0);
+}
+
 TEST_F(ParameterTransferIntegration, DriveSavesAndRestores) {
     main.SetCommandDuration(50ms);
     main.SetParameter(3, {55, 100, 0, 7, 0x3040});

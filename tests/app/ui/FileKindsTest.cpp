@@ -100,12 +100,26 @@ struct Reader {
     int pageId;
     int readButton;
     Kind own;
-    // The text of the page's box for a file of another kind, and for a path it cannot read.
-    std::function<std::string(const std::string&path)> wrongKindText, notReadText;
+    // Whether the text of the page's box refuses the file at `path` of another kind; the text of
+    // its box for a path it cannot read.
+    std::function<bool(const std::string& text, const std::string& path)> refusesWrongKind;
+    std::function<std::string(const std::string& path)> notReadText;
 };
 
-std::string BadLineText(const std::string&) {
-    return GetLangText(39125);
+bool BadLineText(const std::string& text, const std::string&) {
+    return text == GetLangText(39125);
+}
+// A drive file's refusal names the file and the line where the reading stopped (one of the first
+// three, where a file of another kind shows itself), and says that nothing of it was taken; a file
+// without any line to read is named as such.
+bool DriveFileRefusal(const std::string& text, const std::string& path) {
+    if (text == Format(GetLangText(TEXT_FILE_NO_VALUES), path))
+        return true;
+    for (int line = 1; line <= 3; ++line)
+        if (text ==
+            Format(GetLangText(TEXT_FILE_BAD_LINE), path, line) + " " + GetLangText(TEXT_FILE_NOTHING_TAKEN))
+            return true;
+    return false;
 }
 std::string NotReadText(const std::string& path) {
     return Format(GetLangText(TEXT_FILE_NOT_READ), path);
@@ -113,17 +127,21 @@ std::string NotReadText(const std::string& path) {
 std::string ScopeNotLoadedText(const std::string& path) {
     return Format(GetLangText(97144), path);
 }
+bool ScopeRefusal(const std::string& text, const std::string& path) {
+    return text == ScopeNotLoadedText(path);
+}
 
 void PrintTo(const Reader& r, std::ostream* os) {
     *os << r.name;
 }
 
 const Reader kReaders[] = {
-    {"parameter manager", CParameterManage::kPageId, 1019, Kind::Parameter, BadLineText, NotReadText},
-    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, BadLineText, NotReadText},
+    {"parameter manager", CParameterManage::kPageId, 1019, Kind::Parameter, DriveFileRefusal, NotReadText},
+    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, DriveFileRefusal,
+     NotReadText},
     {"object dictionary editor", CObjectDictionary::kPageId, CObjectDictionary::ID_READ_FILE, Kind::ObjDic,
      BadLineText, NotReadText},
-    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, ScopeNotLoadedText,
+    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, ScopeRefusal,
      ScopeNotLoadedText},
 };
 
@@ -241,7 +259,10 @@ TEST_P(FileKinds, AFileOfAnotherKindOrNoFileAtAllChangesNothing) {
         // A reader that waited on the FIFO is let go after a while, and Released() tells it.
         ReadWith(page, reader, path);
         ASSERT_EQ(env.folder.boxes.size(), 1u) << "the refusal is said, once";
-        EXPECT_EQ(env.folder.boxes[0].text, file ? reader.wrongKindText(path) : reader.notReadText(path));
+        if (file)
+            EXPECT_TRUE(reader.refusesWrongKind(env.folder.boxes[0].text, path)) << env.folder.boxes[0].text;
+        else
+            EXPECT_EQ(env.folder.boxes[0].text, reader.notReadText(path));
         EXPECT_EQ(g_DriverCode, kDriveCode);
         EXPECT_EQ(g_DriveModel, kDriveModel);
         EXPECT_TRUE(ShownBy(page) == before) << "what the page shows changed";

@@ -3,10 +3,12 @@
 // table as it stands (no drive traffic), and that every compare reads its files as they are now.
 #include "params/ParameterCompare.h"
 #include "app/ui/ProgramFolder.h"
+#include "common/TestFifo.h"
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
+#include "core/TextFormat.h"
 #include "link/LinkFixture.h"
 #include "sim/MainDrive.h"
 
@@ -344,21 +346,50 @@ TEST_F(ParameterCompareTest, ASideHoldsOnlyWhatItsFileHoldsNow) {
     Compare();
     EXPECT_EQ(Result(), (Rows{{"5", "Pr0.02", "Mask", "10", "11"}}));
 
-    // Cancel keeps the file; a file that cannot be read shows its path and leaves the side unread.
+    // Cancel keeps the file.
     Browse(1, "");
     EXPECT_EQ(dialog->GetDlgItemText(1121), partial);
-    const std::string missing = folder.dir / "missing.qvr";
-    Browse(1, missing);
-    EXPECT_EQ(dialog->GetDlgItemText(1121), missing);
     EXPECT_TRUE(folder.boxes.empty());
-    Compare();
-    EXPECT_EQ(Result(), (Rows{
-                            {"1", "Pr0.00", "Mode", "0", kUnread},
-                            {"3", "Pr0.01", "Gain", "1", kUnread},
-                            {"5", "Pr0.02", "Mask", "10", kUnread},
-                            {"201", "Pr1.36", "Filter", "0", kUnread},
-                            {"1021", "Pr7.62", "Last listed", "10", kUnread},
-                        }));
+}
+
+TEST_F(ParameterCompareTest, AFileThatCannotBeReadOrHoldsNoValuesIsNamedAndNotCompared) {
+    const std::string good = File(
+        "good.qvr", FileBytes({"DriverCode=1", "DeviceType=A", "ParameterClass=1000", "1=0:40", "3=9:40"}));
+    testutil::TestFifo fifo(folder.dir / "fifo.qvr");
+    std::string noise;
+    for (int i = 0; i < 2000; ++i)
+        noise += static_cast<char>((i * 37 + 11) % 251);
+    const struct Case {
+        const char* name;
+        std::string path;
+        int text;
+    } cases[] = {
+        {"missing", folder.dir / "missing.qvr", TEXT_FILE_NOT_READ},
+        {"a FIFO", fifo.Path(), TEXT_FILE_NOT_READ},
+        {"a folder", folder.dir.Path(), TEXT_FILE_NOT_READ},
+        {"empty", File("empty.qvr", ""), TEXT_FILE_NO_VALUES},
+        {"garbage", File("noise.qvr", noise), TEXT_FILE_NO_VALUES},
+        {"lines of no parameter file",
+         File("letter.qvr", FileBytes({"Dear user,", "the values follow.", "==="})), TEXT_FILE_NO_VALUES},
+    };
+    ChooseSource(0, COMPARE_SOURCE_DEFAULT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Browse(1, good);
+        Compare();
+        ASSERT_FALSE(Result().empty());
+        folder.boxes.clear();
+        Browse(1, c.path);
+        EXPECT_EQ(dialog->GetDlgItemText(1121), c.path);
+        Compare();
+        ASSERT_EQ(folder.boxes.size(), 2u); // when chosen, and when compared
+        for (const auto& box : folder.boxes) {
+            EXPECT_EQ(box.text, Format(GetLangText(c.text), c.path));
+            EXPECT_EQ(box.caption, GetLangText(39124));
+        }
+        EXPECT_TRUE(Result().empty()) << "nothing compared with it";
+    }
+    EXPECT_FALSE(fifo.Released()) << "the FIFO was never waited on";
 }
 
 TEST(ParseCompareFile, ReadsEveryGoodLinePastBadOnes) {

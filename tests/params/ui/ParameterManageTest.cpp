@@ -17,7 +17,9 @@
 #include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/ParameterTable.h"
+#include "core/TextFormat.h"
 #include "link/ModbusFrame.h"
+#include "params/LimitSetting.h"
 #include "params/ParamAddress.h"
 #include "params/ParameterCompare.h"
 #include "params/ParameterFile.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -413,6 +416,105 @@ TEST_F(ParameterManager, DownloadListsTheEditedValuesAndWritesTheTable) {
     EXPECT_EQ(main.Parameter(1).value, 9);
 }
 
+TEST_F(ParameterManager, ASettingsPagesWriteIsWhatADownloadWritesBack) {
+    main.SetLimitAndBrakeValues(); // Pr0.13, the first torque limit, 300 (0 .. 500)
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(g_ParameterTable.GetValue(27), 300);
+
+    // The limits page sets the first torque limit to 222.
+    window->OpenPage(CLimitSetting::kPageId);
+    auto* limits = dynamic_cast<CLimitSetting*>(window->FindPage(CLimitSetting::kPageId));
+    ASSERT_NE(limits, nullptr);
+    Pump();
+    limits->m_CommonPage.Item<QLineEdit>(1132)->setText("222");
+    limits->Item<QAbstractButton>(1125)->click();
+    Pump();
+    ASSERT_EQ(main.Parameter(13).value, 222);
+    EXPECT_EQ(g_ParameterTable.GetValue(27), 222);
+
+    // Pr0.06 is edited in the list, then everything is downloaded.
+    window->OpenPage(CParameterManage::kPageId);
+    EditValue(page->m_ParameterList, 13, "1");
+    std::vector<std::string> listed;
+    WhenModal([&](QDialog* d) {
+        auto* dialog = dynamic_cast<CShowModifyParameter*>(d);
+        ASSERT_NE(dialog, nullptr);
+        for (int row = 0; row < dialog->List()->rowCount(); ++row)
+            listed.push_back(CellText(dialog->List(), row, 1) + " " + CellText(dialog->List(), row, 3));
+        dialog->Item<QPushButton>(1)->click();
+    });
+    page->OnDownload();
+    Settle(page);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Pr0.13 222", "Pr0.06 1"}));
+    EXPECT_EQ(main.Parameter(13).value, 222);
+    EXPECT_EQ(main.Parameter(6).value, 1);
+    EXPECT_EQ(g_ParameterTable.IsModified(27), 0);
+}
+
+TEST_F(ParameterManager, AFileShowsWhatADownloadWillChangeAndAValueBeyondTheDrivesLimitsIsNamed) {
+    // The limits the drive reported, as the parameter reading brings them in after a connection.
+    window->OnDriveConnected();
+    ASSERT_TRUE(WaitFor([&] { return !window->ParameterReader().IsRunning(); }, 20000));
+    CParameterManage* page = Open();
+    ASSERT_NE(page, nullptr);
+    const sim::ParameterPlanes pr0_02 = main.Parameter(2);
+    const int changed = pr0_02.value == pr0_02.maximum ? pr0_02.minimum : pr0_02.maximum;
+    auto fileWith = [&](const std::string& line) {
+        std::string bytes;
+        for (const std::string& text :
+             {std::string("DriverCode=5"), std::string("DeviceType=PQV2-0400"),
+              std::string("ParameterClass=1000"), "3=" + std::to_string(main.Parameter(1).value) + ":3040",
+              "5=" + std::to_string(changed) + ":3040", line})
+            AppendTextFileLine(bytes, text);
+        testutil::WriteBytes(folder.dir / "in.qvr", bytes);
+        nextFile = folder.dir / "in.qvr";
+    };
+
+    // A value beyond Pr0.03's maximum on line 6: named with its line and value, not taken.
+    const sim::ParameterPlanes pr0_03 = main.Parameter(3);
+    fileWith("7=" + std::to_string(pr0_03.maximum + 1) + ":3040");
+    page->OnReadFile();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97181), folder.dir / "in.qvr", 6, pr0_03.maximum + 1,
+                                           "Pr0.03", pr0_03.minimum, pr0_03.maximum) +
+                                        " " + Format(GetLangText(97182), 5));
+    EXPECT_EQ(g_ParameterTable.GetValue(7), pr0_03.value);
+    EXPECT_EQ(g_ParameterTable.IsModified(7), 0);
+
+    // The lines before it were taken: the confirmation lists what the download will change.
+    std::vector<std::string> listed;
+    WhenModal([&](QDialog* d) {
+        auto* dialog = dynamic_cast<CShowModifyParameter*>(d);
+        ASSERT_NE(dialog, nullptr);
+        for (int row = 0; row < dialog->List()->rowCount(); ++row)
+            listed.push_back(CellText(dialog->List(), row, 1) + " " + CellText(dialog->List(), row, 3));
+        dialog->Item<QPushButton>(1)->click();
+    });
+    folder.boxes.clear();
+    page->OnDownload();
+    Settle(page);
+    EXPECT_EQ(listed, std::vector<std::string>{"Pr0.02 " + std::to_string(changed)});
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(main.Parameter(2).value, changed);
+
+    // A value beyond the drive's limits that reached the table all the same is held back, named,
+    // and stays marked; the rest of its block is written.
+    g_ParameterTable.SetValue(7, pr0_03.maximum + 1);
+    g_ParameterTable.SetValue(9, main.Parameter(4).value == 0 ? 1 : 0);
+    folder.boxes.clear();
+    page->OnStartDownload();
+    Settle(page);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text,
+              Format(GetLangText(97105),
+                     "\n  " + Format(GetLangText(97186), "Pr0.03", std::to_string(pr0_03.maximum + 1),
+                                     std::to_string(pr0_03.minimum), std::to_string(pr0_03.maximum))));
+    EXPECT_EQ(main.Parameter(3).value, pr0_03.value);
+    EXPECT_EQ(main.Parameter(4).value, g_ParameterTable.GetValue(9));
+    EXPECT_EQ(g_ParameterTable.IsModified(7), 1);
+}
+
 TEST_F(ParameterManager, IncompleteTransfersAreReportedWithTheParametersConcerned) {
     CParameterManage* page = Open();
     ASSERT_NE(page, nullptr);
@@ -437,7 +539,7 @@ TEST_F(ParameterManager, IncompleteTransfersAreReportedWithTheParametersConcerne
              drive.InjectFault(sim::Fault::NoAnswer, 3);
              page->OnStartDownload();
          },
-         40540, "The download is incomplete: the drive did not take 1 of 11"},
+         40540, "The download is incomplete: the drive did not take the values of these parameters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -653,7 +755,9 @@ TEST_F(ParameterManager, FileButtonsReadIntoTheListAndSaveTheTableAndCompareOpen
     EXPECT_EQ(ListedAddresses(list), NamedParameters(0, 1023, false)); // all of them again
     EXPECT_EQ(CellText(list, RowOf(list, 3), 3), "9");
     EXPECT_EQ(CellText(list, RowOf(list, 5), 3), "-2");
-    EXPECT_EQ(g_ParameterTable.IsModified(3), 0);
+    // Marked as what a download will change.
+    EXPECT_EQ(g_ParameterTable.IsModified(3), main.Parameter(1).value != 9 ? 1 : 0);
+    EXPECT_EQ(g_ParameterTable.IsModified(5), 1);
     EXPECT_EQ(main.Parameter(1).value, onDrive); // a file read writes nothing to the drive
     EXPECT_TRUE(folder.boxes.empty());
 

@@ -637,7 +637,7 @@ TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
     EXPECT_EQ(fileDialogs[0].title, GetLangText(43983));
     EXPECT_EQ(testutil::ReadBytes(nextFile + ".Pr"), FormatPrFile(page->PrParameter(), 7, "PQV2-0400"));
 
-    // A file with a bad line: the lines before it are applied, then 39125.
+    // A file with a bad line: the lines before it are applied, then the file and the line are named.
     const std::string crlf("\r\n\0", 3);
     nextFile = folder.dir / "bad.Pr";
     testutil::WriteBytes(nextFile, "DriverCode=3" + crlf + "DeviceType=XK3" + crlf + "40961=1" + crlf +
@@ -645,7 +645,8 @@ TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
     Click(page, CPrModeSetting::ID_READ_FILE);
     EXPECT_EQ(fileDialogs.back().title, GetLangText(40537));
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, GetLangText(39125));
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(TEXT_FILE_BAD_LINE), nextFile, 4) + " " +
+                                        Format(GetLangText(TEXT_FILE_LINES_BEFORE_READ), 3));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39124));
     EXPECT_EQ(page->PrParameter().Value(0xA001), 1);
     EXPECT_EQ(page->PrParameter().Value(0xA003), DriveWord(0xA003));
