@@ -101,11 +101,31 @@ struct Reader {
     int readButton;
     Kind own;
     // The text of the page's box for a file of another kind, and for a path it cannot read.
-    std::function<std::string(const std::string&path)> wrongKindText, notReadText;
+    std::function<std::string(const std::string& path, Kind kind)> wrongKindText;
+    std::function<std::string(const std::string& path)> notReadText;
 };
 
-std::string BadLineText(const std::string&) {
+std::string BadLineText(const std::string&, Kind) {
     return GetLangText(39125);
+}
+// The PR window names the file and the line that is none of a PR file.
+std::string NoPrFileText(const std::string& path, Kind kind) {
+    switch (kind) {
+    case Kind::Parameter:
+        return Format(GetLangText(97207), path, 3, "ParameterClass=1000");
+    case Kind::ObjDic:
+        return Format(GetLangText(97207), path, 3, "ParameterClass=2000");
+    case Kind::Scope:
+        return Format(GetLangText(97207), path, 1, std::string("DeviceType,") + kFileModel);
+    default:
+        return Format(GetLangText(97206), path); // no line ends in UTF-16 text
+    }
+}
+// The oscilloscope names the file and its first line that is not a scope file's.
+std::string NoScopeFileText(const std::string& path, Kind kind) {
+    if (kind == Kind::Brellix)
+        return Format(GetLangText(97180), path, 0);
+    return Format(GetLangText(97181), path, 1, "DeviceType");
 }
 std::string NotReadText(const std::string& path) {
     return Format(GetLangText(TEXT_FILE_NOT_READ), path);
@@ -120,10 +140,10 @@ void PrintTo(const Reader& r, std::ostream* os) {
 
 const Reader kReaders[] = {
     {"parameter manager", CParameterManage::kPageId, 1019, Kind::Parameter, BadLineText, NotReadText},
-    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, BadLineText, NotReadText},
+    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, NoPrFileText, NotReadText},
     {"object dictionary editor", CObjectDictionary::kPageId, CObjectDictionary::ID_READ_FILE, Kind::ObjDic,
      BadLineText, NotReadText},
-    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, ScopeNotLoadedText,
+    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, NoScopeFileText,
      ScopeNotLoadedText},
 };
 
@@ -241,7 +261,8 @@ TEST_P(FileKinds, AFileOfAnotherKindOrNoFileAtAllChangesNothing) {
         // A reader that waited on the FIFO is let go after a while, and Released() tells it.
         ReadWith(page, reader, path);
         ASSERT_EQ(env.folder.boxes.size(), 1u) << "the refusal is said, once";
-        EXPECT_EQ(env.folder.boxes[0].text, file ? reader.wrongKindText(path) : reader.notReadText(path));
+        EXPECT_EQ(env.folder.boxes[0].text,
+                  file ? reader.wrongKindText(path, kind) : reader.notReadText(path));
         EXPECT_EQ(g_DriverCode, kDriveCode);
         EXPECT_EQ(g_DriveModel, kDriveModel);
         EXPECT_TRUE(ShownBy(page) == before) << "what the page shows changed";
