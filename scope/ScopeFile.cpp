@@ -245,17 +245,6 @@ bool ParseCsvLine(const std::string& line, int index, ScopeFileContent& content)
     return true;
 }
 
-bool IsScopeFileHeader(const std::vector<std::string>& lines) {
-    if (lines.size() < static_cast<std::size_t>(kHeaderLines))
-        return false;
-    for (int i = 0; i < kHeaderLines; ++i) {
-        const std::string& line = lines[static_cast<std::size_t>(i)];
-        if (line.substr(0, line.find(',')) != kHeaderNames[i] || line.find(',') == std::string::npos)
-            return false;
-    }
-    return true;
-}
-
 const char* ScopeFileHeaderName(int index) {
     return index >= 0 && index < kHeaderLines ? kHeaderNames[index] : "";
 }

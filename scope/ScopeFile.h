@@ -15,11 +15,12 @@
 // A file is a scope file when the names before the first ',' of lines 0..9 are those above; its
 // lines are then read by their place. A file is plotted whole or not at all: it is refused, naming
 // its line, when a channel number, the frame points, the interval or the row count is no number
-// or lies outside what the page can plot, or when a row to be plotted holds a field that is no
-// number, or lacks the field of a channel the file names. Reading keeps to the page's buffers: a
-// line holds at most 255 bytes (127 characters), a row five fields (more are not looked at), the
-// file SCOPE_BUFFER_POINTS rows (more are not read). A file that ends before the rows its
-// ReceivePoints promises is plotted with the rows it holds, and says so.
+// or lies outside what the page can plot, or when a row to be plotted has a time that is no number,
+// or lacks the number of a channel the file names (the fields of the others are not looked at and
+// read 0). Reading keeps to the page's buffers: a line holds at most 255 bytes (127 characters), and
+// a longer one is refused where it counts, never cut into another value; a row holds five fields
+// (more are not looked at), the file SCOPE_BUFFER_POINTS rows (more are not read). A file that ends
+// before the rows its ReceivePoints promises is plotted with the rows it holds, and says so.
 #include "scope/ScopeRegisters.h"
 #include "scope/ScopeSampling.h"
 
@@ -57,8 +58,6 @@ std::vector<std::string> ReadCsvLines(std::string_view bytes, std::vector<int>* 
 // cannot be plotted. A channel line's number follows the first ',' at or after its fourth
 // character. The names before the first ',' are not looked at here.
 bool ParseCsvLine(const std::string& line, int index, ScopeFileContent& content);
-// Lines 0..9 are a scope file's header: each begins with its name and a ','.
-bool IsScopeFileHeader(const std::vector<std::string>& lines);
 
 // Why a scope file is not plotted.
 enum class ScopeFileFault {
