@@ -1,6 +1,44 @@
 #include "pr/PrFile.h"
 
 #include "core/DriveState.h"
+#include "core/Helpers.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "platform/Dialogs.h"
+
+#include <bitset>
+
+namespace {
+
+// Texts of the PR file's warnings.
+constexpr int kTextNoValues = 97206;  // "%s" path: empty, or only its first line
+constexpr int kTextNotPrFile = 97207; // "%s" path, "%d" line, "%s" its text: refused before any value
+constexpr int kTextBadLine = 97208;   // "%s" path, "%d" line, "%s" its text: the lines before it taken
+constexpr int kTextFewValues = 97209; // "%s" path, "%d" registers, "%d" of, "%d" last line
+constexpr int kTextTooLarge = 97210;  // "%s" path, "%d" MB
+
+// A line as a message quotes it: at most 40 characters.
+std::string Quoted(std::string_view line) {
+    constexpr int kMax = 40;
+    std::string out;
+    int chars = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 && chars++ == kMax)
+            return out + "...";
+        out += line[i];
+    }
+    return out;
+}
+
+std::bitset<PR_AREA_REGISTERS> RegistersSet(const PrFileContent& content) {
+    std::bitset<PR_AREA_REGISTERS> set;
+    for (const auto& [reg, word] : content.words)
+        if (reg >= REG_PR_AREA && reg <= REG_PR_AREA_LAST)
+            set.set(reg - REG_PR_AREA);
+    return set;
+}
+
+} // namespace
 
 bool ParsePrLine(std::string_view line, int index, PrFileContent& content) {
     std::string_view name, value;
@@ -46,6 +84,22 @@ std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, con
     return out;
 }
 
+std::array<bool, PR_BLOCKS> WholePrBlocks(const PrFileContent& content) {
+    const auto set = RegistersSet(content);
+    std::array<bool, PR_BLOCKS> whole{};
+    for (int block = 0; block < PR_BLOCKS; ++block) {
+        bool all = true;
+        for (int i = 0; i < PrBlockRegisters(block) && all; ++i)
+            all = set.test(static_cast<std::size_t>(PrBlockFirst(block) - REG_PR_AREA + i));
+        whole[static_cast<std::size_t>(block)] = all;
+    }
+    return whole;
+}
+
+int PrRegistersSet(const PrFileContent& content) {
+    return static_cast<int>(RegistersSet(content).count());
+}
+
 void ApplyPrFile(const PrFileContent& content, CPrParameter& image) {
     ApplyDriveFileHeader(content);
     for (const auto& [reg, word] : content.words)
@@ -63,7 +117,47 @@ PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image) {
     result.rejectedLine = content.rejectedLine;
     result.linesTaken = content.linesTaken;
     result.applied = content.recognised;
+    if (content.recognised) {
+        result.wholeBlocks = WholePrBlocks(content);
+        result.registers = PrRegistersSet(content);
+    }
+    if (content.rejectedLine >= 0) {
+        const std::vector<std::string> lines = SplitTextFileLines(bytes);
+        if (static_cast<std::size_t>(content.rejectedLine) < lines.size())
+            result.rejectedText = Quoted(AnsiToWide(lines[static_cast<std::size_t>(content.rejectedLine)]));
+    }
     return result;
+}
+
+bool ReportPrFileRead(HWND owner, const std::string& path, const PrFileReadResult& result) {
+    auto warn = [&](const std::string& text) {
+        MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
+    };
+    switch (result.status) {
+    case TextFileRead::Read:
+        break;
+    case TextFileRead::NotOpened:
+    case TextFileRead::Failed:
+        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
+        return false;
+    case TextFileRead::TooLarge:
+        warn(Format(GetLangText(kTextTooLarge), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
+        return false;
+    }
+    // Lines are counted from 1, as an editor shows them.
+    const int badLine = result.rejectedLine + 1;
+    if (!result.applied) {
+        if (result.rejectedLine >= 0)
+            warn(Format(GetLangText(kTextNotPrFile), path, badLine, result.rejectedText));
+        else
+            warn(Format(GetLangText(kTextNoValues), path));
+    } else if (result.rejectedLine >= 0) {
+        warn(Format(GetLangText(kTextBadLine), path, badLine, result.rejectedText));
+    } else if (result.registers < PR_AREA_REGISTERS) {
+        warn(Format(GetLangText(kTextFewValues), path, result.registers, PR_AREA_REGISTERS,
+                    result.linesTaken));
+    }
+    return result.applied;
 }
 
 TextFileWrite WritePrFile(const std::string& path, const CPrParameter& image) {

@@ -8,13 +8,16 @@
 //   <register>=<value>   for the registers 40960..41471 (0xA000..0xA1FF) in ascending order, the
 //                        register in unsigned decimal, its word as a signed 16-bit decimal
 // Reading applies the lines in file order and stops at the first bad line; the lines before it
-// stay applied. The names before the '=' of the two header lines are not checked.
+// stay applied. The names before the '=' of the two header lines are not checked. A file that ends
+// early, or stops at a bad line, holds some registers only: the blocks of the area it holds whole
+// are told apart, since only those are as the file says.
 //
 // Layers as for the parameter file: the cores turn bytes into lines and contents and back (no
 // files, no globals); the file functions read and write files and apply contents.
 #include "params/ParameterFile.h"
 #include "pr/PrParameter.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,13 +51,29 @@ PrFileContent ParsePrFile(std::string_view bytes);
 // CR, LF and 0 in it are dropped.
 std::string FormatPrFile(const CPrParameter& image, std::int32_t driverCode, const std::string& deviceType);
 
+// The transfer blocks of the area (PrBlockFirst, PrBlockRegisters) each of whose registers a line of
+// `content` sets.
+std::array<bool, PR_BLOCKS> WholePrBlocks(const PrFileContent& content);
+// The number of registers of the area that lines of `content` set (each counted once).
+int PrRegistersSet(const PrFileContent& content);
+
 // Sets g_DriverCode and g_DriveModel (when the content has them and was recognised) and the words
 // of the content in `image`, in order. User-interface thread only (g_DriveModel).
 void ApplyPrFile(const PrFileContent& content, CPrParameter& image);
 
-using PrFileReadResult = ParameterFileReadResult;
-// Reads the file into `image` (ApplyPrFile); a file that was not read changes nothing.
+struct PrFileReadResult : ParameterFileReadResult {
+    std::array<bool, PR_BLOCKS> wholeBlocks{}; // WholePrBlocks of what was applied
+    int registers = 0;                         // PrRegistersSet of what was applied
+    std::string rejectedText;                  // the bad line (UTF-8, cut for a message), if any
+};
+// Reads the file into `image` (ApplyPrFile); a file that was not read, or was not recognised,
+// changes nothing.
 PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image);
+
+// The warning box (caption 39124) owned by `owner` of a PR file read from `path` that did not give
+// every register: it names the file, and the line where the reading stopped or the file ended.
+// Nothing is shown for a whole file. True when the file was applied (also up to a bad line).
+bool ReportPrFileRead(HWND owner, const std::string& path, const PrFileReadResult& result);
 
 // Replaces the file whole with `image`, g_DriverCode and g_DriveModel.
 TextFileWrite WritePrFile(const std::string& path, const CPrParameter& image);

@@ -300,12 +300,16 @@ void CPrModeSetting::OnReadFile() {
     if (path.empty())
         return; // cancelled: the pages keep what they show
     const PrFileReadResult result = ReadPrFile(path, m_PrParameter);
-    // The lines before a bad line stay applied; a file of another kind changed nothing.
-    if (result.applied)
+    // The lines before a bad line stay applied; a file of another kind changed nothing. A block
+    // is known from the file only when the file holds all of it: the rest of a block it holds in
+    // part, or not at all, is what the image held before.
+    if (result.applied) {
+        for (int block = 0; block < PR_BLOCKS; ++block)
+            if (result.wholeBlocks[static_cast<std::size_t>(block)])
+                m_ValuesKnown[static_cast<std::size_t>(block)] = true;
         RefreshPages({PR_TAB_CONTROL, PR_TAB_PATH, PR_TAB_PARAMETER});
-    if (result.applied && result.rejectedLine < 0)
-        m_ValuesKnown.fill(true);
-    ReportDriveFileRead(GetSafeHwnd(), path, result);
+    }
+    ReportPrFileRead(GetSafeHwnd(), path, result);
 }
 
 // The registers of the blocks whose values were never read from the drive or a whole PR file, a

@@ -115,8 +115,9 @@ private:
     // Registers the pages wrote to the drive while the running upload went on: their words in the
     // image are newer than what the upload read.
     std::vector<unsigned> m_writtenDuringUpload;
-    // The blocks whose values came from the drive or from a whole PR file: only these are
-    // downloaded, so that a block never read never overwrites the drive's with the image's zeros.
+    // The blocks whose values came from the drive or from a PR file that holds them whole: only
+    // these are downloaded or saved, so that a block never read never overwrites the drive's (or a
+    // file's) values with the image's zeros.
     std::array<bool, PR_BLOCKS> m_ValuesKnown{};
     std::string UnknownBlocks() const;
     // The image the running or last download sent: its refused blocks are named from it.

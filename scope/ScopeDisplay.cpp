@@ -40,6 +40,11 @@ constexpr int kTextFileNotLoaded = 97144;   // "%s could not be read or is no sc
 constexpr int kTextDriveSilent = 97145;     // live sampling ended: the drive did not answer
 constexpr int kTextNotTaken = 97142;        // the drive did not take the scope settings
 constexpr int kTextIncompleteFrame = 97146; // "%d of the %d blocks ... not saved"
+// Scope files that are not plotted, or not whole.
+constexpr int kTextFileTooShort = 97190; // "%s" path, "%d" lines
+constexpr int kTextNotScopeFile = 97191; // "%s" path, "%d" line, "%s" the name it lacks
+constexpr int kTextBadFileLine = 97192;  // "%s" path, "%d" line, "%s" its text
+constexpr int kTextFewerRows = 97193;    // "%s" path, "%d" promised, "%d" held
 
 std::vector<std::string> Columns() {
     return {"ChnNumber", "ChnName", "ChnClass"};
@@ -432,6 +437,7 @@ void CScopeDisplay::OnFrameReady() {
     m_ShownIntervalMs = m_FrameIntervalMs;
     m_ShownFailedBlocks = static_cast<int>(frame->failedBlocks.size());
     m_ShownBlocks = frame->layout.blocks;
+    m_ShownRows = m_FramePoints;
     InitAxes();
     ApplyChannelsToPlot();
     Cscope& plot = *m_pScope;
@@ -525,7 +531,7 @@ bool CScopeDisplay::WriteCsvFile(const std::string& path) {
     content.intervalMs = m_ShownIntervalMs;
     content.multiFrameInterval = m_ShownMultiFrameInterval;
     if (m_ShownSingleFrame) {
-        content.receivePoints = m_FramePoints;
+        content.receivePoints = std::min(m_FramePoints, m_ShownRows);
         content.samples = m_Samples;
     } else {
         // The plot's points, newest first; a channel shorter than the longest writes 0.
@@ -554,9 +560,30 @@ void CScopeDisplay::ReadCsvFile() {
 bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     std::string bytes;
     ScopeFileContent content;
-    if (ReadTextFileBytes(path, bytes) != TextFileRead::Read ||
-        !ParseScopeFile(ReadCsvLines(bytes), content)) {
+    if (ReadTextFileBytes(path, bytes) != TextFileRead::Read) {
         Box(Format(GetLangText(kTextFileNotLoaded), path), "", MB_ICONWARNING);
+        return false;
+    }
+    std::vector<int> cutLines;
+    const std::vector<std::string> lines = ReadCsvLines(bytes, &cutLines);
+    const ScopeFileCheck check = ParseScopeFile(lines, content, cutLines);
+    // Lines are counted from 1, as an editor shows them.
+    switch (check.fault) {
+    case ScopeFileFault::None:
+        break;
+    case ScopeFileFault::TooShort:
+        Box(Format(GetLangText(kTextFileTooShort), path, check.lines), "", MB_ICONWARNING);
+        return false;
+    case ScopeFileFault::NotScopeFile:
+        Box(Format(GetLangText(kTextNotScopeFile), path, check.line + 1,
+                   std::string(ScopeFileHeaderName(check.line))),
+            "", MB_ICONWARNING);
+        return false;
+    case ScopeFileFault::BadLine:
+        // The line as read: at most 127 characters.
+        Box(Format(GetLangText(kTextBadFileLine), path, check.line + 1,
+                   lines[static_cast<std::size_t>(check.line)]),
+            "", MB_ICONWARNING);
         return false;
     }
     m_FileChannel = content.channels;
@@ -564,6 +591,7 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
     m_ReceivePoints = content.receivePoints;
     m_ShownSingleFrame = content.SingleFrame();
     m_ShownFailedBlocks = 0;
+    m_ShownRows = m_ReceivePoints;
     if (m_ShownSingleFrame)
         m_IntervalMs = m_ShownIntervalMs = content.intervalMs;
     else
@@ -601,6 +629,10 @@ bool CScopeDisplay::LoadCsvFile(const std::string& path) {
                                            : static_cast<double>(m_FramePoints) * m_ShownMultiFrameInterval;
     plot.SetXRange(0, ScopeToInt(span));
     plot.Redraw();
+    // The rows the file holds are shown; it promised more.
+    if (check.rowsRead < check.rowsPromised)
+        Box(Format(GetLangText(kTextFewerRows), path, check.rowsPromised, check.rowsRead), "",
+            MB_ICONWARNING);
     return true;
 }
 

@@ -116,6 +116,9 @@ public:
     // such a frame is not saved.
     int m_ShownFailedBlocks = 0;
     int m_ShownBlocks = 0;
+    // Rows of the shown single frame: all its points, or those a file that ended early held. A
+    // saved file holds these rows only.
+    int m_ShownRows = 0;
     std::uint16_t m_TriggerWord = 0;
     int m_BufferWords = SCOPE_MIN_BUFFER_WORDS;
     std::array<COLORREF, SCOPE_CHANNELS> m_ChannelColor{0x0000FF, 0xFF8000, 0x0080FF, 0x00FF00};

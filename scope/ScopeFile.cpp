@@ -3,9 +3,12 @@
 #include "core/Helpers.h"
 #include "params/ParameterFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -22,20 +25,54 @@ std::string CutChars(std::string text, int chars) {
     return text;
 }
 
-// The C library's reading of a decimal fraction (blanks, sign, digits, fraction), with '.' in every
-// locale; 0 without digits; out of range or not finite 0.
-double ReadFraction(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    if (i < text.size() && text[i] == '+')
-        ++i;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A text that is a number and nothing else (blanks around it allowed): a sign, digits, a fraction
+// with '.' in every locale, an exponent. Not finite or no number: none.
+std::optional<double> ReadNumber(std::string_view text) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+            return std::nullopt;
+    }
+    if (text.empty())
+        return std::nullopt;
     double value = 0;
-    const auto r =
-        std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
-    if (r.ec != std::errc() || !std::isfinite(value))
-        return 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
+}
+
+// A text that is a whole decimal number in [low, high] and nothing else (blanks around it allowed).
+std::optional<int> ReadWhole(std::string_view text, int low, int high) {
+    std::int64_t value = 0;
+    if (!ParseWholeDecimal(Trimmed(text), low, high, &value))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A sample: a number, its fraction dropped, that fits a drive's 32-bit value.
+std::optional<std::int32_t> ReadSample(std::string_view text) {
+    const std::optional<double> value = ReadNumber(text);
+    if (!value)
+        return std::nullopt;
+    const double whole = std::trunc(*value);
+    if (whole < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
+        whole > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
 }
 
 // The text after the first ',' of the line when that comma stands at `minComma` or later.
@@ -120,71 +157,144 @@ std::string FormatScopeFile(const ScopeFileContent& content) {
     return bytes;
 }
 
-std::vector<std::string> ReadCsvLines(std::string_view bytes) {
+std::vector<std::string> ReadCsvLines(std::string_view bytes, std::vector<int>* cutLines) {
     std::vector<std::string> lines;
     ForEachTextFileLine(bytes, [&](std::string_view line) {
         const std::string cut(line.substr(0, TEXT_LINE_MAX_BYTES));
-        lines.push_back(CutChars(AnsiToWide(cut), TEXT_LINE_MAX_CHARS));
+        std::string text = AnsiToWide(cut);
+        const bool longer = line.size() > TEXT_LINE_MAX_BYTES || TextCharCount(text) > TEXT_LINE_MAX_CHARS;
+        if (longer && cutLines)
+            cutLines->push_back(static_cast<int>(lines.size()));
+        lines.push_back(CutChars(std::move(text), TEXT_LINE_MAX_CHARS));
         return lines.size() < static_cast<std::size_t>(kHeaderLines + SCOPE_BUFFER_POINTS);
     });
     return lines;
 }
 
-void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content) {
+bool ParseCsvLine(const std::string& line, int index, ScopeFileContent& content) {
     if (index >= 1 && index <= 4) {
+        // A channel number as the page's channel list has them (16 bits), 0 for none.
         const auto value = line.size() >= 4 ? ValueAfterCommaFrom(line, 3) : std::nullopt;
-        content.channels[index - 1] = value ? static_cast<std::int16_t>(ReadDecimalPrefix(*value)) : 0;
+        const auto number = value ? ReadWhole(*value, 0, 0xFFFF) : std::nullopt;
+        if (!number)
+            return false;
+        content.channels[index - 1] = *number;
     } else if (index == 5) {
         const auto value = ValueAfterComma(line, 2);
-        const int points = value ? static_cast<std::int16_t>(ReadDecimalPrefix(*value)) : 0;
-        content.framePoints = Clamp(points, 0, SCOPE_BUFFER_POINTS);
+        const auto points = value ? ReadWhole(*value, 1, SCOPE_BUFFER_POINTS) : std::nullopt;
+        if (!points)
+            return false;
+        content.framePoints = *points;
     } else if (index == 6) {
+        // Any other text than the single frame's is a multi-frame file.
         const auto value = ValueAfterComma(line, 2);
         content.sampleType = value ? std::string(*value) : std::string();
     } else if (index == 7) {
-        const double value = ReadFraction(ValueAfterComma(line, 0).value_or(std::string_view()));
-        if (content.SingleFrame())
-            content.intervalMs = std::fabs(value) < 1e30 ? static_cast<float>(value) : 0.0f;
-        else
-            content.multiFrameInterval = std::fabs(value) < 2e9 ? static_cast<int>(value) : 0;
+        const auto value = ValueAfterComma(line, 0);
+        const auto interval = value ? ReadNumber(*value) : std::nullopt;
+        if (!interval)
+            return false;
+        if (content.SingleFrame()) {
+            // Milliseconds between two samples, in the precision the page keeps them; at least
+            // what six decimals can write.
+            const float ms = static_cast<float>(*interval);
+            if (!(ms >= 1e-6f) || !std::isfinite(ms))
+                return false;
+            content.intervalMs = ms;
+        } else {
+            // Whole milliseconds between two polls.
+            if (!(*interval >= 1.0) || *interval >= 2147483648.0)
+                return false;
+            content.multiFrameInterval = static_cast<int>(*interval);
+        }
     } else if (index == 8) {
         const auto value = ValueAfterComma(line, 0);
-        const int rows = value ? static_cast<std::int16_t>(ReadDecimalPrefix(*value)) : 0;
-        content.receivePoints = Clamp(rows, 0, SCOPE_BUFFER_POINTS);
+        const auto rows = value ? ReadWhole(*value, 1, SCOPE_BUFFER_POINTS) : std::nullopt;
+        if (!rows)
+            return false;
+        content.receivePoints = *rows;
     } else if (index >= kHeaderLines && index < kHeaderLines + SCOPE_BUFFER_POINTS) {
+        // The time, then channels 1..4: the time and the field of every channel the file names
+        // must be numbers; the fields of the others are not looked at and read 0.
         const int row = index - kHeaderLines;
+        std::array<std::int32_t, SCOPE_CHANNELS> values{};
         std::string_view rest = line;
         for (int field = 0; field < 5; ++field) {
             const std::size_t comma = rest.find(',');
             const std::string_view text = rest.substr(0, comma);
-            if (field > 0)
-                content.samples[field - 1][row] = ReadDecimalPrefix(text);
+            if (field == 0 && !ReadNumber(text))
+                return false;
+            if (field > 0 && content.channels[field - 1] != 0) {
+                const auto sample = ReadSample(text);
+                if (!sample)
+                    return false;
+                values[field - 1] = *sample;
+            }
             if (comma == std::string_view::npos) {
+                // A row that ends early lacks the fields after its last.
                 for (int k = field; k < SCOPE_CHANNELS; ++k)
-                    content.samples[k][row] = 0;
+                    if (content.channels[k] != 0)
+                        return false;
                 break;
             }
             rest.remove_prefix(comma + 1);
         }
+        for (int k = 0; k < SCOPE_CHANNELS; ++k)
+            content.samples[k][row] = values[k];
     }
+    return true;
 }
 
-bool IsScopeFileHeader(const std::vector<std::string>& lines) {
-    if (lines.size() < static_cast<std::size_t>(kHeaderLines))
-        return false;
-    for (int i = 0; i < kHeaderLines; ++i) {
+const char* ScopeFileHeaderName(int index) {
+    return index >= 0 && index < kHeaderLines ? kHeaderNames[index] : "";
+}
+
+ScopeFileCheck ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content,
+                              const std::vector<int>& cutLines) {
+    ScopeFileCheck check;
+    check.lines = static_cast<int>(lines.size());
+    auto refuse = [&](ScopeFileFault fault, int line) {
+        check.fault = fault;
+        check.line = line;
+        return check;
+    };
+    auto cut = [&](int line) { return std::find(cutLines.begin(), cutLines.end(), line) != cutLines.end(); };
+    for (int i = 0; i < kHeaderLines && i < check.lines; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i)];
-        if (line.substr(0, line.find(',')) != kHeaderNames[i] || line.find(',') == std::string::npos)
-            return false;
+        if (line.find(',') == std::string::npos || line.substr(0, line.find(',')) != kHeaderNames[i])
+            return refuse(ScopeFileFault::NotScopeFile, i);
     }
-    return true;
+    if (check.lines <= kHeaderLines)
+        return refuse(ScopeFileFault::TooShort, check.lines);
+
+    // Read into a content of its own: a refused file leaves `content` as it was.
+    auto read = std::make_unique<ScopeFileContent>();
+    for (int i = 1; i < kHeaderLines; ++i) {
+        // The device type is not plotted, and the column titles are only titles.
+        const bool plotted = i != 9;
+        if (plotted && (cut(i) || !ParseCsvLine(lines[static_cast<std::size_t>(i)], i, *read)))
+            return refuse(ScopeFileFault::BadLine, i);
+    }
+    // The X axis spans the frame in whole milliseconds.
+    const double span =
+        static_cast<double>(read->framePoints) *
+        (read->SingleFrame() ? static_cast<double>(read->intervalMs) : read->multiFrameInterval);
+    if (span > static_cast<double>(std::numeric_limits<int>::max()))
+        return refuse(ScopeFileFault::BadLine, 7);
+    check.rowsPromised = read->receivePoints;
+    check.rowsRead = std::min(check.rowsPromised, check.lines - kHeaderLines);
+    for (int row = 0; row < check.rowsRead; ++row) {
+        const int i = kHeaderLines + row;
+        if (cut(i) || !ParseCsvLine(lines[static_cast<std::size_t>(i)], i, *read))
+            return refuse(ScopeFileFault::BadLine, i);
+    }
+    read->receivePoints = check.rowsRead;
+    content = std::move(*read);
+    return check;
 }
 
-bool ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content) {
-    if (lines.size() <= static_cast<std::size_t>(kHeaderLines) || !IsScopeFileHeader(lines))
-        return false;
-    content = ScopeFileContent();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        ParseCsvLine(lines[i], static_cast<int>(i), content);
-    return true;
+ScopeFileCheck ReadScopeFile(std::string_view bytes, ScopeFileContent& content) {
+    std::vector<int> cutLines;
+    const std::vector<std::string> lines = ReadCsvLines(bytes, &cutLines);
+    return ParseScopeFile(lines, content, cutLines);
 }

@@ -13,9 +13,14 @@
 //   9  Time(ms),CHN1,CHN2,CHN3,CHN4
 //   10+i  <time>,<ch1>,<ch2>,<ch3>,<ch4>      "%f" each, '.' as the decimal point in every locale
 // A file is a scope file when the names before the first ',' of lines 0..9 are those above; its
-// lines are then read by their place. Reading keeps to the page's buffers: a line is cut at 255
-// bytes (127 characters), a row after its fifth field, the rows after SCOPE_BUFFER_POINTS, and
-// FramePoints and ReceivePoints to 0..SCOPE_BUFFER_POINTS; rows that are missing read 0.
+// lines are then read by their place. A file is plotted whole or not at all: it is refused, naming
+// its line, when a channel number, the frame points, the interval or the row count is no number
+// or lies outside what the page can plot, or when a row to be plotted has a time that is no number,
+// or lacks the number of a channel the file names (the fields of the others are not looked at and
+// read 0). Reading keeps to the page's buffers: a line holds at most 255 bytes (127 characters), and
+// a longer one is refused where it counts, never cut into another value; a row holds five fields
+// (more are not looked at), the file SCOPE_BUFFER_POINTS rows (more are not read). A file that ends
+// before the rows its ReceivePoints promises is plotted with the rows it holds, and says so.
 #include "scope/ScopeRegisters.h"
 #include "scope/ScopeSampling.h"
 
@@ -47,16 +52,36 @@ std::string FormatScopeFile(const ScopeFileContent& content);
 
 // The lines of a scope file's bytes (UTF-8): split at CR LF (0 bytes, a LF alone and a CR alone
 // dropped; bytes after the last CR LF are no line), each cut to 255 bytes and 127 characters, at
-// most 10 + SCOPE_BUFFER_POINTS lines.
-std::vector<std::string> ReadCsvLines(std::string_view bytes);
-// Takes line `index` into `content`. A channel line's number follows the first ',' at or after its
-// fourth character.
-void ParseCsvLine(const std::string& line, int index, ScopeFileContent& content);
-// Lines 0..9 are a scope file's header: each begins with its name and a ','.
-bool IsScopeFileHeader(const std::vector<std::string>& lines);
-// The content of a whole file's lines; nothing is taken from 10 lines or fewer, nor from lines
-// whose header is not a scope file's (false).
-bool ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content);
+// most 10 + SCOPE_BUFFER_POINTS lines. `cutLines` gets the indexes of the lines that were longer.
+std::vector<std::string> ReadCsvLines(std::string_view bytes, std::vector<int>* cutLines = nullptr);
+// Takes line `index` into `content` (the lines before it already taken); false when it holds what
+// cannot be plotted. A channel line's number follows the first ',' at or after its fourth
+// character. The names before the first ',' are not looked at here.
+bool ParseCsvLine(const std::string& line, int index, ScopeFileContent& content);
+
+// Why a scope file is not plotted.
+enum class ScopeFileFault {
+    None,
+    TooShort,     // fewer lines than the header and one row
+    NotScopeFile, // header line `line` lacks its name and ',': a file of another kind
+    BadLine,      // line `line` holds what cannot be plotted (or was longer than a line may be)
+};
+struct ScopeFileCheck {
+    ScopeFileFault fault = ScopeFileFault::None;
+    int line = -1;        // index (0 first) of the line at fault
+    int lines = 0;        // lines read
+    int rowsPromised = 0; // ReceivePoints of the file
+    int rowsRead = 0;     // rows taken: the promised ones the file holds
+    bool Plotted() const { return fault == ScopeFileFault::None; }
+};
+// The content of a whole file's lines (ReadCsvLines, with the lines that were cut). `content`
+// changes only when the file is plotted; its receivePoints are then the rows read.
+ScopeFileCheck ParseScopeFile(const std::vector<std::string>& lines, ScopeFileContent& content,
+                              const std::vector<int>& cutLines = {});
+// ParseScopeFile of a file's bytes.
+ScopeFileCheck ReadScopeFile(std::string_view bytes, ScopeFileContent& content);
+// The name a header line begins with ("FramePoints" for line 5).
+const char* ScopeFileHeaderName(int index);
 
 // "%f" of a value: six decimals, '.' whatever the locale.
 std::string FormatFixed6(double value);

@@ -174,22 +174,27 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     auto answer = m_slave.Answer(request);
     if (!answer)
         return; // another station's request
-    std::function<void(const Bytes&)> observer;
-    std::function<void(const Bytes&, const Bytes&)> exchangeObserver;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_lastRequest = request;
-        observer = m_observer;
-        exchangeObserver = m_exchangeObserver;
     }
     ++m_requests;
     m_bytes += request.size();
-    if (observer)
-        observer(request);
+    // The observers set at the time of each call, called (as copies, so that one may replace
+    // itself) under m_observerCall.
+    const auto exchangeObserver = [this](const Bytes& request, const Bytes& answer) {
+        std::lock_guard<std::recursive_mutex> call(m_observerCall);
+        if (const auto observer = m_exchangeObserver)
+            observer(request, answer);
+    };
+    {
+        std::lock_guard<std::recursive_mutex> call(m_observerCall);
+        if (const auto observer = m_observer)
+            observer(request);
+    }
     if (answer->empty()) {
         // Taken, and its answer lost on the way back.
-        if (exchangeObserver)
-            exchangeObserver(request, {});
+        exchangeObserver(request, {});
         return;
     }
 
@@ -206,8 +211,7 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
     if (TakeFault(f) && f.spoils) {
         switch (f.fault) {
         case Fault::NoAnswer:
-            if (exchangeObserver)
-                exchangeObserver(request, {});
+            exchangeObserver(request, {});
             return;
         case Fault::BadCrc:
             answer->back() ^= 0x5A;
@@ -238,8 +242,7 @@ void DriveSim::Handle(const Bytes& request, Clock::time_point firstByte) {
         }
         }
     }
-    if (exchangeObserver)
-        exchangeObserver(request, *answer);
+    exchangeObserver(request, *answer);
     Send(*answer, sameTimeTail, startAt);
 }
 
@@ -276,12 +279,12 @@ void DriveSim::Send(const Bytes& answer, std::size_t sameTimeTail, Clock::time_p
 }
 
 void DriveSim::SetRequestObserver(std::function<void(const Bytes&)> observer) {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> call(m_observerCall);
     m_observer = std::move(observer);
 }
 
 void DriveSim::SetExchangeObserver(std::function<void(const Bytes&, const Bytes&)> observer) {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> call(m_observerCall);
     m_exchangeObserver = std::move(observer);
 }
 

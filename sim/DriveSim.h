@@ -86,10 +86,12 @@ public:
     Bytes LastRequest() const;
     // Bytes of this station's requests and of the answers sent, since the start.
     std::uint64_t BytesOnLine() const { return m_bytes; }
-    // Called on the serving thread with every request of this station.
+    // Called on the serving thread with every request of this station. Once the setter has
+    // returned, the observer it replaced is not running and is never called again, so that what it
+    // captured may go.
     void SetRequestObserver(std::function<void(const Bytes&)> observer);
     // Called on the serving thread with every request of this station and the answer about to go out
-    // for it (empty when it goes unanswered), faults included.
+    // for it (empty when it goes unanswered), faults included. Replaced as the request observer is.
     void SetExchangeObserver(std::function<void(const Bytes& request, const Bytes& answer)> observer);
 
 private:
@@ -116,6 +118,9 @@ private:
     Bytes m_lastRequest;
     std::atomic<std::size_t> m_requests{0};
     std::atomic<std::uint64_t> m_bytes{0};
+    // Held while an observer runs and while one is replaced (recursive: an observer may replace
+    // itself).
+    std::recursive_mutex m_observerCall;
     std::function<void(const Bytes&)> m_observer;
     std::function<void(const Bytes&, const Bytes&)> m_exchangeObserver;
 

@@ -15,3 +15,10 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97201, '下载未完
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97202, '%d 个数据块（共 %d 个）的上下限、默认值和属性未能读取，将在下次上传时重新读取。', 'The limits, defaults and attributes of %d of %d blocks could not be read; they are read again at the next upload.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97204, '未下载：以下 PR 寄存器的值从未从驱动器或 PR 文件读取，请先上传或打开 PR 文件：%s', 'Nothing was downloaded: these PR registers hold values never read from the drive or a PR file; upload or open a PR file first:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97205, '未保存：以下 PR 寄存器的值从未从驱动器或 PR 文件读取，请先上传或打开 PR 文件：%s', 'Nothing was saved: these PR registers hold values never read from the drive or a PR file; upload or open a PR file first:%s');
+
+-- PR files that hold less, or other, than a PR file
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97206, '文件 %s 为空或只有一行：它不是 PR 文件，未读取任何内容。', 'The file %s is empty or holds a single line: it is no PR file, and nothing was read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97207, '文件 %s 不是 PR 文件：第 %d 行（“%s”）不是 PR 文件的行。未读取任何内容。', 'The file %s is no PR file: its line %d ("%s") is not a line of a PR file. Nothing was read.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97208, '文件 %s 的第 %d 行（“%s”）不是 PR 文件的行：读取在此停止，该行之前各行的值已读入。', 'In the file %s, line %d ("%s") is not a line of a PR file: reading stopped there, and the values of the lines before it were taken.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97209, '文件 %s 只含 %d 个（共 %d 个）PR 寄存器的值，在第 %d 行后结束。文件中没有的寄存器保持原来显示的值。', 'The file %s holds the values of only %d of the %d PR registers: it ends after line %d. The registers it does not hold keep the values shown before.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97210, '文件 %s 大于 %d MB：它不是 PR 文件，未读取任何内容。', 'The file %s is larger than %d MB: it is no PR file, and nothing was read.');

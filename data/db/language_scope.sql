@@ -35,3 +35,9 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97143, '该帧有 %d
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97144, '无法读取文件 %s，或它不是示波器文件。未载入任何内容。', 'The file %s could not be read or is not a scope file. Nothing was loaded.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97145, '采样已停止：驱动器没有应答。', 'Sampling stopped: the drive did not answer.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97146, '该帧有 %d 个数据块（共 %d 个）未能从驱动器读取，文件无法标出这些缺失的采样点，因此不保存该帧。请重新采样后再保存。', '%d of the %d blocks of this frame could not be read from the drive. A scope file cannot mark the missing samples, so the frame is not saved. Sample it again to save it.');
+
+-- scope files that are not plotted, or not whole
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97190, '文件 %s 只有 %d 行，不足示波器文件的表头加一行采样数据：不是完整的示波器文件。未载入任何内容。', 'The file %s holds %d lines, fewer than a scope file''s header and one row of samples: it is no whole scope file. Nothing was loaded.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97191, '文件 %s 不是示波器文件：第 %d 行不是以“%s,”开头。未载入任何内容。', 'The file %s is no scope file: its line %d does not begin with "%s,". Nothing was loaded.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97192, '文件 %s 的第 %d 行无法绘制（“%s”）：缺少数值、不是数值、超出范围或行过长。未载入任何内容。', 'In the file %s, line %d cannot be plotted ("%s"): a value is missing, is no number, is out of range, or the line is too long. Nothing was loaded.');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (97193, '文件 %s 声明有 %d 行采样数据，但只有 %d 行；仅显示这些行。', 'The file %s promises %d rows of samples but holds only %d; those rows are shown.');

@@ -1,6 +1,7 @@
 #include "platform/gui/Window.h"
 
 #include "platform/gui/Dialog.h"
+#include "platform/gui/FileDialog.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -233,16 +233,8 @@ void Install() {
             widget = static_cast<QWidget*>(owner);
         return widget ? std::make_shared<ModalLoopScope>(widget) : nullptr;
     });
-    platform::SetFileDialogHandler([](const platform::FileDialogRequest& r) {
-        QWidget* owner = WindowOf(r.owner);
-        const QString title = QString::fromStdString(r.title);
-        const QString start =
-            QString::fromStdString(r.folder.empty() ? r.fileName : r.folder + "/" + r.fileName);
-        const QString filter = QString::fromStdString(r.filter);
-        QString path = r.save ? QFileDialog::getSaveFileName(owner, title, start, filter)
-                              : QFileDialog::getOpenFileName(owner, title, start, filter);
-        return path.toStdString();
-    });
+    platform::SetFileDialogHandler(
+        [](const platform::FileDialogRequest& r) { return ShowQtFileDialog(WindowOf(r.owner), r); });
     platform::SetColourDialogHandler([](HWND owner, std::uint32_t& colour) {
         QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
         QColor chosen = QColorDialog::getColor(initial, WindowOf(owner));

@@ -6,7 +6,9 @@
 
 namespace testutil {
 
-// Opens the arbiter's link on `drive` as COMn of a scratch program folder, serial type, station 1.
+// Opens the arbiter's link on `drive` as COMn of a scratch program folder, serial type, station 1,
+// in online use: the link outlives a test, and a test before may have left it offline (the main
+// window's start does).
 inline void OpenArbiter(CMultiConnect& arbiter, const TempDir& dir, sim::DriveSim& drive, int com = 7) {
     drive.SetStablePath(dir / "ttySIM");
     ASSERT_TRUE(drive.Start());
@@ -15,6 +17,7 @@ inline void OpenArbiter(CMultiConnect& arbiter, const TempDir& dir, sim::DriveSi
     arbiter.m_ConnectType = CONNECT_RS232;
     arbiter.m_pLink->ConfigCom(static_cast<unsigned char>(com), static_cast<short>(38400));
     arbiter.m_pLink->SetReceiveTimeOut(100);
+    arbiter.m_pLink->SetCurrentUseMode(USE_MODE_ONLINE);
     ASSERT_EQ(arbiter.m_pLink->OpenCom(), 1);
 }
 

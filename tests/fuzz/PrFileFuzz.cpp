@@ -1,13 +1,16 @@
 // The PR file and its lines.
 //
 // Input: the bytes of a file. Properties: reading stops at a line of the file or reads them all;
-// every word it takes lies in the PR area; what it read, written to a file of its own and read
-// again, gives back the same image, driver code and device type, with no bad line.
+// every word it takes lies in the PR area; a block counts as whole only when a line set each of its
+// registers, and all blocks are whole exactly when every register was set; what it read, written to a file of
+// its own and read again, gives back the same image, driver code and device type, with no bad line.
 #include "FuzzCheck.h"
 #include "core/DriveState.h"
 #include "pr/PrFile.h"
 
+#include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,8 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(content.words.size() + 2 == static_cast<std::size_t>(content.linesTaken) ||
                    (content.linesTaken < 2 && content.words.empty()),
                input);
-    for (const auto& [reg, word] : content.words)
+    std::set<unsigned> set;
+    for (const auto& [reg, word] : content.words) {
         FUZZ_CHECK(CPrParameter::InArea(reg), input + "\nregister " + std::to_string(reg));
+        set.insert(reg);
+    }
+    const std::array<bool, PR_BLOCKS> whole = WholePrBlocks(content);
+    bool allWhole = true;
+    for (int block = 0; block < PR_BLOCKS; ++block) {
+        bool held = true;
+        for (int i = 0; i < PrBlockRegisters(block); ++i)
+            held = held && set.count(PrBlockFirst(block) + static_cast<unsigned>(i)) > 0;
+        FUZZ_CHECK(whole[static_cast<std::size_t>(block)] == held,
+                   input + "\nblock " + std::to_string(block));
+        allWhole = allWhole && held;
+    }
+    FUZZ_CHECK(PrRegistersSet(content) == static_cast<int>(set.size()), input);
+    FUZZ_CHECK(allWhole == (set.size() == PR_AREA_REGISTERS), input);
 
     // Into an image, out to a file, back into another image.
     g_DriverCode = 0;

@@ -25,7 +25,12 @@ namespace {
 // A program folder with its own settings file; the real /dev and /sys are still scanned.
 class SerialPorts : public testing::Test {
 protected:
-    void SetUp() override { platform::OverrideExeDir(m_dir.Path()); }
+    void SetUp() override {
+        platform::OverrideExeDir(m_dir.Path());
+        // Numbers given by the tests before (a run keeps them) are forgotten: each test is a fresh
+        // run.
+        SetSerialScanRoots("/dev", "/sys");
+    }
     void TearDown() override { platform::OverrideExeDir(""); }
     void Settings(const std::string& text) { WriteBytes(m_dir / "Init/EnvSetting.ini", text); }
 

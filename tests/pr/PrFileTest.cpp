@@ -159,6 +159,42 @@ TEST(PrFile, ReadingStopsAtTheFirstBadLineKeepingTheLinesBefore) {
     EXPECT_EQ(g_DriveModel, "XK3");
 }
 
+TEST(PrFile, ABlockIsWholeOnlyWhenTheFileSetsEveryRegisterOfIt) {
+    std::string bytes = Line("DriverCode=5") + Line("DeviceType=XK3");
+    // Block 0 whole; block 10 (12 registers) but its last; block 5 whole though in another order
+    // and with a register twice.
+    for (unsigned r = PrBlockFirst(0); r < PrBlockFirst(1); ++r)
+        bytes += Line(std::to_string(r) + "=1");
+    for (unsigned r = PrBlockFirst(10); r < REG_PR_AREA_LAST; ++r)
+        bytes += Line(std::to_string(r) + "=1");
+    for (unsigned r = PrBlockFirst(6) - 1; r >= PrBlockFirst(5); --r)
+        bytes += Line(std::to_string(r) + "=1");
+    bytes += Line(std::to_string(PrBlockFirst(5)) + "=2");
+    const PrFileContent content = ParsePrFile(bytes);
+    ASSERT_EQ(content.rejectedLine, -1);
+    std::array<bool, PR_BLOCKS> expected{};
+    expected[0] = expected[5] = true;
+    EXPECT_EQ(WholePrBlocks(content), expected);
+    EXPECT_EQ(PrRegistersSet(content), 50 + 11 + 50);
+
+    // What a read says of a file that stops at a bad line: the line, and what the lines before set.
+    testutil::TempDir dir;
+    testutil::WriteBytes(dir / "bad.Pr", bytes + Line("40961=" + std::string(60, '7')));
+    CPrParameter image;
+    const PrFileReadResult result = ReadPrFile(dir / "bad.Pr", image);
+    EXPECT_TRUE(result.applied);
+    EXPECT_EQ(result.rejectedLine, content.linesTaken);
+    EXPECT_EQ(result.rejectedText, "40961=" + std::string(34, '7') + "...");
+    EXPECT_EQ(result.wholeBlocks, expected);
+    // A file of another kind sets no block.
+    testutil::WriteBytes(dir / "other.Pr",
+                         Line("DriverCode=5") + Line("DeviceType=XK3") + Line("ParameterClass=1000"));
+    const PrFileReadResult other = ReadPrFile(dir / "other.Pr", image);
+    EXPECT_FALSE(other.applied);
+    EXPECT_EQ(other.wholeBlocks, (std::array<bool, PR_BLOCKS>{}));
+    EXPECT_EQ(other.rejectedText, "ParameterClass=1000");
+}
+
 TEST(PrFile, FilesThatCannotBeReadOrWrittenChangeNothing) {
     testutil::TempDir dir;
     CPrParameter image;

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "scope/Scope.h"
+#include "scope/ScopeFile.h"
 #include "scope/ScopeRegisters.h"
 
 #include <QProgressBar>
@@ -381,7 +382,74 @@ TEST_F(ScopeDisplayIntegration, SavedFrameLoadsBackAndABadFileChangesNothing) {
     EXPECT_FALSE(page->LoadCsvFile(bad));
     EXPECT_EQ(page->m_Samples, samples);
     ASSERT_EQ(env.folder.boxes.size(), 1u);
-    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97144), bad));
+    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97190), bad, 2));
+}
+
+TEST_F(ScopeDisplayIntegration, AFileThatCannotBePlottedIsRefusedByItsLineAndAShortOneSaysSo) {
+    ASSERT_TRUE(Open());
+    // A single frame of channel 3, 600 points.
+    ScopeFileContent frame;
+    frame.channels = {3, 0, 0, 0};
+    frame.framePoints = frame.receivePoints = 600;
+    frame.intervalMs = 0.5f;
+    for (int i = 0; i < 600; ++i)
+        frame.samples[0][i] = i - 300;
+    const std::string bytes = FormatScopeFile(frame);
+    const std::string good = env.folder.dir / "good.csv";
+    testutil::WriteBytes(good, bytes);
+    ASSERT_TRUE(page->LoadCsvFile(good));
+    EXPECT_TRUE(env.folder.boxes.empty());
+    const auto samples = page->m_Samples;
+    Cscope& plot = *page->Plot();
+    ASSERT_EQ(plot.m_Curves[0].size(), 600u);
+    EXPECT_EQ(plot.m_XLabelMax[0], 300);
+
+    // The same file with one line spoilt: refused, naming the line; the page shows what it showed.
+    const std::string crlf("\r\n\0", 3);
+    const auto lineAt = [&](int index) {
+        std::size_t at = 0;
+        for (int i = 0; i < index; ++i)
+            at = bytes.find(crlf, at) + crlf.size();
+        return std::make_pair(at, bytes.find(crlf, at) - at);
+    };
+    const struct {
+        int index;
+        std::string line;
+    } spoilt[] = {{5, "FramePoints,99999999"}, {10 + 250, "abc"}, {10 + 3, "1.5,abc,0,0,0"}};
+    for (const auto& c : spoilt) {
+        std::string changed = bytes;
+        const auto [at, length] = lineAt(c.index);
+        changed.replace(at, length, c.line);
+        const std::string bad = env.folder.dir / "bad.csv";
+        testutil::WriteBytes(bad, changed);
+        env.folder.boxes.clear();
+        EXPECT_FALSE(page->LoadCsvFile(bad)) << c.line;
+        ASSERT_EQ(env.folder.boxes.size(), 1u) << c.line;
+        EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97192), bad, c.index + 1, c.line));
+        EXPECT_EQ(page->m_FramePoints, 600);
+        EXPECT_EQ(page->m_Samples, samples);
+        EXPECT_EQ(plot.m_Curves[0].size(), 600u);
+        EXPECT_EQ(plot.m_XLabelMax[0], 300);
+    }
+
+    // Cut short after 250 rows: those are shown, the file says it promised more, and saved again
+    // it holds those rows only.
+    const std::string cut = env.folder.dir / "cut.csv";
+    testutil::WriteBytes(cut, bytes.substr(0, lineAt(10 + 250).first + 7));
+    env.folder.boxes.clear();
+    ASSERT_TRUE(page->LoadCsvFile(cut));
+    ASSERT_EQ(env.folder.boxes.size(), 1u);
+    EXPECT_EQ(env.folder.boxes[0].text, Format(GetLangText(97193), cut, 600, 250));
+    EXPECT_EQ(plot.m_Curves[0].size(), 250u);
+    EXPECT_EQ(plot.m_XLabelMax[0], 300);
+    const std::string saved = env.folder.dir / "saved.csv";
+    ASSERT_TRUE(page->WriteCsvFile(saved));
+    ScopeFileContent back;
+    const ScopeFileCheck check = ReadScopeFile(testutil::ReadBytes(saved), back);
+    ASSERT_TRUE(check.Plotted());
+    EXPECT_EQ(check.rowsPromised, 250);
+    EXPECT_EQ(back.framePoints, 600);
+    EXPECT_EQ(back.samples[0][249], 249 - 300);
 }
 
 } // namespace

@@ -100,19 +100,19 @@ struct Reader {
     int pageId;
     int readButton;
     Kind own;
-    // Whether the text of the page's box refuses the file at `path` of another kind; the text of
+    // Whether the text of the page's box refuses the file at `path` of kind `kind`; the text of
     // its box for a path it cannot read.
-    std::function<bool(const std::string& text, const std::string& path)> refusesWrongKind;
+    std::function<bool(const std::string& text, const std::string& path, Kind kind)> refusesWrongKind;
     std::function<std::string(const std::string& path)> notReadText;
 };
 
-bool BadLineText(const std::string& text, const std::string&) {
+bool BadLineText(const std::string& text, const std::string&, Kind) {
     return text == GetLangText(39125);
 }
-// A drive file's refusal names the file and the line where the reading stopped (one of the first
-// three, where a file of another kind shows itself), and says that nothing of it was taken; a file
-// without any line to read is named as such.
-bool DriveFileRefusal(const std::string& text, const std::string& path) {
+// A parameter file's refusal names the file and the line where the reading stopped (one of the
+// first three, where a file of another kind shows itself), and says that nothing of it was taken;
+// a file without any line to read is named as such.
+bool DriveFileRefusal(const std::string& text, const std::string& path, Kind) {
     if (text == Format(GetLangText(TEXT_FILE_NO_VALUES), path))
         return true;
     for (int line = 1; line <= 3; ++line)
@@ -121,14 +121,36 @@ bool DriveFileRefusal(const std::string& text, const std::string& path) {
             return true;
     return false;
 }
+// The PR window names the file and the line that is none of a PR file.
+std::string NoPrFileText(const std::string& path, Kind kind) {
+    switch (kind) {
+    case Kind::Parameter:
+        return Format(GetLangText(97207), path, 3, "ParameterClass=1000");
+    case Kind::ObjDic:
+        return Format(GetLangText(97207), path, 3, "ParameterClass=2000");
+    case Kind::Scope:
+        return Format(GetLangText(97207), path, 1, std::string("DeviceType,") + kFileModel);
+    default:
+        return Format(GetLangText(97206), path); // no line ends in UTF-16 text
+    }
+}
+// The oscilloscope names the file and its first line that is not a scope file's.
+std::string NoScopeFileText(const std::string& path, Kind kind) {
+    if (kind == Kind::Brellix)
+        return Format(GetLangText(97190), path, 0);
+    return Format(GetLangText(97191), path, 1, "DeviceType");
+}
 std::string NotReadText(const std::string& path) {
     return Format(GetLangText(TEXT_FILE_NOT_READ), path);
 }
 std::string ScopeNotLoadedText(const std::string& path) {
     return Format(GetLangText(97144), path);
 }
-bool ScopeRefusal(const std::string& text, const std::string& path) {
-    return text == ScopeNotLoadedText(path);
+bool NoPrFile(const std::string& text, const std::string& path, Kind kind) {
+    return text == NoPrFileText(path, kind);
+}
+bool NoScopeFile(const std::string& text, const std::string& path, Kind kind) {
+    return text == NoScopeFileText(path, kind);
 }
 
 void PrintTo(const Reader& r, std::ostream* os) {
@@ -137,11 +159,10 @@ void PrintTo(const Reader& r, std::ostream* os) {
 
 const Reader kReaders[] = {
     {"parameter manager", CParameterManage::kPageId, 1019, Kind::Parameter, DriveFileRefusal, NotReadText},
-    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, DriveFileRefusal,
-     NotReadText},
+    {"PR window", CPrModeSetting::kPageId, CPrModeSetting::ID_READ_FILE, Kind::Pr, NoPrFile, NotReadText},
     {"object dictionary editor", CObjectDictionary::kPageId, CObjectDictionary::ID_READ_FILE, Kind::ObjDic,
      BadLineText, NotReadText},
-    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, ScopeRefusal,
+    {"oscilloscope", CScopeDisplay::kPageId, CScopeDisplay::IDC_READ_FILE, Kind::Scope, NoScopeFile,
      ScopeNotLoadedText},
 };
 
@@ -260,7 +281,8 @@ TEST_P(FileKinds, AFileOfAnotherKindOrNoFileAtAllChangesNothing) {
         ReadWith(page, reader, path);
         ASSERT_EQ(env.folder.boxes.size(), 1u) << "the refusal is said, once";
         if (file)
-            EXPECT_TRUE(reader.refusesWrongKind(env.folder.boxes[0].text, path)) << env.folder.boxes[0].text;
+            EXPECT_TRUE(reader.refusesWrongKind(env.folder.boxes[0].text, path, kind))
+                << env.folder.boxes[0].text;
         else
             EXPECT_EQ(env.folder.boxes[0].text, reader.notReadText(path));
         EXPECT_EQ(g_DriverCode, kDriveCode);

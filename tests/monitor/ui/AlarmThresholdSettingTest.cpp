@@ -22,6 +22,12 @@ using Threshold = CAlarmThresholdSetting::Threshold;
 
 class AlarmThresholds : public testing::Test, public testutil::DrivePage {
 protected:
+    // The drive's observer uses members of this fixture, which go before the drive (a base) would
+    // stop: the page and the drive stop first.
+    void TearDown() override {
+        drive.SetRequestObserver(nullptr);
+        Close();
+    }
     CAlarmThresholdSetting* OpenThresholds(const std::function<void()>& before = nullptr) {
         page = Open<CAlarmThresholdSetting>(CAlarmThresholdSetting::kPageId, {}, [&] {
             main->SetAlarmThresholdValues();

@@ -10,6 +10,7 @@
 #include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
+#include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/TextFormat.h"
 #include "link/ModbusFrame.h"
@@ -17,6 +18,7 @@
 #include "pr/PrControlSetting.h"
 #include "pr/PrFile.h"
 #include "pr/PrHandOperation.h"
+#include "pr/PrPageRules.h"
 #include "pr/PrParameterManage.h"
 #include "pr/PrPathSetting.h"
 #include "sim/MainDrive.h"
@@ -363,6 +365,77 @@ TEST_F(PrWindow, ADownloadSendsNoBlockWhoseValuesWereNeverRead) {
     EXPECT_EQ(TakeRequests().writes, PR_BLOCKS);
 }
 
+TEST_F(PrWindow, OnlyTheBlocksAPrFileHoldsWholeAreDownloadedOrSaved) {
+    // Blocks 3 and 4 never come from the drive.
+    pr.FailBlock(3, sim::PrArea::BlockAccess::Read);
+    pr.FailBlock(4, sim::PrArea::BlockAccess::Read);
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(300);
+    CPrModeSetting* page = Open();
+    ASSERT_NE(page, nullptr);
+    pr.MendBlocks();
+    g_MultiConnect.m_pLink->SetReceiveTimeOut(1000);
+    const auto label = [](int block) {
+        const unsigned first = PrBlockFirst(block);
+        return PrValueName(first) + " .. " + PrValueName(first + PrBlockRegisters(block) - 1);
+    };
+    const std::string crlf("\r\n\0", 3);
+    const std::string header = "DriverCode=3" + crlf + "DeviceType=XK3" + crlf;
+    // The files hold the drive's programme.
+    const auto registers = [&](unsigned first, unsigned last) {
+        std::string lines;
+        for (unsigned reg = first; reg <= last; ++reg)
+            lines +=
+                std::to_string(reg) + "=" + std::to_string(static_cast<std::int16_t>(DriveWord(reg))) + crlf;
+        return lines;
+    };
+    const auto download = [&] {
+        folder.boxes.clear();
+        TakeRequests();
+        Click(page, CPrModeSetting::ID_DOWNLOAD);
+        Settle(page);
+        return TakeRequests().writes;
+    };
+
+    // A file of its two header lines alone: no block becomes known, and the file says what it holds.
+    nextFile = folder.dir / "header.Pr";
+    testutil::WriteBytes(nextFile, header);
+    folder.boxes.clear();
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97209), nextFile, 0, PR_AREA_REGISTERS, 2));
+    EXPECT_EQ(download(), 0);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_NE(folder.boxes[0].text.find(label(3)), std::string::npos) << folder.boxes[0].text;
+    EXPECT_NE(folder.boxes[0].text.find(label(4)), std::string::npos) << folder.boxes[0].text;
+    const std::size_t asked = fileDialogs.size();
+    Click(page, CPrModeSetting::ID_SAVE_AS);
+    EXPECT_EQ(fileDialogs.size(), asked);
+
+    // A file cut short within block 4: block 3, which it holds whole, is known; block 4 is not.
+    nextFile = folder.dir / "short.Pr";
+    testutil::WriteBytes(nextFile, header + registers(REG_PR_AREA, PrBlockFirst(4) + 9) + "4");
+    folder.boxes.clear();
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97209), nextFile, PrBlockFirst(4) + 10 - REG_PR_AREA,
+                                           PR_AREA_REGISTERS, PrBlockFirst(4) + 10 - REG_PR_AREA + 2));
+    EXPECT_EQ(download(), 0);
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text.find(label(3)), std::string::npos) << folder.boxes[0].text;
+    EXPECT_NE(folder.boxes[0].text.find(label(4)), std::string::npos) << folder.boxes[0].text;
+
+    // A whole file: everything goes out.
+    nextFile = folder.dir / "whole.Pr";
+    testutil::WriteBytes(nextFile, header + registers(REG_PR_AREA, REG_PR_AREA_LAST));
+    folder.boxes.clear();
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(download(), PR_BLOCKS);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    g_DriverCode = 0;
+    g_DriveModel.clear();
+}
+
 TEST_F(PrWindow, ValuesBeyondTheDrivesLimitsAreReportedByNameAndTheDriveKeepsItsOwn) {
     CPrModeSetting* page = Open();
     ASSERT_NE(page, nullptr);
@@ -645,8 +718,7 @@ TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
     Click(page, CPrModeSetting::ID_READ_FILE);
     EXPECT_EQ(fileDialogs.back().title, GetLangText(40537));
     ASSERT_EQ(folder.boxes.size(), 1u);
-    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(TEXT_FILE_BAD_LINE), nextFile, 4) + " " +
-                                        Format(GetLangText(TEXT_FILE_LINES_BEFORE_READ), 3));
+    EXPECT_EQ(folder.boxes[0].text, Format(GetLangText(97208), nextFile, 4, "40963=70000"));
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(39124));
     EXPECT_EQ(page->PrParameter().Value(0xA001), 1);
     EXPECT_EQ(page->PrParameter().Value(0xA003), DriveWord(0xA003));
@@ -664,6 +736,22 @@ TEST_F(PrWindow, FilesAreWrittenWholeAndABadLineStopsTheReading) {
     Click(page, CPrModeSetting::ID_READ_FILE);
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_NE(folder.boxes[0].text.find("none.Pr"), std::string::npos);
+
+    // An empty file, and one of another kind, are named and change nothing.
+    const CPrParameter before = page->PrParameter();
+    nextFile = folder.dir / "empty.Pr";
+    testutil::WriteBytes(nextFile, "");
+    folder.boxes.clear();
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Format(GetLangText(97206), nextFile)});
+    nextFile = folder.dir / "picture.Pr";
+    testutil::WriteBytes(nextFile, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\r\n", 18));
+    folder.boxes.clear();
+    Click(page, CPrModeSetting::ID_READ_FILE);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{Format(GetLangText(97207), nextFile, 1, AnsiToWide("\x89PNG"))});
+    EXPECT_TRUE(page->PrParameter() == before);
+    EXPECT_EQ(g_DriverCode, 7); // of the last file read
 
     // While a transfer runs a file is not read.
     folder.boxes.clear();
