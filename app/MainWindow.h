@@ -35,6 +35,8 @@ struct StatusItem {
 // Makes the page of a page id; pages register themselves as they are built.
 using PageMaker = std::function<CMyDialogEx*()>;
 void RegisterPageClass(int pageId, PageMaker maker);
+// The page ids whose pages are registered, in ascending order.
+std::vector<int> RegisteredPageIds();
 
 constexpr int TIMER_STATUS_POLL = 1;
 constexpr int TIMER_SPLITTER = 2;
