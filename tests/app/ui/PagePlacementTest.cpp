@@ -49,8 +49,10 @@ std::string ControlsOutOfSight(const CMyDialogEx& page, const QWidget* area) {
     return out.str();
 }
 
-TEST(PagePlacement, EveryPageShowsAllItsControlsInThePageAreaOfASmallScreen) {
-    testutil::ProgramFolder folder{LANGUAGE_ENGLISH};
+class PagePlacement : public testing::TestWithParam<int> {};
+
+TEST_P(PagePlacement, EveryPageShowsAllItsControlsInThePageAreaOfASmallScreen) {
+    testutil::ProgramFolder folder{GetParam()};
     RegisterTarnwellPages();
     auto window = testutil::ShowMainWindow();
     window->setWindowState(Qt::WindowNoState);
@@ -96,5 +98,7 @@ TEST(PagePlacement, EveryPageShowsAllItsControlsInThePageAreaOfASmallScreen) {
     window.reset();
     link.CloseCom();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PagePlacement, testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE));
 
 } // namespace
