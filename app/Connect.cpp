@@ -17,6 +17,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/Time.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,17 @@ constexpr int kOnlineId = 134, kOfflineId = 136;
 
 std::string SettingsPath() {
     return CIni::DefaultPath();
+}
+
+// The serial link is open: a drive is connected.
+bool LinkOpen() {
+    return g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
+}
+
+// The main window still awaits a connection whose port is closed (lost, or closed by a software
+// reset): its station is the one it probes when the port is back.
+bool ConnectionAwaited() {
+    return g_pMainWnd && (g_pMainWnd->HasTimer(TIMER_RECONNECT) || g_pMainWnd->HasTimer(TIMER_RESET_REOPEN));
 }
 
 // The five series of the offline page: radio, picture frame, picture, list.
@@ -56,6 +68,13 @@ constexpr OfflineSeries kOffline[] = {{1014, 1016, "/PQV.PNG", 1015, 40610},
 
 CConnect::CConnect() : CMyDialogEx(kPageId, 300, 226) {}
 
+CConnect::~CConnect() {
+    // The two pages are members, gone before the page base takes the focus off the window: a
+    // control of theirs that has it leaves it while the window is whole.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+}
+
 std::vector<ControlDef> CConnect::ControlTable() {
     return {{1007, ControlKind::PushButton, "", 160, 204, 60, 16},
             {1008, ControlKind::PushButton, "", 228, 204, 60, 16}};
@@ -66,8 +85,7 @@ BOOL CConnect::OnInitDialog() {
     SetDlgItemText(1007, GetLangText(39045));
     SetDlgItemText(1008, GetLangText(39048));
     CreatePages();
-    const bool connected =
-        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
+    const bool connected = LinkOpen();
     SetDlgItemText(1007, GetLangText(connected ? 39046 : 39045));
     GetDlgItem(1008)->setEnabled(!connected);
     PlaceOnPageArea();
@@ -98,19 +116,19 @@ void CConnect::OnCommand(int id, int code) {
 void CConnect::OnConnect() {
     if (!m_OnlinePage.isVisibleTo(this))
         return;
-    const bool wasConnected =
-        g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus();
-    if (m_OnlinePage.Connect() == 1) {
-        SetDlgItemText(1007, GetLangText(39046));
-        GetDlgItem(1008)->setEnabled(false);
+    // Disconnect ends the connection whatever the page's fields hold; offered while the port of
+    // the connection was lost, it ends the wait for it too.
+    const bool disconnect = LinkOpen() || GetDlgItemText(1007) == GetLangText(39046);
+    const bool connected = disconnect ? (m_OnlinePage.Disconnect(), false) : m_OnlinePage.Connect() == 1;
+    SetDlgItemText(1007, GetLangText(connected ? 39046 : 39045));
+    GetDlgItem(1008)->setEnabled(!connected);
+    if (connected) {
         PostMessage(OwnerWindow(), WM_DRIVE_CONNECTED, 0, 0);
         m_dwConnectTick = GetTickCount();
         SetTimer(1, 1000);
     } else {
         KillTimer(1);
-        SetDlgItemText(1007, GetLangText(39045));
-        GetDlgItem(1008)->setEnabled(true);
-        if (wasConnected)
+        if (disconnect)
             PostMessage(OwnerWindow(), WM_DRIVE_DISCONNECTED, 0, 0);
     }
 }
@@ -173,14 +191,23 @@ BOOL COnlineMode::OnInitDialog() {
         Item<QLineEdit>(id)->setReadOnly(true);
     ShowStationField(false); // until Ctrl+Alt+D, whatever it was in an earlier opening
     FillConnectTypes();
-    CIni ini;
-    ini.SetPathName(SettingsPath().c_str());
-    const int station = ini.GetInt("ConnectType", "DeviceId", 17);
-    SetDlgItemText(1163, std::to_string(station));
-    g_StationAddress = static_cast<unsigned char>(station & 0xFF);
-    if (g_MultiConnect.m_ConnectType == CONNECT_RS232 && g_MultiConnect.m_pLink->GetConnectStatus() &&
-        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, 0) != -1)
-        IdentifyDrive();
+    if (LinkOpen()) {
+        // Opened again on a live connection: the page shows the connection as it was made and
+        // what the drive answers now, and changes nothing of it.
+        ShowLinkSettings();
+        // Whether the drive answers, by the register the connect probes (register 0 is a 32-bit
+        // object of the drive's dictionary, whose one-register read answers four bytes).
+        if (g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION) != -1)
+            IdentifyDrive(false);
+    } else {
+        CIni ini;
+        ini.SetPathName(SettingsPath().c_str());
+        const int station = ini.GetInt("ConnectType", "DeviceId", 17);
+        SetDlgItemText(1163, std::to_string(station));
+        // A lost connection that is still awaited keeps its station for the drive's return.
+        if (!ConnectionAwaited())
+            g_StationAddress = static_cast<unsigned char>(station & 0xFF);
+    }
     GetDlgItem(1010)->setFocus();
     return TRUE;
 }
@@ -217,6 +244,26 @@ void COnlineMode::LoadConnectSettings() {
 void COnlineMode::OnRefreshPorts() {
     ListSerialPorts();
     LoadConnectSettings();
+    if (LinkOpen())
+        ShowLinkSettings();
+}
+
+void COnlineMode::ShowLinkSettings() {
+    auto* ports = Item<QComboBox>(1010);
+    const QString port = QString::fromStdString(g_MultiConnect.m_pLink->GetPortName());
+    int at = ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) {
+        ports->insertItem(0, port);
+        at = 0;
+    }
+    ports->setCurrentIndex(at);
+    SetDlgItemText(1163, std::to_string(g_StationAddress.load()));
+    LockLinkSettings(true);
+}
+
+void COnlineMode::LockLinkSettings(bool locked) {
+    for (int id : {1010, 1011, 1163})
+        EnableDlgItem(id, !locked);
 }
 
 void COnlineMode::OnConnectTypeChanged() {
@@ -237,6 +284,10 @@ void COnlineMode::OnCommand(int id, int code) {
 }
 
 int COnlineMode::Connect() {
+    if (LinkOpen()) {
+        Disconnect();
+        return 0;
+    }
     auto* types = Item<QComboBox>(1009);
     auto* ports = Item<QComboBox>(1010);
     HWND owner = GetSafeHwnd();
@@ -273,46 +324,46 @@ int COnlineMode::Connect() {
     link.ConfigCom(static_cast<unsigned char>(number), static_cast<short>(38400));
     if (serial)
         link.SetReceiveTimeOut(100);
-    if (!serial || !link.GetConnectStatus()) {
-        g_MultiConnect.ResetQueue();
-        if (!serial)
-            return 0;
-        if (!link.OpenCom()) {
-            MessageBoxExW(owner, Format(GetLangText(97102), port), GetLangText(39115), MB_ICONWARNING,
-                          GetLangId());
-            return 0;
-        }
-        link.SetCurrentUseMode(USE_MODE_ONLINE);
-        const short probe = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
-        const bool answered = probe != -1 && probe != 0;
-        // A drive that cannot be identified is no connection either.
-        if (!answered || !IdentifyDrive()) {
-            link.SetCurrentUseMode(USE_MODE_OFFLINE);
-            g_MultiConnect.CloseCom();
-            if (!answered)
-                MessageBoxExW(owner, GetLangText(39116), GetLangText(39115), MB_ICONWARNING, GetLangId());
-        }
-    } else {
-        link.CloseCom();
-        // No drive is connected any more: its identity goes with it.
-        for (int id : {1030, 1031, 1032, 1029, 1033})
-            SetDlgItemText(id, "");
+    g_MultiConnect.ResetQueue();
+    if (!serial)
+        return 0;
+    if (!link.OpenCom()) {
+        MessageBoxExW(owner, Format(GetLangText(97102), port), GetLangText(39115), MB_ICONWARNING,
+                      GetLangId());
+        return 0;
     }
-    return serial ? link.GetConnectStatus() : 0;
+    link.SetCurrentUseMode(USE_MODE_ONLINE);
+    const short probe = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
+    const bool answered = probe != -1 && probe != 0;
+    // A drive that cannot be identified is no connection either.
+    if (!answered || !IdentifyDrive()) {
+        link.SetCurrentUseMode(USE_MODE_OFFLINE);
+        g_MultiConnect.CloseCom();
+        if (!answered)
+            MessageBoxExW(owner, GetLangText(39116), GetLangText(39115), MB_ICONWARNING, GetLangId());
+        return 0;
+    }
+    ShowLinkSettings();
+    return link.GetConnectStatus();
 }
 
-int COnlineMode::IdentifyDrive() {
+void COnlineMode::Disconnect() {
+    g_MultiConnect.m_pLink->CloseCom();
+    // No drive is connected any more: its identity goes with it, and the settings are the user's
+    // again for the next connect.
+    for (int id : {1030, 1031, 1032, 1029, 1033})
+        SetDlgItemText(id, "");
+    LockLinkSettings(false);
+}
+
+int COnlineMode::IdentifyDrive(bool fillDriveState) {
     const std::optional<DriveIdentityKey> key = ReadDriveIdentityKey();
     if (!key) {
         MessageBoxExW(GetSafeHwnd(), GetLangText(39102), GetLangText(39100), MB_ICONWARNING, GetLangId());
         return 0;
     }
-    // Kept, so that a reconnect can tell whether the same drive answers again.
-    g_ConnectedDrive = *key;
     const DriveIdText id = key->IdText();
-    g_DriveType = key->driveType;
-    SetDlgItemText(1030, GetSeriesText());
-    g_DriveModel = id.model;
+    SetDlgItemText(1030, GetSeriesText(key->driveType));
     SetDlgItemText(1031, id.Shown());
     const int motor =
         g_MultiConnect.ReadAddressValue32Bit(REQUEST_PRIORITY_NORMAL, PARAM_ADDRESS_RULE(7, 15));
@@ -324,8 +375,14 @@ int COnlineMode::IdentifyDrive() {
     SetDlgItemText(1029, Format("IN:%d,OUT:%d", io & 0xFF, io >> 8));
     const short version = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_SOFTWARE_VERSION);
     SetDlgItemText(1033, Format("%.2f", version / 100.0));
-    g_ParamTableExtName = GetParamTableExtName(key->dbExtCode);
-    g_HelpBookPath = GetHelpBookPath(key->dbExtCode);
+    if (fillDriveState) {
+        // The identity is kept, so that a reconnect can tell whether the same drive answers again.
+        g_ConnectedDrive = *key;
+        g_DriveType = key->driveType;
+        g_DriveModel = id.model;
+        g_ParamTableExtName = GetParamTableExtName(key->dbExtCode);
+        g_HelpBookPath = GetHelpBookPath(key->dbExtCode);
+    }
     return 1;
 }
 

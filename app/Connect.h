@@ -12,11 +12,14 @@ extern bool g_ShowStationField;
 class COnlineMode : public platform::gui::CDialogBase {
 public:
     COnlineMode();
-    // Connects, or disconnects when connected; 1 when connected afterwards.
+    // Connects with the page's settings, or disconnects when connected; 1 when connected afterwards.
     int Connect();
-    // Reads and shows the drive's identity and fills the drive-state globals; 0 when the
-    // identification text could not be read (after its message).
-    int IdentifyDrive();
+    // Closes the link, whatever the page's fields hold.
+    void Disconnect();
+    // Reads and shows the drive's identity; 0 when the identification text could not be read
+    // (after its message). At a connect it fills the drive-state globals; on a live connection
+    // (`fillDriveState` false) it only shows what the drive answers now.
+    int IdentifyDrive(bool fillDriveState = true);
     void OnRefreshPorts();
 
 protected:
@@ -34,6 +37,9 @@ private:
     void LoadConnectSettings();
     void OnConnectTypeChanged();
     void ShowStationField(bool show);
+    // While connected the page shows the link's port and station, which it cannot change.
+    void ShowLinkSettings();
+    void LockLinkSettings(bool locked);
 };
 
 class COfflineMode : public platform::gui::CDialogBase {
@@ -56,6 +62,7 @@ class CConnect : public CMyDialogEx {
 public:
     static constexpr int kPageId = 132;
     CConnect();
+    ~CConnect() override;
     int GetPageId() const override { return kPageId; }
 
     COnlineMode m_OnlinePage;

@@ -259,8 +259,7 @@ void CVrmPrjDlg::PaintClient(QPainter& p, const QRect& client) {
          {std::pair{QRect(400, 100, 350, 150), 39550}, {QRect(550, 300, 350, 150), 39551}}) {
         const QString text = QString::fromStdString(GetLangText(id));
         QFont fit = mark;
-        while (fit.pixelSize() > 24 && QFontMetrics(fit).horizontalAdvance(text) > rect.width())
-            fit.setPixelSize(fit.pixelSize() - 2);
+        fit.setPixelSize(FittedPixelSize(mark, text, rect.width(), 24, 2));
         p.setFont(fit);
         p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
@@ -289,12 +288,38 @@ void CVrmPrjDlg::PaintClient(QPainter& p, const QRect& client) {
         // A text wider than its field is set smaller, then cut with an ellipsis, never clipped.
         QString text = QString::fromStdString(f.text);
         QFont fit = status;
-        while (fit.pixelSize() > 12 && QFontMetrics(fit).horizontalAdvance(text) > f.rect.width() - 4)
-            fit.setPixelSize(fit.pixelSize() - 1);
+        fit.setPixelSize(FittedPixelSize(status, text, f.rect.width() - 4, 12, 1));
         p.setFont(fit);
         text = QFontMetrics(fit).elidedText(text, Qt::ElideRight, f.rect.width() - 4);
         p.drawText(f.rect.adjusted(2, 0, -2, 0), f.align | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
+}
+
+int CVrmPrjDlg::FittedPixelSize(const QFont& font, const QString& text, int width, int smallest, int step) {
+    const int largest = font.pixelSize();
+    const auto key = std::make_tuple(largest, width, text);
+    if (auto it = m_fittedSizes.find(key); it != m_fittedSizes.end())
+        return it->second;
+    // Every size tried loads a font of its own, which is slow: the search starts at the size the
+    // text's width at the largest size points to (widths grow with the size), then steps to the
+    // largest size of the row largest, largest - step, ... that fits.
+    QFont f = font;
+    auto fits = [&](int size) {
+        f.setPixelSize(size);
+        return QFontMetrics(f).horizontalAdvance(text) <= width;
+    };
+    const int full = QFontMetrics(font).horizontalAdvance(text);
+    int size = largest;
+    if (full > width) {
+        const int guess = full > 0 ? largest * std::max(width, 0) / full : smallest;
+        size = std::max(smallest, largest - (largest - guess + step - 1) / step * step);
+        while (size > smallest && !fits(size))
+            size = std::max(smallest, size - step);
+        while (size + step < largest && fits(size + step))
+            size += step;
+    }
+    m_fittedSizes.emplace(key, size);
+    return size;
 }
 
 void CVrmPrjDlg::DrawStatusBar() {

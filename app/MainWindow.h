@@ -15,8 +15,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+class QFont;
 class QMdiArea;
 class QMenuBar;
 class QTableWidget;
@@ -35,6 +37,8 @@ struct StatusItem {
 // Makes the page of a page id; pages register themselves as they are built.
 using PageMaker = std::function<CMyDialogEx*()>;
 void RegisterPageClass(int pageId, PageMaker maker);
+// The page ids whose pages are registered, in ascending order.
+std::vector<int> RegisteredPageIds();
 
 constexpr int TIMER_STATUS_POLL = 1;
 constexpr int TIMER_SPLITTER = 2;
@@ -87,6 +91,9 @@ public:
 
     // Painting of the client area.
     void PaintClient(class QPainter& p, const QRect& client);
+    // The largest pixel size of `font`'s size, `font`'s size - step, ..., down to `smallest`, at
+    // which `text` is at most `width` wide; `smallest` when none is.
+    int FittedPixelSize(const QFont& font, const QString& text, int width, int smallest, int step);
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
@@ -184,6 +191,7 @@ private:
     bool m_bSplitterDrag = false;
     QImage m_toolbarPicture;
     QRect m_rcPageArea;
+    std::map<std::tuple<int, int, QString>, int> m_fittedSizes; // by size, width and text
     QRect m_rcAlarmField;
     QPoint m_windowRef;
     QPoint m_pageAreaRef;

@@ -142,6 +142,15 @@ void CMyDialogEx::PlaceOnPageArea(int dx, int dy) {
     move(std::max(0, local.x()), std::max(0, local.y()));
 }
 
+void CMyDialogEx::KeepInPageArea() {
+    if (!m_frame || !m_frame->mdiArea())
+        return;
+    const QSize area = m_frame->mdiArea()->viewport()->size();
+    const QPoint at = m_frame->pos();
+    m_frame->move(std::max(0, std::min(at.x(), area.width() - m_frame->width())),
+                  std::max(0, std::min(at.y(), area.height() - m_frame->height())));
+}
+
 bool CMyDialogEx::StartWork(int kind, CPageWorker::Body body, BusyClose whenClosing, bool pauseStatusPoll) {
     if (m_worker.IsBusy())
         return false;

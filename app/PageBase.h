@@ -20,7 +20,8 @@
 //   state of the drive shows it as not known at the loss and reads it again when the drive is back.
 // - Exclusive pairs: the factory takes a page's exclusive bit before creating it and gives it back
 //   when the page closes.
-// - Placement: PlaceOnPageArea, where every page opens unless it says otherwise.
+// - Placement: PlaceOnPageArea, where every page opens unless it says otherwise; the factory then
+//   keeps the page whole in the page area (KeepInPageArea).
 // - Keys: PreTranslateKey (the dialog base) gets every key pressed in the page, with its modifiers,
 //   whichever control has the focus; SwallowEnterKey keeps Enter from ending the page.
 // - Controls by id (the dialog base): texts, numbers, check marks, radio groups, enabling and
@@ -59,6 +60,9 @@ public:
     // The frame that hosts the page in the page area (set by the factory).
     void SetFrame(QMdiSubWindow* frame) { m_frame = frame; }
     QMdiSubWindow* Frame() const { return m_frame; }
+    // Moves the page's frame as little as needed to lie whole in the page area (to the area's top
+    // left corner where it is larger), so that none of its controls is out of sight.
+    void KeepInPageArea();
     // Brings the page to the front and activates it, as a click on its caption does.
     void Activate();
     void setVisible(bool visible) override;

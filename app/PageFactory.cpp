@@ -1,9 +1,9 @@
 // The page factory of the main window: one page per page id, exclusive pairs, presence checks on
 // the drive, the closing protocol.
+#include "app/MainWindow.h"
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
 #include "core/LanguageManager.h"
-#include "app/MainWindow.h"
 #include "core/MultiConnect.h"
 #include "core/TextFormat.h"
 #include "platform/Dialogs.h"
@@ -37,6 +37,13 @@ bool DriveOffers(std::uint16_t reg) {
 
 void RegisterPageClass(int pageId, PageMaker maker) {
     Makers()[pageId] = std::move(maker);
+}
+
+std::vector<int> RegisteredPageIds() {
+    std::vector<int> ids;
+    for (const auto& [id, maker] : Makers())
+        ids.push_back(id);
+    return ids;
 }
 
 BOOL CVrmPrjDlg::HasPage(int pageId) const {
@@ -117,6 +124,7 @@ void CVrmPrjDlg::OpenPage(int pageId) {
     frame->adjustSize();
     frame->move(place);
     page->SetFrame(frame);
+    page->KeepInPageArea();
     page->show();
     page->Activate();
     m_pages.push_back(page);

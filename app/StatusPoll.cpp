@@ -42,8 +42,10 @@ LRESULT CVrmPrjDlg::OnDriveDisconnected() {
     // The user ended the connection: back to the state before any connection, not a loss.
     KillTimer(TIMER_STATUS_POLL);
     KillTimer(TIMER_RECONNECT);
-    // A drive command that rests the poll meanwhile does not start it again when it ends.
+    // A drive command that rests the poll meanwhile does not start it again when it ends, and a
+    // software reset under way does not open the port again.
     m_bPollResume = false;
+    m_bReopenAfterReset = false;
     TellPagesLink(false);
     InitStatusItems();
     g_DriveModel = GetLangText(40208);

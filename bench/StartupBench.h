@@ -1,16 +1,15 @@
 #pragma once
 // What the start-up benchmarks share. Each run is a fresh process, this benchmark started again with
 // --child, timed from just before it is started (so loading the libraries counts) to the first paint
-// of the program's main window, with the memory it holds then. The window is painted on the display
-// when there is one (Xvfb is enough: bench/run starts one); without a display it is painted offscreen,
-// and the figures say so.
+// of the program's main window, with the memory it holds then. Beside every run of the program a
+// bare Qt main window of the same size (startup_bare, next to the benchmark) is started the same
+// way, and the program's first paint is judged as a ratio to that one's: the machine's speed and
+// load, the display server and Qt's own start-up weigh on both alike. The windows are painted on
+// the display when there is one (Xvfb is enough: bench/run starts one); without a display they are
+// painted offscreen, and the figures say so.
 #include "Figures.h"
-#include "ProcessStats.h"
 #include "SimPortBench.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QWidget>
+#include "StartupChild.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -28,47 +28,16 @@ namespace bench {
 
 namespace startup {
 
-// Notes the first paint event of a window.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
+// What one fresh process reported.
+struct ChildFigures {
+    double ms = 0;
+    long kb = 0;
+    int width = 0, height = 0;
+    bool maximised = false;
 };
 
-inline bool OnDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// The child: starts the program with `start` (which shows its main window and returns it), waits until
-// the window's first paint has been drawn and prints the time since `startedNs` (the parent's clock
-// when it started this process) and the resident memory.
-inline int Child(int argc, char** argv, long long startedNs,
-                 const std::function<std::unique_ptr<QWidget>()>& start) {
-    if (!OnDisplay())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    PaintWatch watch;
-    std::unique_ptr<QWidget> window = start();
-    if (!window)
-        return Figures::kFailed;
-    window->installEventFilter(&watch);
-    // The paint is drawn and flushed by the event pass that delivers it.
-    const auto until = Clock::now() + std::chrono::seconds(10);
-    while (!watch.painted && Clock::now() < until)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double ms = Ms(Clock::now() - Clock::time_point(Clock::duration(startedNs)));
-    if (!watch.painted)
-        return Figures::kFailed;
-    std::printf("%.3f %ld\n", ms, ResidentKb());
-    return 0;
-}
-
-// Starts this program again (named `self`) as a child with `args`; its two figures, or false.
-inline bool RunChild(const char* self, const std::vector<std::string>& args, double& ms, long& kb) {
+// Starts `exe` as a child with `args` after "--child <start time>"; its figures, or false.
+inline bool RunChild(const std::string& exe, const std::vector<std::string>& args, ChildFigures& figures) {
     int out[2];
     if (pipe(out) != 0)
         return false;
@@ -76,15 +45,15 @@ inline bool RunChild(const char* self, const std::vector<std::string>& args, dou
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string started = std::to_string(Clock::now().time_since_epoch().count());
-    std::vector<std::string> all{self, "--child", started};
+    const std::string started = std::to_string(SteadyClock::now().time_since_epoch().count());
+    std::vector<std::string> all{exe, "--child", started};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const bool spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) == 0;
+    const bool spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -95,17 +64,36 @@ inline bool RunChild(const char* self, const std::vector<std::string>& args, dou
     int status = 0;
     if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    return std::sscanf(text.c_str(), "%lf %ld", &ms, &kb) == 2;
+    int maximised = 0;
+    if (std::sscanf(text.c_str(), "%lf %ld %d %d %d", &figures.ms, &figures.kb, &figures.width,
+                    &figures.height, &maximised) != 5)
+        return false;
+    figures.maximised = maximised != 0;
+    return true;
+}
+
+// This benchmark's own file, and the bare window's next to it.
+inline std::string SelfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+inline std::string BarePath() {
+    const std::string self = SelfPath();
+    return self.substr(0, self.find_last_of('/') + 1) + "startup_bare";
 }
 
 } // namespace startup
 
-// The benchmark of `program`'s start-up: `runs` fresh processes (the first argument, default 7),
-// medians of their first paint and resident memory against the targets. `start` is the program's own
-// start-up, run in the child with the program folder (the second argument, else `folder`) in place.
+// The benchmark of `program`'s start-up: `runs` pairs of fresh processes (the first argument,
+// default 7), the program and the bare window one after the other, after one of each that is not
+// counted (it fills the system's caches and tells the program window's size). The figures: the
+// median of the pairs' ratios of the program's first paint to the bare window's, and the program's
+// median resident memory. `start` is the program's own start-up, run in the child with the program folder
+// (the second argument, else `folder`) in place.
 inline int StartupBench(int argc, char** argv, const char* program, const char* folder,
                         const std::function<std::unique_ptr<QWidget>(const std::string& folder)>& start,
-                        double targetMs, double targetMb) {
+                        double targetRatio, double targetMb) {
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) {
         const std::string dir = argc > 3 ? argv[3] : folder;
         return startup::Child(argc, argv, std::atoll(argv[2]), [&] { return start(dir); });
@@ -114,24 +102,45 @@ inline int StartupBench(int argc, char** argv, const char* program, const char* 
     std::vector<std::string> args;
     if (argc > 2)
         args.push_back(argv[2]);
-    std::vector<double> paints, megabytes;
+    const std::string self = startup::SelfPath(), bare = startup::BarePath();
+
+    startup::ChildFigures first, ours, theirs;
+    if (!startup::RunChild(self, args, first)) {
+        std::fprintf(stderr, "%s start-up: the program's first run failed\n", program);
+        return Figures::kFailed;
+    }
+    std::vector<std::string> size{std::to_string(first.width) + "x" + std::to_string(first.height)};
+    if (first.maximised)
+        size.push_back("max");
+    if (!startup::RunChild(bare, size, theirs)) {
+        std::fprintf(stderr, "%s start-up: the bare window (%s) did not run\n", program, bare.c_str());
+        return Figures::kFailed;
+    }
+    std::vector<double> paints, barePaints, ratios, megabytes, bareMegabytes;
     for (int run = 0; run < runs; ++run) {
-        double ms = 0;
-        long kb = 0;
-        if (!startup::RunChild(argv[0], args, ms, kb)) {
+        if (!startup::RunChild(self, args, ours) || !startup::RunChild(bare, size, theirs)) {
             std::fprintf(stderr, "%s start-up: run %d failed\n", program, run + 1);
             return Figures::kFailed;
         }
-        paints.push_back(ms);
-        megabytes.push_back(static_cast<double>(kb) / 1024.0);
+        paints.push_back(ours.ms);
+        barePaints.push_back(theirs.ms);
+        ratios.push_back(ours.ms / theirs.ms);
+        megabytes.push_back(static_cast<double>(ours.kb) / 1024.0);
+        bareMegabytes.push_back(static_cast<double>(theirs.kb) / 1024.0);
     }
     const std::string how = startup::OnDisplay() ? "" : " (offscreen: no display)";
-    std::printf("%s: first paint of the main window%s, median of %d fresh processes %.1f ms (fastest %.1f), "
-                "resident %.1f MB\n",
-                program, how.c_str(), runs, Median(paints), *std::min_element(paints.begin(), paints.end()),
-                Median(megabytes));
+    std::printf(
+        "%s: first paint of the main window (%dx%d%s)%s, median of %d fresh processes %.1f ms (fastest "
+        "%.1f), resident %.1f MB\n",
+        program, first.width, first.height, first.maximised ? ", maximised" : "", how.c_str(), runs,
+        Median(paints), *std::min_element(paints.begin(), paints.end()), Median(megabytes));
+    std::printf("bare Qt main window of that size: first paint %.1f ms (fastest %.1f), resident %.1f MB\n",
+                Median(barePaints), *std::min_element(barePaints.begin(), barePaints.end()),
+                Median(bareMegabytes));
     Figures figures;
-    figures.Below(std::string(program) + " first paint" + how, Median(paints), targetMs, "ms", 1);
+    // The median of the pairs' ratios: each pair ran side by side, under the same load.
+    figures.AtMost(std::string(program) + " first paint / a bare Qt main window's" + how, Median(ratios),
+                   targetRatio, "", 2);
     figures.Below(std::string(program) + " resident at first paint" + how, Median(megabytes), targetMb, "MB",
                   1);
     return figures.ExitCode();

@@ -59,9 +59,9 @@ void CADORecordset::MoveNext() {
 CDbValue CADORecordset::Collect(const std::string& column) const {
     if (!m_stmt || m_eof)
         throw CDbError("Either BOF or EOF is True, or the current record has been deleted.");
-    const int n = sqlite3_column_count(m_stmt);
+    const int n = static_cast<int>(m_columns.size());
     for (int i = 0; i < n; ++i) {
-        if (strcasecmp(sqlite3_column_name(m_stmt, i), column.c_str()) != 0)
+        if (strcasecmp(m_columns[static_cast<std::size_t>(i)].c_str(), column.c_str()) != 0)
             continue;
         switch (sqlite3_column_type(m_stmt, i)) {
         case SQLITE_INTEGER:
@@ -84,6 +84,7 @@ void CADORecordset::Close() {
     if (m_stmt)
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_columns.clear();
     m_eof = true;
 }
 
@@ -144,6 +145,10 @@ CADORecordset& CADO::OpenRecordset(const std::string& sql, const std::vector<CDb
         }
     }
     m_pRecordset.m_stmt = stmt;
+    for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        m_pRecordset.m_columns.emplace_back(name ? name : "");
+    }
     m_pRecordset.Step();
     return m_pRecordset;
 }

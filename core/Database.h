@@ -75,6 +75,7 @@ private:
     void Step();
 
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<std::string> m_columns; // the result's column names, taken once per query
     bool m_eof = true;
 };
 

@@ -15,8 +15,7 @@ namespace {
 constexpr const char* kSeries[] = {"PQV", "PQW", "NRT", "ZEL", "XK", "NRF", "YB", "NRG"};
 
 // 0..7 for the exact series codes 0x0000..0x7000, else -1.
-int SeriesIndex() {
-    const int type = g_DriveType;
+int SeriesIndex(int type = g_DriveType) {
     return type >= 0 && type <= 0x7000 && type % 0x1000 == 0 ? type / 0x1000 : -1;
 }
 } // namespace
@@ -27,6 +26,10 @@ std::string GetSeriesName() {
 }
 
 std::string GetSeriesText() {
-    int i = SeriesIndex();
+    return GetSeriesText(g_DriveType);
+}
+
+std::string GetSeriesText(std::int16_t driveType) {
+    const int i = SeriesIndex(driveType);
     return i < 0 ? std::string() : GetLangText(44600 + i);
 }

@@ -30,3 +30,5 @@ extern std::atomic<std::int16_t> g_HiddenParameterMode;
 std::string GetSeriesName();
 // The series as the user reads it (language texts 44600..44607); empty for an unknown type.
 std::string GetSeriesText();
+// The same for a drive type read from a drive.
+std::string GetSeriesText(std::int16_t driveType);

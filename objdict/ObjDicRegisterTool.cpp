@@ -126,6 +126,10 @@ BOOL CObjDicRegisterTool::OnInitDialog() {
 }
 
 void CObjDicRegisterTool::SetPageHeight(int height) {
+    // The memory area's controls show with it, never cut off below the page's edge.
+    for (int id : {IDC_REGT_RAM_GROUP, 1327, IDC_REGT_RAM_ADDRESS, 1328, IDC_REGT_RAM_LENGTH, 1329,
+                   IDC_REGT_RAM_HEX, 1330, IDC_REGT_RAM_DECIMAL, IDC_REGT_RAM_READ, IDC_REGT_RAM_CONTINUOUS})
+        ShowDlgItem(id, height >= FullHeight());
     setMinimumHeight(height);
     resize(width(), height);
     if (QMdiSubWindow* frame = Frame())

@@ -51,7 +51,7 @@ bool LinkOpen() {
 } // namespace
 
 CObjectDictionary::CObjectDictionary()
-    : CMyDialogEx(kPageId, 600, 330), m_queue(std::make_shared<OdReadQueue>()) {
+    : CMyDialogEx(kPageId, 600, 310), m_queue(std::make_shared<OdReadQueue>()) {
     m_Table.Allocate(OD_TABLE_SLOTS);
 }
 
@@ -85,17 +85,17 @@ std::vector<ControlDef> CObjectDictionary::ControlTable() {
         {ID_FILTER_ACCESS, ControlKind::ComboBox, "", 418, 25, 40, 80},
         {1358, ControlKind::Static, "", 462, 27, 56, 10},
         {ID_FILTER_PDO, ControlKind::ComboBox, "", 518, 25, 62, 80},
-        {ID_TREE, ControlKind::TreeView, "", 3, 42, 120, 266},
-        {ID_LIST, ControlKind::Custom, "", 126, 42, 470, 266,
+        {ID_TREE, ControlKind::TreeView, "", 3, 42, 120, 246},
+        {ID_LIST, ControlKind::Custom, "", 126, 42, 470, 246,
          [](QWidget* parent) -> QWidget* { return new CDicListCtrl(parent); }},
-        {ID_WATCH, ControlKind::ListView, "", 126, 250, 470, 58},
-        {ID_PROGRESS_LABEL, ControlKind::Static, "", 3, 314, 30, 10},
-        {ID_PROGRESS, ControlKind::Progress, "", 34, 315, 120, 8},
-        {ID_ESM_LABEL, ControlKind::Static, "ESM:", 162, 314, 22, 10},
-        {ID_ESM, ControlKind::Static, "", 184, 314, 90, 10},
-        {ID_PDS_LABEL, ControlKind::Static, "PDS:", 258, 314, 22, 10},
-        {ID_PDS, ControlKind::Static, "", 280, 314, 110, 10},
-        {ID_DRIVE_STATE, ControlKind::Static, "", 396, 314, 200, 10},
+        {ID_WATCH, ControlKind::ListView, "", 126, 230, 470, 58},
+        {ID_PROGRESS_LABEL, ControlKind::Static, "", 3, 294, 30, 10},
+        {ID_PROGRESS, ControlKind::Progress, "", 34, 295, 120, 8},
+        {ID_ESM_LABEL, ControlKind::Static, "ESM:", 162, 294, 22, 10},
+        {ID_ESM, ControlKind::Static, "", 184, 294, 60, 10},
+        {ID_PDS_LABEL, ControlKind::Static, "PDS:", 248, 294, 22, 10},
+        {ID_PDS, ControlKind::Static, "", 270, 294, 110, 10},
+        {ID_DRIVE_STATE, ControlKind::Static, "", 386, 294, 160, 10},
     };
     return c;
 }

@@ -11,8 +11,9 @@
 #include "platform/Time.h"
 #include "testrun/TestModeCore.h"
 
-#include <QMdiSubWindow>
 #include <QPainter>
+
+#include <algorithm>
 
 using platform::gui::ControlDef;
 using platform::gui::ControlKind;
@@ -122,17 +123,9 @@ void CInertiaTest::RefreshFromDrive(const std::optional<std::uint16_t>& status) 
 }
 
 void CInertiaTest::ShowStage(int stage) {
-    if (stage <= m_stage)
-        return; // the window never shrinks
-    m_stage = stage;
-    const int box = stage == 1 ? IDC_STAGE1 : stage == 2 ? IDC_STAGE2 : IDC_STAGE3;
-    const QWidget* group = GetDlgItem(box);
-    const int height = group->geometry().bottom() + 1 + (stage == 3 ? 50 : 10);
-    setMinimumHeight(0);
-    resize(width(), height);
-    setMinimumSize(size());
-    if (QMdiSubWindow* frame = Frame())
-        frame->adjustSize();
+    // The page keeps its whole size: a page cut below its first stage hides the jog, position,
+    // run and write controls from a user who does not think of enlarging it.
+    m_stage = std::max(m_stage, stage);
 }
 
 void CInertiaTest::EnableJogControls(bool on) {

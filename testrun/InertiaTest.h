@@ -16,7 +16,7 @@ public:
     CInertiaTest();
     int GetPageId() const override { return kPageId; }
 
-    // The stage shown last (1..3); the window grows to show it and never shrinks.
+    // The stage the identification has reached (1..3). The page shows all three from the start.
     int Stage() const { return m_stage; }
     bool IsRunning() const { return m_running; }
 

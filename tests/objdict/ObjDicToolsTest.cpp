@@ -118,6 +118,7 @@ TEST_F(ObjDicTools, RegisterToolOpensSmallAndFiveClicksOpenItsMemoryArea) {
     QWidget* ramGroup = page.GetDlgItem(IDC_REGT_RAM_GROUP);
     EXPECT_EQ(page.height(), page.RegisterAreaHeight());
     EXPECT_GE(ramGroup->geometry().top(), page.height());
+    EXPECT_FALSE(page.GetDlgItem(IDC_REGT_RAM_READ)->isVisibleTo(&page));
     EXPECT_LE(page.GetDlgItem(IDC_REGT_CONTINUOUS)->geometry().bottom(), page.height());
 
     auto* hidden = page.Item<QLabel>(IDC_REGT_HIDDEN);
@@ -132,6 +133,7 @@ TEST_F(ObjDicTools, RegisterToolOpensSmallAndFiveClicksOpenItsMemoryArea) {
     EXPECT_EQ(page.m_ClickCount, 5);
     EXPECT_EQ(page.height(), page.FullHeight());
     EXPECT_LE(ramGroup->geometry().bottom(), page.height());
+    EXPECT_TRUE(page.GetDlgItem(IDC_REGT_RAM_READ)->isVisibleTo(&page));
     const QPoint opened = page.Frame()->pos();
 
     // Moved away, the tenth click brings it back; nothing makes it small again.
@@ -210,6 +212,9 @@ TEST_F(ObjDicTools, AddressesAndLengthsThatAreNotNumbersOfTheirKindSendNothing) 
         EXPECT_EQ(folder.boxes[0].caption, "");
         EXPECT_EQ(page.focusWidget(), page.GetDlgItem(IDC_REGT_ADDRESS)) << text;
     }
+    // The memory area, opened by five clicks on its hidden static.
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(page.Item<QLabel>(IDC_REGT_HIDDEN), Qt::LeftButton);
     struct Case {
         const char *address, *length;
         int text, field;

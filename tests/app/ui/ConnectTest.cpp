@@ -4,6 +4,7 @@
 #include "app/Connect.h"
 #include "ProgramFolder.h"
 #include "app/App.h"
+#include "app/DriveIdentity.h"
 #include "app/MainWindow.h"
 #include "common/EventLoop.h"
 #include "common/HoldMeter.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+using testutil::Pump;
 using testutil::WaitFor;
 
 class Connecting : public testing::Test {
@@ -400,6 +402,101 @@ TEST_F(Connecting, DisconnectShowsNoDriveAndNoLoss) {
     Connect(page);
     ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
     EXPECT_EQ(window->Tree()->topLevelItem(0)->text(0).toStdString(), "PQV2-0400");
+}
+
+// Opened again while connected, the window shows the connection as it was made and changes none
+// of it: a station and port stored in the settings file meanwhile do not redirect the link, and
+// what the drive answers now (here a drive type that cannot be read) is shown without replacing
+// the identity the connection was made with.
+TEST_F(Connecting, ReopenedWhileConnectedLeavesTheStationAndTheLinkAsTheyWere) {
+    CConnect* page = OpenConnectWindow();
+    Connect(page);
+    ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+    window->OnPageClosed(page);
+    const DriveIdentityKey identity = g_ConnectedDrive;
+    const std::int16_t driveType = g_DriveType;
+    platform::WriteProfileString("ConnectType", "DeviceId", "9", platform::GetSettingsFilePath());
+    testutil::MapComPort(folder.dir, 9, folder.dir / "nothing-here");
+    platform::WriteProfileString("COM", "Port", "COM9", platform::GetSettingsFilePath());
+    main.FailRegister(REG_DRIVE_TYPE, sim::MainDrive::Access::Read);
+
+    page = OpenConnectWindow();
+    EXPECT_EQ(g_StationAddress, 1);
+    EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39046));
+    auto* ports = page->m_OnlinePage.Item<QComboBox>(1010);
+    EXPECT_EQ(ports->currentText().toStdString(), "COM3");
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1163), "1");
+    for (int id : {1010, 1011, 1163})
+        EXPECT_FALSE(page->m_OnlinePage.GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1031), "PQV2-0400_A1"); // read afresh
+    EXPECT_EQ(page->m_OnlinePage.GetDlgItemText(1030), "");             // the type that failed
+    EXPECT_EQ(g_DriveType, driveType);
+    EXPECT_TRUE(g_ConnectedDrive == identity);
+    page->m_OnlinePage.OnRefreshPorts();
+    EXPECT_EQ(ports->currentText().toStdString(), "COM3");
+
+    // The link goes on with its drive.
+    main.MendAllRegisters();
+    const std::size_t before = drive.RequestCount();
+    WaitFor([] { return false; }, 1000); // several poll periods
+    EXPECT_GT(drive.RequestCount(), before + 3);
+    EXPECT_EQ(window->PollFailures(), 0u);
+    EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39500));
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetPortName(), "COM3");
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 1);
+}
+
+// Disconnect ends the connection whatever the window's fields hold, also while a software reset
+// has closed the port and when the port of the connection was lost and is still awaited: no box,
+// the link closed for good, the status poll and the reconnect stopped.
+TEST_F(Connecting, DisconnectClosesTheLinkWhateverTheFieldsHold) {
+    platform::WriteProfileString("ConnectType", "ResetReconnectionTimeout", "300",
+                                 platform::GetSettingsFilePath());
+    struct Case {
+        const char* what;
+        std::function<void(CConnect&)> arrange;
+    } cases[] = {
+        {"station out of range", [](CConnect& p) { p.m_OnlinePage.SetDlgItemText(1163, "300"); }},
+        {"no port listed", [](CConnect& p) { p.m_OnlinePage.Item<QComboBox>(1010)->clear(); }},
+        {"software reset under way",
+         [&](CConnect&) {
+             folder.answer = IDYES;
+             window->OnSoftwareReset();
+             ASSERT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+         }},
+        {"port lost", // the last: the drive stays away
+         [&](CConnect&) {
+             drive.Vanish();
+             ASSERT_TRUE(WaitFor([&] { return window->HasTimer(TIMER_RECONNECT); }, 8000));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CConnect* page = OpenConnectWindow();
+        Connect(page);
+        ASSERT_TRUE(WaitFor([&] { return window->m_ConnectionItem.text == GetLangText(39500); }, 3000));
+        c.arrange(*page);
+        folder.boxes.clear();
+        page->OnConnect(); // Disconnect
+        EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
+        EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+        EXPECT_EQ(page->GetDlgItemText(1007), GetLangText(39045));
+        Pump();
+        EXPECT_FALSE(window->HasTimer(TIMER_STATUS_POLL));
+        EXPECT_FALSE(window->HasTimer(TIMER_RECONNECT));
+        EXPECT_EQ(window->m_ConnectionItem.text, GetLangText(39501));
+        WaitFor([] { return false; }, 500); // nothing opens the port again
+        EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
+        // The fields are the user's again for the next connect.
+        EXPECT_TRUE(page->m_OnlinePage.GetDlgItem(1163)->isEnabled());
+        window->OnPageClosed(page);
+    }
+    // The lost drive that comes back is not taken back.
+    const std::size_t asked = drive.RequestCount();
+    ASSERT_TRUE(drive.Start());
+    WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(drive.RequestCount(), asked);
+    EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
 }
 
 // A drive that stops answering: the servo and alarm fields show nothing rather than the failure

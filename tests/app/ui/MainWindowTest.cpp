@@ -2,12 +2,12 @@
 // status bar, the splitter, the keys it keeps to itself.
 #include "app/MainWindow.h"
 #include "ProgramFolder.h"
+#include "app/widgets/MenuIds.h"
+#include "app/widgets/ToolTipCtrl.h"
 #include "core/AppMessages.h"
 #include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
 #include "core/ParameterTable.h"
-#include "app/widgets/MenuIds.h"
-#include "app/widgets/ToolTipCtrl.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -130,6 +130,34 @@ TEST_P(MainWindow, StatusFieldsAreRedOrGreenByTheirState) {
     EXPECT_EQ(colourAt(10), QColor(0x42, 0xD5, 0x45));
     EXPECT_EQ(colourAt(310), QColor(0xFF, 0, 0));
     EXPECT_EQ(colourAt(610), QColor(0xD2, 0xD2, 0xD2));
+}
+
+// Texts wider than their place are set smaller: the largest size of the row of sizes that fits, as
+// trying each size from the largest down finds it (the window finds it trying only a few).
+TEST_P(MainWindow, TextsAreSetAtTheLargestSizeThatFitsTheirPlace) {
+    QFont base = window->font();
+    base.setBold(true);
+    struct Case {
+        int largest, smallest, step, width;
+        const char* text;
+    } cases[] = {
+        {90, 24, 2, 350, "Quorvan"},   {90, 24, 2, 350, "Quorvan drive tools for servo drives"},
+        {90, 24, 2, 350, "QV"},        {90, 24, 2, 20, "Far too long for its place"},
+        {20, 12, 1, 144, "Connected"}, {20, 12, 1, 144, "Alarm:Err0A1 Overcurrent of the power stage"},
+        {20, 12, 1, 294, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        QFont font = base;
+        font.setPixelSize(c.largest);
+        QFont tried = font;
+        while (tried.pixelSize() > c.smallest && QFontMetrics(tried).horizontalAdvance(text) > c.width)
+            tried.setPixelSize(tried.pixelSize() - c.step);
+        EXPECT_EQ(window->FittedPixelSize(font, text, c.width, c.smallest, c.step), tried.pixelSize());
+        // Asked again, the same.
+        EXPECT_EQ(window->FittedPixelSize(font, text, c.width, c.smallest, c.step), tried.pixelSize());
+    }
 }
 
 TEST_P(MainWindow, SplitterSetsTheTreeWidthUpTo350) {

@@ -463,9 +463,11 @@ TEST_F(PageKit, PagesGetEveryKeyOnceWithItsModifiersAndEnterHidesOnlyPagesThatDo
     EXPECT_TRUE(window->isVisible()); // nor does Escape or Enter reach the main window
 }
 
-TEST_F(PageKit, PagesOpenAtTheMainWindowsCornerPlusTheUsualOffset) {
+TEST_F(PageKit, PagesOpenAtTheMainWindowsCornerPlusTheUsualOffsetAndWholeInThePageArea) {
     RegisterTarnwellPages();
-    window->move(40, 30);
+    window->setWindowState(Qt::WindowNoState);
+    Pump();
+    window->setGeometry(40, 30, 1300, 760);
     Pump();
     const QPoint expected =
         window->PageArea()->mapFromGlobal(window->frameGeometry().topLeft() + QPoint(300, 120));
@@ -478,6 +480,23 @@ TEST_F(PageKit, PagesOpenAtTheMainWindowsCornerPlusTheUsualOffset) {
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->Frame()->pos(), expected);
     }
+    // Where the page would reach past the page area, it is moved as little as needed to lie whole
+    // in it.
+    PostMessage(window->FindPage(CParameterManage::kPageId)->GetSafeHwnd(), platform::gui::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !window->HasPage(CParameterManage::kPageId); }, 2000));
+    window->resize(1050, 670);
+    Pump();
+    const QPoint place =
+        window->PageArea()->mapFromGlobal(window->frameGeometry().topLeft() + QPoint(300, 120));
+    window->OpenPage(CParameterManage::kPageId);
+    const QWidget* frame = window->FindPage(CParameterManage::kPageId)->Frame();
+    const QSize area = window->PageArea()->viewport()->size();
+    ASSERT_LE(frame->width(), area.width());
+    ASSERT_LE(frame->height(), area.height());
+    EXPECT_GT(place.x() + frame->width(), area.width()); // room enough for the page, not at its place
+    EXPECT_GT(place.y() + frame->height(), area.height());
+    EXPECT_EQ(frame->pos(), QPoint(std::clamp(place.x(), 0, area.width() - frame->width()),
+                                   std::clamp(place.y(), 0, area.height() - frame->height())));
     // The toolbar and the manager's buttons get their three pictures by one name.
     auto* connect = window->Item<CButtonExt>(1001);
     EXPECT_EQ(connect->m_strNormalImage, GetPicDir() + "/ComNormal.png");

@@ -567,7 +567,7 @@ TEST(TestPagesIntegration, GainPanelOfStation17KeepsWhatItCouldNotShowOrRead) {
     testutil::CloseArbiter(g_MultiConnect);
 }
 
-TEST(TestPagesIntegration, InertiaStagesGrowAndTheMeasuredRatioIsWrittenOnlyWhenRead) {
+TEST(TestPagesIntegration, InertiaStagesFollowEachOtherAndTheMeasuredRatioIsWrittenOnlyWhenRead) {
     TestPage t(TestPageKind::Inertia);
     ASSERT_TRUE(t.Open({}, [&] {
         t.env.SetPr(0, 4, 100);
@@ -576,14 +576,10 @@ TEST(TestPagesIntegration, InertiaStagesGrowAndTheMeasuredRatioIsWrittenOnlyWhen
     }));
     CInertiaTest& page = *t.inertia;
     EXPECT_EQ(page.Stage(), 1);
-    const int h1 = page.height();
     ASSERT_TRUE(t.ServoOn());
     EXPECT_EQ(page.Stage(), 2);
-    const int h2 = page.height();
-    EXPECT_GT(h2, h1);
     t.Click(IDC_TEST_RUN_STOP);
     EXPECT_EQ(page.Stage(), 3);
-    EXPECT_GT(page.height(), h2);
     EXPECT_TRUE(page.HasTimer(7));
     // The live ratio converges while the run goes on.
     ASSERT_TRUE(WaitFor([&] { return t.Text(IDC_TEST_INERTIA_RATIO) == "420"; }, 8000));
