@@ -389,7 +389,8 @@ void CMainDlg::OnWatchdog() {
         SetLinkLost(false);
         return;
     }
-    if (ReadTaken(ZEL_REG_DRIVER_CODE)) {
+    // A drive that refuses the read (or whose answer came spoiled) is there all the same.
+    if (ReadTaken(ZEL_REG_DRIVER_CODE) || !DriveSilent()) {
         SetLinkLost(false);
         m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
         return;

@@ -142,13 +142,26 @@ TEST_F(TestPageLink, ADriveThatVanishesMidTestAndComesBackHasItsTestStopped) {
 TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
     OpenTestPage();
     zel->Sampling().SetRunNeverEnds(true);
-    for (const bool driveTakesTheStop : {true, false}) {
-        SCOPED_TRACE(driveTakesTheStop ? "the drive takes the stop" : "the drive misses the stop");
+    using Refusal = sim::RegisterHooks::Refusal;
+    const struct {
+        const char* what;
+        Refusal how;
+        std::string box; // empty: none
+    } cases[] = {
+        {"the drive takes the stop", Refusal::None, ""},
+        {"the drive refuses the stop", Refusal::Exception,
+         "The drive did not take the stop. The stop will be sent again as soon as the drive answers."},
+        {"the drive does not answer the stop", Refusal::NoAnswer,
+         "The drive does not answer. The stop will be sent again as soon as the drive answers."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool driveTakesTheStop = c.how == Refusal::None;
         StartStop();
         ASSERT_NE(Page().m_bRunning, 0);
         ASSERT_EQ(RunRegister(), 1);
         if (!driveTakesTheStop)
-            zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write);
+            zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write, c.how);
         folder.boxes.clear();
         dlg->m_Connect.OnConnect(); // Disconnect
         Pump();
@@ -157,11 +170,8 @@ TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
         EXPECT_EQ(Page().m_bRunning, 0);
         EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
         // A stop the drive missed is told: the motor may still run.
-        EXPECT_EQ(BoxTexts(), driveTakesTheStop
-                                  ? std::vector<std::string>{}
-                                  : std::vector<std::string>{"The drive did not take the stop. The "
-                                                             "stop will be sent again as soon as "
-                                                             "the drive answers."});
+        EXPECT_EQ(BoxTexts(),
+                  driveTakesTheStop ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         if (driveTakesTheStop) {
             EXPECT_EQ(RunRegister(), 0);
             EXPECT_EQ(RunWrites().back(), 0);
@@ -218,7 +228,8 @@ TEST_F(TestPageLink, AStartTheDriveTookInPartStopsWhatItStarted) {
     zel->Sampling().SetRunNeverEnds(true);
     using Refusal = sim::RegisterHooks::Refusal;
     const std::string notStarted = "The drive did not take these settings, and the test was not started:\n  ";
-    const std::string notConfirmed = "The drive did not confirm these settings:\n  ";
+    // Answers that never came are the link's silence: the drive is told as one that does not answer.
+    const std::string silent = "The drive does not answer.\n";
     const struct {
         const char* what;
         std::uint16_t mode, failing, run;
@@ -230,16 +241,17 @@ TEST_F(TestPageLink, AStartTheDriveTookInPartStopsWhatItStarted) {
         {"recording start refused", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
          Refusal::Exception, -1, notStarted + GetLangText(40703), 0},
         {"recording start's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
-         Refusal::AnswerLost, 3, notStarted + GetLangText(40703), 0},
+         Refusal::AnswerLost, 3, silent + "The test was not started.", 0},
         {"trapezoid run's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_TRAPEZOID_RUN, ZEL_REG_TRAPEZOID_RUN,
-         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40702) + "\nThe test was stopped.", 0},
+         Refusal::AnswerLost, 3, silent + "The test was stopped.", 0},
+        {"trapezoid run refused", RUN_MODE_TRAPEZOID, ZEL_REG_TRAPEZOID_RUN, ZEL_REG_TRAPEZOID_RUN,
+         Refusal::Exception, 3,
+         "The drive did not confirm these settings:\n  " + GetLangText(40702) + "\nThe test was stopped.", 0},
         {"current loop run's answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN, ZEL_REG_CURRENT_RUN,
-         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40704) + "\nThe test was stopped.", 0},
+         Refusal::AnswerLost, 3, silent + "The test was stopped.", 0},
         {"current loop run and stop answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN,
          ZEL_REG_CURRENT_RUN, Refusal::AnswerLost, -1,
-         notConfirmed + GetLangText(40704) +
-             "\nThe drive did not take the stop. The stop will be sent again as soon as the drive answers.",
-         RUN_MODE_CURRENT_LOOP},
+         silent + "The stop will be sent again as soon as the drive answers.", RUN_MODE_CURRENT_LOOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
