@@ -1,13 +1,13 @@
 #include "brellix/Alarm.h"
 
-#include "core/LanguageManager.h"
-#include "core/TextFormat.h"
-#include "platform/Dialogs.h"
-#include "platform/Time.h"
 #include "brellix/AlarmLookup.h"
 #include "brellix/Globals.h"
 #include "brellix/LinkResult.h"
 #include "brellix/ZelRegisters.h"
+#include "core/LanguageManager.h"
+#include "core/TextFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/Time.h"
 
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -26,6 +26,7 @@ constexpr int TEXT_READ = 40100, TEXT_CLEAR = 40101;
 constexpr int TEXT_CURRENT_TAB = 40102, TEXT_HISTORY_TAB = 40103;
 constexpr int TEXT_NO_ALARM = 40104;
 constexpr int TEXT_NO_ANSWER = 40206;
+constexpr int TEXT_REFUSED = 40620; // the drive refused the request, or its answer was not valid
 constexpr int TEXT_NOT_OPEN = 39000, TEXT_NOT_OPEN_CAPTION = 39001;
 constexpr int TEXT_ROWS_READ = 39002, TEXT_DB_ERROR_CAPTION = 39003;
 
@@ -129,8 +130,8 @@ void CCurrentAlarm::Refresh() {
     ClearRows();
     const short code = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_ALARM);
     if (!LinkAnswered(code)) {
-        // No answer: no code to look up, and no claim that there is no alarm.
-        AddPlaceholderIfEmpty(TEXT_NO_ANSWER);
+        // No code to look up, and no claim that there is no alarm.
+        AddPlaceholderIfEmpty(DriveSilent() ? TEXT_NO_ANSWER : TEXT_REFUSED);
         return;
     }
     AddAlarmRows(code);
@@ -147,7 +148,8 @@ void CHistroryAlarm::Refresh() {
         g_Link.ReadBigData(g_StationAddress, ZEL_REG_ALARM, ZEL_ALARM_HISTORY_REGISTERS);
     const auto codes = HistoryCodesOf(answer);
     if (!codes) {
-        AddPlaceholderIfEmpty(TEXT_NO_ANSWER);
+        AddPlaceholderIfEmpty(answer.IsEmpty() && FrameReadFailedBySilence(g_Link) ? TEXT_NO_ANSWER
+                                                                                   : TEXT_REFUSED);
         return;
     }
     for (const std::uint16_t code : *codes)
@@ -231,8 +233,8 @@ void CAlarm::OnClear() {
     const bool history = Tabs()->currentIndex() == 1;
     const short request = history ? kClearHistory : kClearCurrent;
     if (!LinkAnswered(g_Link.WriteAddressValue(g_StationAddress, ZEL_REG_ALARM, request)))
-        MessageBoxExW(GetSafeHwnd(), GetLangText(TEXT_NO_ANSWER), GetLangText(TEXT_CLEAR), MB_ICONEXCLAMATION,
-                      GetLangId());
+        MessageBoxExW(GetSafeHwnd(), GetLangText(DriveSilent() ? TEXT_NO_ANSWER : TEXT_REFUSED),
+                      GetLangText(TEXT_CLEAR), MB_ICONEXCLAMATION, GetLangId());
     else
         Sleep(kClearSettleMs); // the drive's time to clear
     OnRead();

@@ -4,9 +4,9 @@
 // read button fills the list of the selected tab, the clear button asks the drive to clear that
 // tab's alarm and reads it again.
 //
-// A read the drive does not answer shows one row saying so (text 40206) instead of the row of "no
-// alarm" (text 40104), and a clear the drive does not take is reported before the list is read
-// again.
+// A read the drive does not answer shows one row saying so (text 40206), one it refuses (or whose
+// answer is not valid) one row saying that (text 40620), instead of the row of "no alarm" (text
+// 40104); a clear the drive does not take is reported so before the list is read again.
 #include "platform/gui/Dialog.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a 16-bit link call went through, and whether a link is there at all. The calls answer -1
 // when they fail, but -1 is also the value 0xFFFF a register may hold or a write echo: the link's
-// error code of the call tells them apart.
+// error code of the call (the calling thread's own, whatever other threads call meanwhile) tells
+// them apart.
 #include "brellix/Globals.h"
 #include "brellix/LinkSilence.h"
 #include "core/LanguageManager.h"
@@ -31,10 +32,10 @@ inline bool WriteTaken(std::uint16_t reg, std::uint16_t value) {
     return echo == static_cast<short>(value) && LinkAnswered(echo);
 }
 
-// Right after a call on g_Link that failed: no drive answers (LinkSilence.h), so the page says
-// that the drive does not answer rather than that it refused something.
+// Right after a call on g_Link that failed, on the same thread: it got no answer (LinkSilence.h),
+// so the page says that the drive does not answer rather than that it refused something.
 inline bool DriveSilent() {
-    return NoDriveAnswers(g_Link, g_StationAddress);
+    return FailedBySilence(g_Link);
 }
 
 // "The drive does not answer." in the user's language.

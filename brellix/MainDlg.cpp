@@ -361,6 +361,10 @@ LRESULT CMainDlg::OnLinkReady(WPARAM wParam, LPARAM) {
     KillTimer(TIMER_LINK_WATCHDOG);
     SetLinkLost(false);
     SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);
+    // A stop that another drive missed is not sent to this one: its motor may still run.
+    if (const std::string stops = m_RunTest.TellStopsNotSent(g_ZelDriverCode, g_StationAddress);
+        !stops.empty())
+        MessageBoxExW(GetSafeHwnd(), stops, GetLangText(40402), MB_ICONEXCLAMATION, GetLangId());
     return 0;
 }
 
@@ -389,7 +393,8 @@ void CMainDlg::OnWatchdog() {
         SetLinkLost(false);
         return;
     }
-    if (ReadTaken(ZEL_REG_DRIVER_CODE)) {
+    // A drive that refuses the read (or whose answer came spoiled) is there all the same.
+    if (ReadTaken(ZEL_REG_DRIVER_CODE) || !DriveSilent()) {
         SetLinkLost(false);
         m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
         return;
@@ -451,10 +456,15 @@ void CMainDlg::EndWithAnotherDrive(std::int16_t code, std::int16_t protocol) {
     KillTimer(TIMER_LINK_WATCHDOG);
     SetLinkLost(false); // no longer awaited
     m_Connect.Refresh();
-    MessageBoxExW(GetSafeHwnd(),
-                  Format(GetLangText(TEXT_ANOTHER_DRIVE), port, DriveText(DriverTypeOf(code, protocol), code),
-                         DriveText(g_DriverTypeName, g_ZelDriverCode)),
-                  GetLangText(TEXT_ANOTHER_DRIVE_CAPTION), MB_ICONEXCLAMATION, GetLangId());
+    // A stop the first drive missed stays its own: it is not sent to this drive (nor to one the
+    // user connects by hand), and the first drive's motor may still run.
+    std::string text =
+        Format(GetLangText(TEXT_ANOTHER_DRIVE), port, DriveText(DriverTypeOf(code, protocol), code),
+               DriveText(g_DriverTypeName, g_ZelDriverCode));
+    if (const std::string stops = m_RunTest.TellStopsNotSent(code, g_StationAddress); !stops.empty())
+        text += "\n" + stops;
+    MessageBoxExW(GetSafeHwnd(), text, GetLangText(TEXT_ANOTHER_DRIVE_CAPTION), MB_ICONEXCLAMATION,
+                  GetLangId());
 }
 
 void CMainDlg::resizeEvent(QResizeEvent* e) {

@@ -47,8 +47,7 @@ constexpr int TEXT_FILE_OF_ANOTHER_DRIVE = 40614; // the same, of a file: write 
 // save as ended.
 constexpr int TEXT_READ_SILENT = 40615, TEXT_DOWNLOAD_SILENT = 40616, TEXT_SAVE_SILENT = 40617;
 constexpr int TEXT_MORE_ITEMS = 40618; // "and %d more", after the items a box names
-// A transfer ends once this many registers in a row went unanswered and the drive does not
-// answer its drive code either.
+// A transfer ends once this many registers in a row went unanswered.
 constexpr int kSilentInARow = 3;
 
 WPARAM RowParam(std::uint32_t filling, int row) {
@@ -69,30 +68,19 @@ bool ReadRegister(std::uint16_t address, std::uint16_t& value) {
     return true;
 }
 
-// Whether the call that just failed met silence (no answer, or no port any more) rather than a
-// garbled answer.
-bool FailedBySilence() {
-    const unsigned short error = g_Link.GetLastErrors();
-    return error == COM_ERR_NO_ANSWER || error == COM_ERR_NOT_OPEN;
-}
-
-// Follows the registers of a transfer in a row that went unanswered. At kSilentInARow the drive is
-// asked for its drive code, which every drive present answers: one that answers it has refused
-// those registers (the link meets an exception answer as it meets silence) and the transfer goes
-// on; one that does not is silent, and the transfer ends.
+// Follows the registers of a transfer that went unanswered in a row: at kSilentInARow the drive
+// does not answer, and the transfer ends. A register the drive refused (an exception answer), or
+// whose answer came spoiled, was answered: the drive is there, and the transfer goes on.
 class SilenceWatch {
 public:
     enum Verdict { Answered, Unanswered, Silent };
-    // After each register.
+    // After each register, on the thread that made its calls.
     Verdict After(bool ok) {
-        if (ok || !FailedBySilence()) {
+        if (ok || !FailedBySilence(g_Link)) {
             m_run = 0;
             return Answered;
         }
-        if (++m_run < kSilentInARow)
-            return Unanswered;
-        m_run = 0;
-        return g_Link.GetConnectStatus() && ReadTaken(ZEL_REG_DRIVER_CODE) ? Answered : Silent;
+        return ++m_run < kSilentInARow ? Unanswered : Silent;
     }
 
 private:

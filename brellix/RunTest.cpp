@@ -3,6 +3,7 @@
 #include "brellix/Globals.h"
 #include "brellix/LinkResult.h"
 #include "brellix/MainDlg.h"
+#include "brellix/PlatformInfo.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
 #include "core/Ini.h"
@@ -32,6 +33,7 @@ constexpr int TEXT_START_NOT_CONFIRMED = 40584; // the drive did not confirm the
 constexpr int TEXT_TEST_STOPPED = 40585;        // the test was stopped
 constexpr int TEXT_STOP_NOT_TAKEN = 40586;      // the drive did not take the stop
 constexpr int TEXT_READ_FAILED = 39160;         // the samples could not be read
+constexpr int TEXT_STOP_NOT_SENT = 40619;       // %s: the stop did not reach that drive
 
 // The names of settings, one a line.
 std::string NameLines(const std::vector<std::string>& names) {
@@ -353,7 +355,7 @@ void CRunTest::OnStartStop() {
             result = StartTest(m_nMode);
         if (!result.Started())
             return EndFailedStart(result);
-        m_nPendingStop = 0; // the drive runs the test just started
+        SetPendingStop(0); // the drive runs the test just started
         SetDlgItemText(1022, GetLangText(40706));
         m_bRunning = ~m_bRunning;
         return;
@@ -421,8 +423,40 @@ void CRunTest::StopBeforeLinkCloses() {
 }
 
 void CRunTest::RetryPendingStop() {
-    if (m_nPendingStop != 0 && !LinkClosed())
-        StopTest(m_nPendingStop);
+    if (const PendingStopOf* pending = ConnectedDrivePendingStop(); pending && !LinkClosed())
+        StopTest(pending->mode);
+}
+
+const CRunTest::PendingStopOf* CRunTest::ConnectedDrivePendingStop() const {
+    for (const PendingStopOf& p : m_PendingStops)
+        if (p.code == g_ZelDriverCode && p.station == g_StationAddress)
+            return &p;
+    return nullptr;
+}
+
+std::uint16_t CRunTest::PendingStop() const {
+    const PendingStopOf* pending = ConnectedDrivePendingStop();
+    return pending ? pending->mode : std::uint16_t{0};
+}
+
+void CRunTest::SetPendingStop(std::uint16_t mode) {
+    std::erase_if(m_PendingStops, [](const PendingStopOf& p) {
+        return p.code == g_ZelDriverCode && p.station == g_StationAddress;
+    });
+    if (mode != 0)
+        m_PendingStops.push_back({mode, g_ZelDriverCode, g_StationAddress, g_DriverTypeName, false});
+}
+
+std::string CRunTest::TellStopsNotSent(std::int16_t code, unsigned char station) {
+    std::string text;
+    for (PendingStopOf& p : m_PendingStops) {
+        if (p.told || (p.code == code && p.station == station))
+            continue;
+        p.told = true;
+        text +=
+            (text.empty() ? "" : "\n") + Format(GetLangText(TEXT_STOP_NOT_SENT), DriveText(p.type, p.code));
+    }
+    return text;
 }
 
 void CRunTest::ReadChannelCodes() {
@@ -477,7 +511,7 @@ StopOutcome CRunTest::StopTest(std::uint16_t mode, bool tell) {
     // A drive that does not answer now gets the stop again as soon as it answers: its test must
     // not go on because the link was down at the moment of the stop.
     const bool taken = WriteTaken(reg, 0);
-    m_nPendingStop = taken ? 0 : mode;
+    SetPendingStop(taken ? 0 : mode);
     if (taken)
         return StopOutcome::Taken;
     return tell && DriveSilent() ? StopOutcome::NoAnswer : StopOutcome::Refused;

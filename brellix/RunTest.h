@@ -46,19 +46,34 @@ public:
     StartResult SelectChannels();
     // Starts the mode's test (see CModePage::StartSampling).
     StartResult StartTest(std::uint16_t mode);
-    // Stops the mode's test. A stop the drive did not take is sent again once it answers
-    // (RetryPendingStop); with `tell`, whether the drive refused it or does not answer at all is
-    // found out (one more read), else a stop not taken counts as refused.
+    // Stops the mode's test on the connected drive. A stop the drive did not take is sent again
+    // once it answers (RetryPendingStop); with `tell`, whether the drive refused it or does not
+    // answer at all is told apart, else a stop not taken counts as refused.
     StopOutcome StopTest(std::uint16_t mode, bool tell = false);
     void OnStartStop();
-    // The drive answers again: a stop it did not take is sent now.
+    // The connected drive answers again: a stop it did not take is sent now. A stop meant for
+    // another drive (another drive code or station) is never sent to this one.
     void RetryPendingStop();
     // The link is about to close (the program ends, or the user disconnects): a running test is
     // stopped as Stop stops it, and a stop the drive missed is sent again. A stop that does not
     // reach the drive stays pending until it answers again.
     void StopBeforeLinkCloses();
-    // The mode whose stop the drive has not taken yet (0: none).
-    std::uint16_t PendingStop() const { return m_nPendingStop; }
+    // A stop the drive did not take, kept for that drive only: its drive code and station, and
+    // its type for the messages.
+    struct PendingStopOf {
+        std::uint16_t mode = 0;
+        std::int16_t code = 0;
+        unsigned char station = 0;
+        std::string type;
+        bool told = false; // the user was told that it could not be sent
+    };
+    // The mode whose stop the connected drive has not taken yet (0: none).
+    std::uint16_t PendingStop() const;
+    const std::vector<PendingStopOf>& PendingStops() const { return m_PendingStops; }
+    // The stops still pending for drives other than the one of drive code `code` at `station`,
+    // which is behind the link now: none of them is sent to it, and each drive's motor may still
+    // run. A text for a box about those not told yet (empty: none), which counts them as told.
+    std::string TellStopsNotSent(std::int16_t code, unsigned char station);
     void OnTrapezoidMode() { SelectMode(RUN_MODE_TRAPEZOID); }
     void OnCurrentLoopMode() { SelectMode(RUN_MODE_CURRENT_LOOP); }
     void OnWaveformMode() { SelectMode(RUN_MODE_WAVEFORM); }
@@ -115,8 +130,11 @@ private:
     static std::string StopOutcomeText(StopOutcome outcome, bool silenceTold);
     // A box of the page, unless the program is ending.
     void Warn(const std::string& text, const std::string& caption);
+    // The pending stop of the connected drive (g_ZelDriverCode, g_StationAddress), or none.
+    const PendingStopOf* ConnectedDrivePendingStop() const;
+    void SetPendingStop(std::uint16_t mode);
     Cscope* m_Scope = nullptr;
-    std::uint16_t m_nPendingStop = 0;
+    std::vector<PendingStopOf> m_PendingStops;
 };
 
 } // namespace brellix

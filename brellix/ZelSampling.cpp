@@ -30,7 +30,7 @@ bool Wanted(const std::atomic<int>& wanted, const std::atomic<bool>& stop) {
 SamplingEnd ReadInto(const SamplingRequest& r, std::uint16_t reg, int count, SampleFrame& frame, int at) {
     const CByteVariant answer = r.link->ReadBigData(r.station, reg, static_cast<unsigned short>(count));
     if (answer.IsEmpty())
-        return NoDriveAnswers(*r.link, r.station) ? SamplingEnd::NoAnswer : SamplingEnd::ReadFailed;
+        return FrameReadFailedBySilence(*r.link) ? SamplingEnd::NoAnswer : SamplingEnd::ReadFailed;
     const unsigned char* data = nullptr;
     if (!BlockData(answer, static_cast<std::size_t>(count), data))
         return SamplingEnd::BadAnswer;
@@ -131,13 +131,11 @@ WaitEnd WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg
         const short read = link.ReadAddressValue(station, reg);
         if (read == value)
             return WaitEnd::Reached;
-        if (read == -1 && IsSilenceCode(link.GetLastErrors())) {
-            // A drive that is gone is not waited for until the limit, each read its time-outs long.
-            if (++unanswered >= kSilentReadsInRow) {
-                if (NoDriveAnswers(link, station))
-                    return WaitEnd::NoAnswer;
-                unanswered = 0; // it answers, and refuses this register: the limit decides
-            }
+        // A drive that is gone is not waited for until the limit, each read its time-outs long; one
+        // that answers and refuses the register is, as the limit decides.
+        if (read == -1 && FailedBySilence(link)) {
+            if (++unanswered >= kSilentReadsInRow)
+                return WaitEnd::NoAnswer;
         } else {
             unanswered = 0;
         }

@@ -86,8 +86,8 @@ enum class SamplingEnd {
     NoAnswer,   // the drive does not answer (silent drive, link closed, port gone)
 };
 
-// Reads of a wait in a row that get no answer before the drive is asked whether it answers at all.
-constexpr int kSilentReadsInRow = 2;
+// Reads of a wait in a row that get no answer before the wait ends on a drive that does not answer.
+constexpr int kSilentReadsInRow = 3;
 
 enum class WaitEnd {
     Reached,  // the register read the value
@@ -106,7 +106,7 @@ std::uint32_t RecordingWaitMs(std::uint32_t recordingMs);
 std::uint32_t BufferRecordingMs(int interval, int basePeriodUs, int points);
 
 // Polls `reg` every pollMs until it reads `value`, the limit has passed, `stop` is set or the drive
-// gives no answer to kSilentReadsInRow reads in a row and none to the question whether it answers.
+// gives no answer to kSilentReadsInRow reads in a row.
 WaitEnd WaitRegisterValue(CQVCOM& link, unsigned char station, std::uint16_t reg, std::int16_t value,
                           std::uint32_t limitMs, std::uint32_t pollMs, const std::atomic<bool>& stop);
 

@@ -81,6 +81,43 @@ bool IsWord(const std::string& s, const char* gbk, const char* utf8) {
     return s == gbk || s == utf8;
 }
 
+// The outcome of a thread's last transaction on a link object: each thread keeps its own for the
+// few objects it used last, so that the error a thread reads after its call is that call's, not
+// that of another thread's call made meanwhile on the same object.
+struct ThreadOutcome {
+    std::uint64_t key = 0; // the object's CQVCOM::m_nOutcomeKey; 0: the slot is free
+    std::uint64_t used = 0;
+    unsigned short error = 0;
+    unsigned char exception = 0;
+};
+thread_local ThreadOutcome t_outcomes[CQVCOM::kOutcomesKept];
+thread_local std::uint64_t t_outcomeUses = 0;
+std::atomic<std::uint64_t> g_outcomeKeys{0};
+
+const ThreadOutcome* FindThreadOutcome(std::uint64_t key) {
+    for (const ThreadOutcome& o : t_outcomes)
+        if (o.key == key)
+            return &o;
+    return nullptr;
+}
+
+// The calling thread's slot for an object; a new one takes the place of the least recently used.
+ThreadOutcome& ThreadOutcomeOf(std::uint64_t key) {
+    ThreadOutcome* slot = &t_outcomes[0];
+    for (ThreadOutcome& o : t_outcomes) {
+        if (o.key == key) {
+            slot = &o;
+            break;
+        }
+        if (o.used < slot->used)
+            slot = &o;
+    }
+    if (slot->key != key)
+        *slot = ThreadOutcome{key};
+    slot->used = ++t_outcomeUses;
+    return *slot;
+}
+
 } // namespace
 
 // What one kind of transaction expects of its answer.
@@ -104,7 +141,7 @@ struct CQVCOM::Attempt {
 CQVCOM::CQVCOM()
     : m_shared(std::make_shared<qvcom::LinkShared>()), m_strPortName("COM1"), m_nBaudIndex(kNoBaudIndex),
       m_nDataBits(0), m_nParity(0), m_nStopBits(0), m_nFlowControl(0), m_nUseMode(USE_MODE_ONLINE),
-      m_nReceiveTimeOut(50), m_hReportWnd(nullptr), m_nLastError(0) {
+      m_nReceiveTimeOut(50), m_hReportWnd(nullptr), m_nLastError(0), m_nOutcomeKey(++g_outcomeKeys) {
     if (!m_shared->port.CanSignal())
         m_nLastError = COM_ERR_NO_EVENT;
 }
@@ -114,7 +151,8 @@ CQVCOM::CQVCOM(const CQVCOM& other)
       m_nBaudIndex(other.m_nBaudIndex), m_nDataBits(other.m_nDataBits), m_nParity(other.m_nParity),
       m_nStopBits(other.m_nStopBits), m_nFlowControl(other.m_nFlowControl),
       m_nUseMode(other.m_nUseMode.load()), m_nReceiveTimeOut(other.m_nReceiveTimeOut.load()),
-      m_hReportWnd(other.m_hReportWnd.load()), m_nLastError(other.m_nLastError.load()) {}
+      m_hReportWnd(other.m_hReportWnd.load()), m_nLastError(other.m_nLastError.load()),
+      m_nLastException(other.m_nLastException.load()), m_nOutcomeKey(++g_outcomeKeys) {}
 
 CQVCOM& CQVCOM::operator=(const CQVCOM& other) {
     if (this == &other)
@@ -134,6 +172,8 @@ CQVCOM& CQVCOM::operator=(const CQVCOM& other) {
     m_hReportWnd = other.m_hReportWnd.load();
     m_nLastError = other.m_nLastError.load();
     m_nLastException = other.m_nLastException.load();
+    // The outcome copied from the other holds for every thread, not what one kept of earlier calls.
+    m_nOutcomeKey = ++g_outcomeKeys;
     return *this;
 }
 
@@ -206,10 +246,20 @@ void CQVCOM::SetReportHWND(HWND wnd) {
     m_hReportWnd = wnd;
 }
 unsigned short CQVCOM::GetLastErrors() {
-    return m_nLastError;
+    const ThreadOutcome* own = FindThreadOutcome(m_nOutcomeKey);
+    return own ? own->error : m_nLastError.load();
 }
 unsigned char CQVCOM::GetLastException() {
-    return m_nLastException;
+    const ThreadOutcome* own = FindThreadOutcome(m_nOutcomeKey);
+    return own ? own->exception : m_nLastException.load();
+}
+void CQVCOM::SetLastError(unsigned short code) {
+    m_nLastError = code;
+    ThreadOutcomeOf(m_nOutcomeKey).error = code;
+}
+void CQVCOM::SetLastException(unsigned char code) {
+    m_nLastException = code;
+    ThreadOutcomeOf(m_nOutcomeKey).exception = code;
 }
 int CQVCOM::GetConnectStatus() {
     return m_shared->connected;
@@ -396,14 +446,14 @@ CByteVariant CQVCOM::ByteArraryToVariant(CByteArray& bytes) {
 
 void CQVCOM::Report(unsigned short code, bool record) {
     if (record)
-        m_nLastError = code;
+        SetLastError(code);
     if (HWND wnd = m_hReportWnd.load())
         PostMessage(wnd, WM_COM_REPORT, 0, code);
 }
 
 CQVCOM::Prologue CQVCOM::Begin(bool recordNotOpen, int mutexWaitMs) {
-    m_nLastError = 0;
-    m_nLastException = 0;
+    SetLastError(0);
+    SetLastException(0);
     if (m_nUseMode == USE_MODE_OFFLINE)
         return Prologue::Offline;
     if (!m_shared->connected) {
@@ -520,7 +570,7 @@ CQVCOM::Got CQVCOM::Settle(std::uint64_t exchange, const Exchange& how, CByteArr
     if (got == Got::Answer)
         return got;
     if (got == Got::Refusal)
-        m_nLastException = attempt.refusal;
+        SetLastException(attempt.refusal);
     if (attempt.stray == 0 && ledger.Pending() == 0)
         return Got::Nothing;
     // Stray bytes, or an answer still coming: the request waits until the line has been quiet,
@@ -539,7 +589,7 @@ CQVCOM::Got CQVCOM::Settle(std::uint64_t exchange, const Exchange& how, CByteArr
         if (got == Got::Answer)
             return got;
         if (got == Got::Refusal)
-            m_nLastException = attempt.refusal;
+            SetLastException(attempt.refusal);
         quietUntil = Clock::now() + quiet;
     }
     ledger.DropPending();
@@ -631,8 +681,8 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
         link.receiveDone.Set();
         if (ok) {
             // A success leaves no error, also after failed attempts (they were reported).
-            m_nLastError = 0;
-            m_nLastException = 0;
+            SetLastError(0);
+            SetLastException(0);
         } else {
             answer.clear();
             // Nothing at all came: the drive is silent rather than late.
@@ -665,7 +715,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
             return finish(true);
         if (got == Got::Refusal) {
             // The drive answered with an exception: no answer to the request, told apart by its code.
-            m_nLastException = heard.refusal;
+            SetLastException(heard.refusal);
             Report(COM_ERR_NO_ANSWER, true);
         } else {
             const std::size_t received = heard.stray + heard.broken + ledger.Pending() + answer.size();
@@ -682,7 +732,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
             if (got == Got::Answer)
                 return finish(true);
             if (got == Got::Refusal)
-                m_nLastException = heard.refusal;
+                SetLastException(heard.refusal);
         }
         if (how.pauseMs > 0)
             Sleep(static_cast<std::uint32_t>(how.pauseMs));

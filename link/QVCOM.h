@@ -86,12 +86,18 @@ public:
     void SetCurrentUseMode(int mode);
     int GetCurrentUseMode();
     void SetReportHWND(HWND wnd);
+    // The error code of the calling thread's last transaction on this object (0: it succeeded).
+    // Threads that share the object each read the outcome of their own last call, whatever other
+    // threads did on it since; a thread that made no call on the object (or on more objects since
+    // than it keeps, kOutcomesKept) reads that of the object's last call from any thread.
     unsigned short GetLastErrors();
     // The exception code (1..255) of the drive's refusal of the last transaction's request: the
     // drive answered with an exception instead of the answer (GetLastErrors then holds
     // COM_ERR_NO_ANSWER). 0 when the drive refused nothing: the transaction succeeded, the drive was
-    // silent or its answer broken, or no transaction was made.
+    // silent or its answer broken, or no transaction was made. Per thread, as GetLastErrors.
     unsigned char GetLastException();
+    // The link objects whose last outcome a thread keeps for itself.
+    static constexpr int kOutcomesKept = 4;
 
     short ReadAddressValue(unsigned char station, unsigned short reg);
     int ReadAddressValue32Bit(unsigned char station, unsigned short reg);
@@ -142,6 +148,9 @@ private:
     int StringToHex(std::string text, CByteArray& out);
 
     void Report(unsigned short code, bool record);
+    // Records the last error or exception for the object and for the calling thread.
+    void SetLastError(unsigned short code);
+    void SetLastException(unsigned char code);
     Prologue Begin(bool recordNotOpen, int mutexWaitMs);
     void End();
     bool TakeTurn(int waitMs);
@@ -178,4 +187,6 @@ private:
     std::atomic<HWND> m_hReportWnd;
     std::atomic<unsigned short> m_nLastError;
     std::atomic<unsigned char> m_nLastException{0};
+    // Names this object (never reused) for the outcomes the threads keep of their own calls.
+    std::uint64_t m_nOutcomeKey;
 };

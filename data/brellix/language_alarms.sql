@@ -6,6 +6,7 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40101, '清除', 'Cl
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40102, '当前报警', 'Current alarm');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40103, '历史报警', 'Alarm history');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40104, '无报警', 'No alarm');
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40620, '驱动器拒绝了该请求，或其应答无效。', 'The drive refused the request, or its answer was not valid.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40300, '代码', 'Code');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40301, '名称', 'Name');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40302, '等级', 'Grade');

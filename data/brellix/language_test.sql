@@ -69,3 +69,5 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40583, '驱动器恢
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40584, '驱动器未确认以下设置：%s', 'The drive did not confirm these settings:%s');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40585, '测试已停止。', 'The test was stopped.');
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40586, '驱动器未接受停止命令。', 'The drive did not take the stop.');
+-- a stop kept for the drive it was meant for, while another drive (or none) is connected
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40619, '停止命令未能送达驱动器 %s，该驱动器的电机可能仍在运行。停止命令只会发送给该驱动器，在重新连接它之后发送。', 'The stop did not reach the drive %s, and its motor may still run. The stop is sent to that drive only, once it is connected again.');

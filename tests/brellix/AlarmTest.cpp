@@ -2,9 +2,9 @@
 // alarm table's rows in their order, the clears, the tab switch, a drive that does not answer or
 // answers short, and a database that cannot answer.
 #include "ZelPageFixture.h"
-#include "core/TextFormat.h"
 #include "brellix/AlarmLookup.h"
 #include "brellix/ZelRegisters.h"
+#include "core/TextFormat.h"
 
 #include <QTabWidget>
 #include <QTableWidget>
@@ -198,6 +198,20 @@ TEST_F(BrellixAlarmPage, ADriveThatDoesNotAnswerIsNotShownAsNoAlarm) {
     EXPECT_EQ(Boxes()[0].text, GetLangText(40206));
     EXPECT_EQ(zel->Alarms().HistoryCodes()[0], 3);
     EXPECT_EQ(ListRows(Page().m_HistoryAlarm)[0][0], "3");
+
+    // A drive that refuses the read, or the clear, is there: the page says it refused, not that no
+    // drive answers.
+    zel->MendAllRegisters();
+    Boxes().clear();
+    zel->FailRegister(ZEL_REG_ALARM, sim::ZelDrive::Access::Both, sim::RegisterHooks::Refusal::Exception);
+    Press(IDC_ALARM_CLEAR);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, GetLangText(40620));
+    EXPECT_EQ(ListRows(Page().m_HistoryAlarm), Placeholder(40620));
+    SelectTab(0);
+    Press(IDC_ALARM_READ);
+    EXPECT_EQ(ListRows(Page().m_CurrentAlarm), Placeholder(40620));
+    SelectTab(1);
 
     // A history answer of eight codes is no history: nothing is looked up (the closed database
     // would say so for every query).

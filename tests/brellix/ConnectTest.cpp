@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -230,6 +232,27 @@ TEST_F(BrellixLinkIntegration, WatchdogShowsTheLinkLostAndReconnectsAVanishedPor
     Silence(false);
     ASSERT_TRUE(WaitFor([&] { return !dlg->LinkLost(); }, kWatchdogMs * 3));
     EXPECT_EQ(dlg->ShownTitle(), title);
+
+    // A drive that refuses the watchdog's read is there: the link is not lost.
+    {
+        std::atomic<int> codeReads{0};
+        struct Unobserve {
+            sim::DriveSim& drive;
+            ~Unobserve() { drive.SetRequestObserver(nullptr); }
+        } unobserve{*drive};
+        drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+            if (r[1] == 0x03 && ((r[2] << 8) | r[3]) == ZEL_REG_DRIVER_CODE)
+                ++codeReads;
+        });
+        zel->FailRegister(ZEL_REG_DRIVER_CODE, sim::ZelDrive::Access::Read,
+                          sim::RegisterHooks::Refusal::Exception);
+        // The link asks three times a tick: six requests are two ticks, the first of them done.
+        const int from = codeReads;
+        ASSERT_TRUE(WaitFor([&] { return codeReads >= from + 6; }, kWatchdogMs * 5));
+        EXPECT_FALSE(dlg->LinkLost());
+        EXPECT_EQ(dlg->ShownTitle(), title);
+        zel->MendRegister(ZEL_REG_DRIVER_CODE);
+    }
 
     // The adapter is unplugged: the port closes, the reconnection waits for it, the link shows lost.
     drive->Vanish();

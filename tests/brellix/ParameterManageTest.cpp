@@ -829,9 +829,10 @@ TEST_F(BrellixParameters, AListOfAnotherDriveIsNeverWrittenIntoTheConnectedOne) 
 }
 
 // A drive that falls silent ends a read, a download or the read of a save as once a few registers
-// in a row went unanswered and it does not answer its drive code either: the rows not reached are
-// not asked for, the page says how far it came, and nothing is saved. A drive that refuses many
-// values in a row but answers is not taken for silent, and its box names a few of them.
+// in a row went unanswered: the rows not reached are not asked for, the page says how far it came,
+// and nothing is saved. The link's answer tells the silence; nothing else is asked of the drive to
+// find out, so the transfer always ends at the same register. A drive that refuses many values in
+// a row but answers is not taken for silent, and its box names a few of them.
 TEST_F(BrellixParameters, ASilentDriveEndsATransferAfterAFewRegisters) {
     Connect(0x101);
     dlg->KillTimer(TIMER_LINK_WATCHDOG);
@@ -855,7 +856,6 @@ TEST_F(BrellixParameters, ASilentDriveEndsATransferAfterAFewRegisters) {
         for (auto [first, last] : {std::pair{101, 120}, std::pair{256, 269}})
             for (int reg = first; reg <= last; ++reg)
                 zel->FailRegister(static_cast<std::uint16_t>(reg));
-        zel->FailRegister(ZEL_REG_DRIVER_CODE);
         refusedBefore = zel->RefusedRequests();
         std::lock_guard<std::mutex> guard(lock);
         seen.clear();
@@ -872,6 +872,7 @@ TEST_F(BrellixParameters, ASilentDriveEndsATransferAfterAFewRegisters) {
         EXPECT_TRUE(Page().IsRowUnread(row)) << row;
     EXPECT_LT(unanswered(), silentRows);
     EXPECT_EQ(Page().Item<QProgressBar>(1012)->value(), 9);
+    EXPECT_FALSE(asked(0x03, ZEL_REG_DRIVER_CODE));
 
     zel->MendAllRegisters();
     Read();
@@ -883,6 +884,7 @@ TEST_F(BrellixParameters, ASilentDriveEndsATransferAfterAFewRegisters) {
     EXPECT_TRUE(asked(0x06, 165));
     EXPECT_LT(unanswered(), silentRows);
     EXPECT_FALSE(asked(0x06, 255));
+    EXPECT_FALSE(asked(0x03, ZEL_REG_DRIVER_CODE));
 
     folder.boxes.clear();
     nextPath = folder.dir / "silent.qvr";

@@ -410,7 +410,9 @@ TEST_F(TestPageIntegration, AFailedReadEndsTheTestAsStopDoesAndWhileATestRunsMod
     Page().SelectMode(RUN_MODE_WAVEFORM);
     ChooseChannels({0x0001, 0, 0, 0});
     ChooseTrigger(0, true);
-    zel->FailRegister(0x1000, sim::ZelDrive::Access::Read);
+    // The drive refuses its sample buffer (a buffer that goes unanswered is told as a drive that
+    // does not answer).
+    zel->FailRegister(0x1000, sim::ZelDrive::Access::Read, sim::RegisterHooks::Refusal::Exception);
     folder.boxes.clear();
     StartStop();
     ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));

@@ -2,13 +2,17 @@
 // path: a drive that vanishes during a cyclic test and comes back, a start the drive takes only in
 // part, a drive that falls silent, and a disconnect or the end of the program while a test runs.
 #include "ZelSimPort.h"
+#include "brellix/PlatformInfo.h"
 #include "brellix/ZelChannels.h"
 #include "brellix/ZelRegisters.h"
+#include "core/TextFormat.h"
 #include "platform/Messages.h"
 
 #include <QComboBox>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -142,13 +146,26 @@ TEST_F(TestPageLink, ADriveThatVanishesMidTestAndComesBackHasItsTestStopped) {
 TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
     OpenTestPage();
     zel->Sampling().SetRunNeverEnds(true);
-    for (const bool driveTakesTheStop : {true, false}) {
-        SCOPED_TRACE(driveTakesTheStop ? "the drive takes the stop" : "the drive misses the stop");
+    using Refusal = sim::RegisterHooks::Refusal;
+    const struct {
+        const char* what;
+        Refusal how;
+        std::string box; // empty: none
+    } cases[] = {
+        {"the drive takes the stop", Refusal::None, ""},
+        {"the drive refuses the stop", Refusal::Exception,
+         "The drive did not take the stop. The stop will be sent again as soon as the drive answers."},
+        {"the drive does not answer the stop", Refusal::NoAnswer,
+         "The drive does not answer. The stop will be sent again as soon as the drive answers."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool driveTakesTheStop = c.how == Refusal::None;
         StartStop();
         ASSERT_NE(Page().m_bRunning, 0);
         ASSERT_EQ(RunRegister(), 1);
         if (!driveTakesTheStop)
-            zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write);
+            zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write, c.how);
         folder.boxes.clear();
         dlg->m_Connect.OnConnect(); // Disconnect
         Pump();
@@ -157,11 +174,8 @@ TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
         EXPECT_EQ(Page().m_bRunning, 0);
         EXPECT_EQ(Page().GetDlgItemText(1022), GetLangText(40705));
         // A stop the drive missed is told: the motor may still run.
-        EXPECT_EQ(BoxTexts(), driveTakesTheStop
-                                  ? std::vector<std::string>{}
-                                  : std::vector<std::string>{"The drive did not take the stop. The "
-                                                             "stop will be sent again as soon as "
-                                                             "the drive answers."});
+        EXPECT_EQ(BoxTexts(),
+                  driveTakesTheStop ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         if (driveTakesTheStop) {
             EXPECT_EQ(RunRegister(), 0);
             EXPECT_EQ(RunWrites().back(), 0);
@@ -178,6 +192,116 @@ TEST_F(TestPageLink, ADisconnectDuringATestStopsTheDrivesTestFirst) {
         dlg->ShowPage(MAIN_PAGE_RUN_TEST);
         ASSERT_EQ(dlg->ShownPage(), MAIN_PAGE_RUN_TEST);
     }
+}
+
+// A stop the drive missed belongs to that drive: once another drive (another drive code) answers
+// behind the adapter, or the user connects another one by hand, the stop is not sent to it, and
+// the user is told that the first drive's stop did not reach it (its motor may still run). The
+// first drive gets it as soon as it is connected again.
+TEST_F(TestPageLink, AStopTheDriveMissedIsSentToThatDriveOnly) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    std::mutex lock;
+    std::vector<std::pair<int, int>> stops; // drive code, register of each 0 written to a run register
+    std::atomic<int> codeReads{0};
+    std::atomic<int> code{0x101}; // the drive code the simulated drive has
+    struct Unobserve {
+        sim::DriveSim& drive;
+        ~Unobserve() { drive.SetRequestObserver(nullptr); }
+    } unobserve{*drive};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        const int reg = (r[2] << 8) | r[3];
+        if (r[1] == 0x03 && reg == ZEL_REG_DRIVER_CODE)
+            ++codeReads;
+        if (r[1] == 0x06 && (r[4] << 8 | r[5]) == 0 &&
+            (reg == ZEL_REG_TRAPEZOID_RUN || reg == ZEL_REG_SAMPLING || reg == ZEL_REG_CURRENT_RUN)) {
+            std::lock_guard<std::mutex> guard(lock);
+            stops.emplace_back(code.load(), reg);
+        }
+    });
+    auto stopsTo = [&](int driverCode) {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::count_if(stops.begin(), stops.end(),
+                             [&](const auto& s) { return s.first == driverCode; });
+    };
+    // Two watchdog ticks of the link made now have passed (the first one has done all it does).
+    auto watched = [&] {
+        const int from = codeReads;
+        return WaitFor([&] { return codeReads >= from + 2; }, kWatchdogMs * 5);
+    };
+    auto identity = [&](std::int16_t driverCode) {
+        sim::ZelIdentity id = zel->Identity();
+        id.driverCode = driverCode;
+        code = driverCode;
+        zel->SetIdentity(id);
+    };
+    const std::string first = DriveText(DriverTypeOf(0x101, 300), 0x101);
+    const std::string notSent = Format(GetLangText(40619), first);
+
+    // The drive vanishes during the test; another drive answers behind the adapter when it returns.
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+    drive->Vanish();
+    ASSERT_TRUE(
+        WaitFor([&] { return Page().m_bRunning == 0 && dlg->HasTimer(TIMER_LINK_RECONNECT); }, 20000));
+    ASSERT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+    folder.boxes.clear();
+    identity(0x102);
+    ASSERT_TRUE(drive->Start());
+    ASSERT_TRUE(WaitFor([&] { return !folder.boxes.empty(); }, 8000));
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0],
+              Format(GetLangText(40611), "COM3", DriveText(DriverTypeOf(0x102, 300), 0x102), first) + "\n" +
+                  notSent);
+    EXPECT_EQ(g_Link.GetConnectStatus(), 0);
+
+    // The user connects the other drive by hand: its tests are its own, the first drive's stop is
+    // kept for the first drive (and told once).
+    folder.boxes.clear();
+    testutil::ConnectOnPage(*dlg);
+    ASSERT_EQ(g_ZelDriverCode, 0x102);
+    ASSERT_TRUE(watched());
+    EXPECT_EQ(stopsTo(0x102), 0);
+    EXPECT_EQ(Page().PendingStop(), 0);
+    ASSERT_EQ(Page().PendingStops().size(), 1u);
+    EXPECT_EQ(Page().PendingStops()[0].code, 0x101);
+    EXPECT_TRUE(folder.boxes.empty());
+    // Disconnecting sends it nothing either.
+    testutil::ConnectOnPage(*dlg);
+    ASSERT_EQ(g_Link.GetConnectStatus(), 0);
+    EXPECT_EQ(stopsTo(0x102), 0);
+
+    // The first drive is connected again: it gets its stop.
+    identity(0x101);
+    testutil::ConnectOnPage(*dlg);
+    ASSERT_EQ(g_ZelDriverCode, 0x101);
+    ASSERT_TRUE(WaitFor([&] { return Page().PendingStops().empty(); }, kWatchdogMs * 5));
+    EXPECT_GE(stopsTo(0x101), 1);
+    EXPECT_EQ(RunRegister(), 0);
+    EXPECT_TRUE(folder.boxes.empty());
+
+    // A stop the first drive does not answer when the user disconnects, then another drive
+    // connected by hand: it gets no stop, and the user is told that the first drive's did not go.
+    dlg->ShowPage(MAIN_PAGE_RUN_TEST);
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    zel->FailRegister(ZEL_REG_TRAPEZOID_RUN, sim::ZelDrive::Access::Write);
+    testutil::ConnectOnPage(*dlg); // Disconnect
+    ASSERT_EQ(g_Link.GetConnectStatus(), 0);
+    ASSERT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+    zel->MendAllRegisters();
+    identity(0x102);
+    folder.boxes.clear();
+    const long long before = stopsTo(0x102);
+    testutil::ConnectOnPage(*dlg);
+    ASSERT_EQ(g_ZelDriverCode, 0x102);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{notSent});
+    ASSERT_TRUE(watched());
+    EXPECT_EQ(stopsTo(0x102), before);
+    EXPECT_EQ(RunRegister(), 1); // the first drive's run, as far as the simulated drive is concerned
+    EXPECT_EQ(Page().PendingStops().size(), 1u);
+    drive->Registers().Set(ZEL_REG_TRAPEZOID_RUN, 0);
 }
 
 // However the program ends, a test the drive runs is stopped first, as Stop stops it.
@@ -218,7 +342,8 @@ TEST_F(TestPageLink, AStartTheDriveTookInPartStopsWhatItStarted) {
     zel->Sampling().SetRunNeverEnds(true);
     using Refusal = sim::RegisterHooks::Refusal;
     const std::string notStarted = "The drive did not take these settings, and the test was not started:\n  ";
-    const std::string notConfirmed = "The drive did not confirm these settings:\n  ";
+    // Answers that never came are the link's silence: the drive is told as one that does not answer.
+    const std::string silent = "The drive does not answer.\n";
     const struct {
         const char* what;
         std::uint16_t mode, failing, run;
@@ -230,16 +355,17 @@ TEST_F(TestPageLink, AStartTheDriveTookInPartStopsWhatItStarted) {
         {"recording start refused", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
          Refusal::Exception, -1, notStarted + GetLangText(40703), 0},
         {"recording start's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_SAMPLING, ZEL_REG_TRAPEZOID_RUN,
-         Refusal::AnswerLost, 3, notStarted + GetLangText(40703), 0},
+         Refusal::AnswerLost, 3, silent + "The test was not started.", 0},
         {"trapezoid run's answers lost", RUN_MODE_TRAPEZOID, ZEL_REG_TRAPEZOID_RUN, ZEL_REG_TRAPEZOID_RUN,
-         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40702) + "\nThe test was stopped.", 0},
+         Refusal::AnswerLost, 3, silent + "The test was stopped.", 0},
+        {"trapezoid run refused", RUN_MODE_TRAPEZOID, ZEL_REG_TRAPEZOID_RUN, ZEL_REG_TRAPEZOID_RUN,
+         Refusal::Exception, 3,
+         "The drive did not confirm these settings:\n  " + GetLangText(40702) + "\nThe test was stopped.", 0},
         {"current loop run's answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN, ZEL_REG_CURRENT_RUN,
-         Refusal::AnswerLost, 3, notConfirmed + GetLangText(40704) + "\nThe test was stopped.", 0},
+         Refusal::AnswerLost, 3, silent + "The test was stopped.", 0},
         {"current loop run and stop answers lost", RUN_MODE_CURRENT_LOOP, ZEL_REG_CURRENT_RUN,
          ZEL_REG_CURRENT_RUN, Refusal::AnswerLost, -1,
-         notConfirmed + GetLangText(40704) +
-             "\nThe drive did not take the stop. The stop will be sent again as soon as the drive answers.",
-         RUN_MODE_CURRENT_LOOP},
+         silent + "The stop will be sent again as soon as the drive answers.", RUN_MODE_CURRENT_LOOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

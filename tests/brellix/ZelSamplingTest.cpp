@@ -173,6 +173,7 @@ TEST_F(ZelSamplingRun, StopEndsAWaitAtOnceAndPostsNothing) {
 }
 
 TEST_F(ZelSamplingRun, EndsOfARunThatCannotComplete) {
+    constexpr auto kException = sim::RegisterHooks::Refusal::Exception;
     StartDrive(300);
     SetChannels({1, 2, 0, 0});
     struct Case {
@@ -188,15 +189,21 @@ TEST_F(ZelSamplingRun, EndsOfARunThatCannotComplete) {
              g_Link.WriteAddressValue(1, ZEL_REG_TRAPEZOID_RUN, 1);
          },
          true, SamplingEnd::MotionTimedOut, kSamplesTimedOut},
-        {"short block", [&] { drive->InjectFault(sim::Fault::ShortAnswer, 3); }, true,
+        // A block the drive refuses, or whose answer comes spoiled, is a read that failed with the
+        // drive there; the page reports it or not.
+        {"refused buffer", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read, kException); }, true,
          SamplingEnd::ReadFailed, kSamplesReadFailed},
-        {"silent buffer", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read); }, true,
-         SamplingEnd::ReadFailed, kSamplesReadFailed},
-        {"silent buffer, not reported", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read); },
-         false, SamplingEnd::ReadFailed, kSamplesRunEnded},
+        {"refused buffer, not reported",
+         [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read, kException); }, false,
+         SamplingEnd::ReadFailed, kSamplesRunEnded},
         {"garbled block", [&] { drive->InjectFault(sim::Fault::BadCrc, 3); }, true, SamplingEnd::ReadFailed,
          kSamplesReadFailed},
-        // A drive that answers nothing at all is told as such, whatever the page reports of reads.
+        // A block that gets no answer, or never a whole one, is told as a drive that does not
+        // answer, whatever the page reports of reads.
+        {"silent buffer", [&] { zel->FailRegister(0x1000, sim::ZelDrive::Access::Read); }, true,
+         SamplingEnd::NoAnswer, kSamplesNoAnswer},
+        {"short block", [&] { drive->InjectFault(sim::Fault::ShortAnswer, 3); }, true, SamplingEnd::NoAnswer,
+         kSamplesNoAnswer},
         {"silent drive", [&] { drive->InjectFault(sim::Fault::NoAnswer, 1000000); }, false,
          SamplingEnd::NoAnswer, kSamplesNoAnswer},
     };

@@ -3,8 +3,10 @@
 #include "LinkFixture.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -432,6 +434,74 @@ TEST_F(QVCOMTransactionIntegration, ConcurrentTransactionsNeverInterleave) {
     EXPECT_EQ(wrong.load(), 0);
     for (int t = 0; t < 4; ++t)
         EXPECT_GT(read[t].load(), 10) << t;
+}
+
+// Threads that share the link each read the outcome of their own last call: a refusal or a
+// silence met by one thread is not wiped out by another thread's success made meanwhile, nor is
+// the other's success spoiled by it. A thread that made no call reads the last call of any thread.
+TEST_F(QVCOMTransactionIntegration, EachThreadReadsTheOutcomeOfItsOwnLastCall) {
+    // Register 20 is refused (exception 04, the device failed), register 21 goes unanswered.
+    struct Hooks : sim::RegisterHooks {
+        Refusal Refuses(std::uint16_t reg, std::size_t, bool) override {
+            return reg == 20 ? Refusal::Exception : reg == 21 ? Refusal::NoAnswer : Refusal::None;
+        }
+    } hooks;
+    drive.SetHooks(&hooks);
+    drive.Registers().Set(5, 55);
+    link.SetReceiveTimeOut(kWaitedOutWindowMs);
+    struct Case {
+        const char* what;
+        std::uint16_t reg;
+        unsigned char exception;
+    } cases[] = {{"refused", 20, 4}, {"unanswered", 21, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The failing call ends, then the other thread's call succeeds, then both look.
+        std::mutex lock;
+        std::condition_variable turn;
+        int step = 0;
+        auto next = [&](int from) {
+            std::unique_lock<std::mutex> guard(lock);
+            turn.wait(guard, [&] { return step == from; });
+        };
+        auto done = [&] {
+            std::lock_guard<std::mutex> guard(lock);
+            ++step;
+            turn.notify_all();
+        };
+        short failedValue = 0, goodValue = 0;
+        unsigned short failedError = 0, goodError = 1;
+        unsigned char failedException = 0, goodException = 1;
+        std::thread failing([&] {
+            failedValue = link.ReadAddressValue(kStation, c.reg);
+            done();
+            next(2);
+            failedError = link.GetLastErrors();
+            failedException = link.GetLastException();
+        });
+        std::thread answered([&] {
+            next(1);
+            goodValue = link.ReadAddressValue(kStation, 5);
+            goodError = link.GetLastErrors();
+            goodException = link.GetLastException();
+            done();
+        });
+        failing.join();
+        answered.join();
+        EXPECT_EQ(failedValue, -1);
+        EXPECT_EQ(failedError, COM_ERR_NO_ANSWER);
+        EXPECT_EQ(failedException, c.exception);
+        EXPECT_EQ(goodValue, 55);
+        EXPECT_EQ(goodError, 0);
+        EXPECT_EQ(goodException, 0);
+        // This thread made no call since the last case's: it reads the link's last call, the success.
+        EXPECT_EQ(link.GetLastErrors(), 0);
+        EXPECT_EQ(link.GetLastException(), 0);
+    }
+    // Once this thread calls, it reads its own outcome again.
+    EXPECT_EQ(link.ReadAddressValue(kStation, 20), -1);
+    EXPECT_EQ(link.GetLastException(), 4);
+    drive.SetHooks(nullptr);
 }
 
 TEST_F(QVCOMTransactionIntegration, VanishedPortFailsQuicklyAndTheObjectRecovers) {
