@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "core/AppMessages.h"
-#include "core/DriveState.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
 #include "params/ParamAddress.h"
@@ -19,7 +18,7 @@ using platform::gui::ControlDef;
 using platform::gui::ControlKind;
 
 namespace {
-constexpr int TEXT_TITLE = 39601, TEXT_REFUSED_CAPTION = 39117;
+constexpr int TEXT_TITLE = 39601;
 constexpr int IDC_STAGE1 = 1204, IDC_STAGE2 = 1205, IDC_STAGE3 = 1206;
 constexpr int IDC_PRESET_RATIO = 1133, IDC_WRITE_RATIO = 1184;
 constexpr int TIMER_RATIO = 7;
@@ -112,13 +111,8 @@ BOOL CInertiaTest::OnInitDialog() {
 
 void CInertiaTest::RefreshFromDrive(const std::optional<std::uint16_t>& status) {
     m_fields.LoadAll();
-    m_controls.RefreshPosition();
-    m_controls.RefreshTestPositions();
-    // A status that could not be read shows the servo as not known.
-    if (status)
-        SetServoState(IsTestModeOn(status));
-    else
-        ShowStateUnknown();
+    m_controls.RefreshPositions();
+    m_controls.ShowServoStatus(status, m_running);
     SetTimer(TIMER_REFRESH, 200);
 }
 
@@ -135,44 +129,17 @@ void CInertiaTest::EnableJogControls(bool on) {
         m_controls.ReleaseJog();
 }
 
-void CInertiaTest::EnableMotionControls(bool on) {
-    EnableJogControls(on);
-    EnableDlgItem(IDC_TEST_RUN_STOP, on);
-}
-
-void CInertiaTest::SetServoState(bool on) {
-    m_servoOn = on;
-    m_stateKnown = true;
-    EnableMotionControls(on);
-    m_controls.ShowServo(on);
-}
-
-void CInertiaTest::ShowStateUnknown() {
-    m_servoOn = false;
-    m_stateKnown = false;
-    EnableMotionControls(false);
-    // A run shown under way keeps its stop button: the user may still try to stop it.
-    if (m_running)
-        EnableDlgItem(IDC_TEST_RUN_STOP, true);
-    m_controls.ShowServoUnknown();
-}
-
 void CInertiaTest::RefreshState() {
-    m_controls.DrivePoll().Resume();
-    const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status) {
-        ShowStateUnknown();
+    const std::optional<bool> read = m_controls.ShowServoAgain(m_running);
+    if (!read)
         return;
-    }
-    const bool on = IsTestModeOn(status);
+    const bool on = *read;
     // Without test mode no run goes on: the drive ended it while it could not be reached.
     if (m_running && !on)
         EndRun();
-    SetServoState(on);
     if (on)
         ShowStage(2);
-    m_controls.RefreshPosition();
-    m_controls.RefreshTestPositions();
+    m_controls.RefreshPositions();
     SetTimer(TIMER_REFRESH, 200);
     if (on) {
         SetTimer(TIMER_ALARM, 500);
@@ -191,50 +158,19 @@ void CInertiaTest::ClearPositions() {
 }
 
 void CInertiaTest::OnServoEnable() {
-    const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status) {
-        // Nothing is sent on a guess: the page shows the state as not known, and says why.
-        ShowStateUnknown();
-        TestModeBox(*this, GetLangText(TEXT_STATE_UNREAD));
+    const std::optional<std::uint16_t> status = m_controls.ServoButtonStatus(m_running);
+    if (!status)
         return;
-    }
-    if (const int text = ServoRefusalText(*status)) {
-        Box(GetLangText(text), GetLangText(TEXT_REFUSED_CAPTION), MB_ICONWARNING);
-        return;
-    }
     if (*status & STATUS_TEST_MODE) {
         if (m_running && !StopRunTaken())
             return; // a run is never left without its stop button
-        const std::optional<std::uint16_t> after = SwitchTestMode(false);
-        if (!after || IsTestModeOn(after)) {
-            // Shown as the drive reports it.
-            if (after)
-                SetServoState(true);
-            else
-                ShowStateUnknown();
-            TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_OFF));
-            return;
-        }
-        SetServoState(false);
-        ClearPositions();
-        KillTimer(TIMER_REFRESH);
-        KillTimer(TIMER_ALARM);
-        SetTimer(TIMER_REFRESH, 200);
+        if (m_controls.SwitchServoOff(m_running))
+            ClearPositions();
         return;
     }
-    const std::optional<std::uint16_t> after = SwitchTestMode(true);
-    if (IsTestModeOn(after)) {
+    if (m_controls.SwitchServoOn(m_running)) {
         ShowStage(2);
-        SetServoState(true);
-        SetTimer(TIMER_REFRESH, 200);
-        SetTimer(TIMER_ALARM, 500);
     } else {
-        SendTestCommand(TEST_LEAVE); // withdrawn: the drive must not switch on late
-        if (after)
-            SetServoState(false);
-        else
-            ShowStateUnknown();
-        KillTimer(TIMER_REFRESH);
         ClearPositions();
         TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_ON));
     }
@@ -259,7 +195,7 @@ bool CInertiaTest::StopRunTaken() {
 }
 
 void CInertiaTest::EndRun() {
-    EnableJogControls(m_servoOn);
+    EnableJogControls(m_controls.ServoOn());
     StopScopeForRun();
     m_running = false;
     SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_RUN));
@@ -284,7 +220,7 @@ void CInertiaTest::OnRunStop() {
                 TestModeBox(*this, text);
             }
         } else {
-            EnableJogControls(m_servoOn);
+            EnableJogControls(m_controls.ServoOn());
         }
     } else if (!StopRunTaken()) {
         TestModeBox(*this, GetLangText(TEXT_STOP_NOT_TAKEN)); // the run is still shown under way
@@ -321,11 +257,8 @@ void CInertiaTest::RefreshLiveRatio() {
 }
 
 void CInertiaTest::OnAlarmWatch() {
-    if (g_AlarmCode.load() <= 0)
+    if (!m_controls.LeaveOnAlarm())
         return;
-    SendTestCommand(TEST_LEAVE);
-    SetServoState(false);
-    SetTimer(TIMER_REFRESH, 200);
     if (m_running)
         StopRun();
     KillTimer(TIMER_ALARM);

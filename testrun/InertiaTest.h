@@ -38,7 +38,7 @@ protected:
     void OnOK() override {}
     bool PreTranslateKey(const QKeyEvent& key) override { return SwallowEnterKey(key); }
     void paintEvent(QPaintEvent* e) override;
-    void OnLinkLost() override { ShowStateUnknown(); }
+    void OnLinkLost() override { m_controls.ShowServoUnknown(m_running); }
     void OnLinkRegained() override { RefreshState(); }
 
 private:
@@ -46,10 +46,6 @@ private:
     // shows it (none: not read).
     void RefreshFromDrive(const std::optional<std::uint16_t>& status);
     void EnableJogControls(bool on);
-    void EnableMotionControls(bool on);
-    void SetServoState(bool on);
-    // The connection is lost: the servo and run state shown are no longer known.
-    void ShowStateUnknown();
     // The drive answers again: its test mode, the positions and what follows from them, read anew.
     void RefreshState();
     bool WriteRunParameters();
@@ -67,10 +63,8 @@ private:
     CPageFields m_fields{*this};
     int m_stage = 0;
     bool m_running = false;
-    bool m_servoOn = false;
-    bool m_stateKnown = true;
 
 public:
     // False while the page does not know the drive's servo state (the link was lost).
-    bool IsStateKnown() const { return m_stateKnown; }
+    bool IsStateKnown() const { return m_controls.StateKnown(); }
 };

@@ -21,7 +21,6 @@ using platform::gui::ControlKind;
 namespace {
 
 constexpr int TEXT_RUN_TEST_TITLE = 40402, TEXT_POSITION_MODE_TAB = 44067;
-constexpr int TEXT_REFUSED_CAPTION = 39117;
 constexpr int IDC_TAB = 1172;
 constexpr int IDC_MORE = 1175, IDC_GROUP = 1492, IDC_POSITION_LABEL = 1493, IDC_RATIO_LABEL = 1251;
 constexpr int IDC_SPEED_LABEL = 1252, IDC_ACCEL_LABEL = 1253, IDC_WAIT_LABEL = 1254, IDC_RUNS_LABEL = 1255;
@@ -237,13 +236,8 @@ void CTestPositionMode::RefreshFromDrive() {
     m_fields.LoadAll();
     if (m_ownParameters)
         SetDlgItemText(IDC_TEST_INERTIA_RATIO, "0");
-    m_controls.RefreshPosition();
-    m_controls.RefreshTestPositions();
-    // A status that could not be read shows the servo as not known.
-    if (const std::optional<std::uint16_t> status = ReadTestStatus())
-        SetServoState(IsTestModeOn(status));
-    else
-        ShowStateUnknown();
+    m_controls.RefreshPositions();
+    m_controls.ShowServoStatus(ReadTestStatus(), m_running);
     SetTimer(TIMER_REFRESH, 200);
 }
 
@@ -256,47 +250,17 @@ void CTestPositionMode::EnableJogControls(bool on) {
         m_controls.ReleaseJog();
 }
 
-void CTestPositionMode::EnableMotionControls(bool on) {
-    for (int id : {IDC_TEST_SET_POSITION1, IDC_TEST_SET_POSITION2, IDC_TEST_JOG_CCW, IDC_TEST_JOG_CW,
-                   IDC_TEST_RUN_STOP})
-        EnableDlgItem(id, on);
-    if (!on)
-        m_controls.ReleaseJog();
-}
-
-void CTestPositionMode::SetServoState(bool on) {
-    m_servoOn = on;
-    m_stateKnown = true;
-    EnableMotionControls(on);
-    m_controls.ShowServo(on);
-}
-
-void CTestPositionMode::ShowStateUnknown() {
-    m_servoOn = false;
-    m_stateKnown = false;
-    EnableMotionControls(false);
-    // A run shown under way keeps its stop button: the user may still try to stop it.
-    if (m_running)
-        EnableDlgItem(IDC_TEST_RUN_STOP, true);
-    m_controls.ShowServoUnknown();
-}
-
 void CTestPositionMode::RefreshState() {
-    m_controls.DrivePoll().Resume();
-    const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status) {
-        ShowStateUnknown();
+    const std::optional<bool> read = m_controls.ShowServoAgain(m_running);
+    if (!read)
         return;
-    }
-    const bool on = IsTestModeOn(status);
+    const bool on = *read;
     // Without test mode no run goes on: the drive ended it while it could not be reached.
     if (m_running && !on)
         EndRun();
-    SetServoState(on);
     if (m_running)
         EnableJogControls(false);
-    m_controls.RefreshPosition();
-    m_controls.RefreshTestPositions();
+    m_controls.RefreshPositions();
     SetTimer(TIMER_REFRESH, 200);
     if (on)
         SetTimer(TIMER_ALARM, 500);
@@ -305,53 +269,19 @@ void CTestPositionMode::RefreshState() {
 }
 
 void CTestPositionMode::OnServoEnable() {
-    const std::optional<std::uint16_t> status = ReadTestStatus();
-    if (!status) {
-        // Nothing is sent on a guess: the page shows the state as not known, and says why.
-        ShowStateUnknown();
-        TestModeBox(*this, GetLangText(TEXT_STATE_UNREAD));
+    const std::optional<std::uint16_t> status = m_controls.ServoButtonStatus(m_running);
+    if (!status)
         return;
-    }
-    if (const int text = ServoRefusalText(*status)) {
-        MessageBoxExW(GetSafeHwnd(), GetLangText(text), GetLangText(TEXT_REFUSED_CAPTION), MB_ICONWARNING,
-                      GetLangId());
-        return;
-    }
     if (*status & STATUS_TEST_MODE) {
         // Servo off: a run under way is stopped first, so that none is left without its stop button.
         if (m_running && !StopRunTaken())
             return;
-        const std::optional<std::uint16_t> after = SwitchTestMode(false);
-        if (!after || IsTestModeOn(after)) {
-            // Shown as the drive reports it.
-            if (after)
-                SetServoState(true);
-            else
-                ShowStateUnknown();
-            TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_OFF));
-            return;
-        }
-        SetServoState(false);
-        KillTimer(TIMER_REFRESH);
-        KillTimer(TIMER_ALARM);
-        SetTimer(TIMER_REFRESH, 200);
+        m_controls.SwitchServoOff(m_running);
         return;
     }
-    const std::optional<std::uint16_t> after = SwitchTestMode(true);
-    if (IsTestModeOn(after)) {
-        SetServoState(true);
-        SetTimer(TIMER_REFRESH, 200);
-        SetTimer(TIMER_ALARM, 500);
+    if (m_controls.SwitchServoOn(m_running)) {
         m_controls.RefreshTestPositions();
     } else {
-        // Not confirmed: withdrawn, so that a drive that switches on late does not stay on while
-        // the page shows it off.
-        SendTestCommand(TEST_LEAVE);
-        if (after)
-            SetServoState(false);
-        else
-            ShowStateUnknown();
-        KillTimer(TIMER_REFRESH);
         KillTimer(TIMER_ALARM);
         TestModeBox(*this, GetLangText(TEXT_SERVO_NOT_ON));
     }
@@ -367,7 +297,7 @@ void CTestPositionMode::StartRun() {
     EnableJogControls(false);
     // A run whose parameters the drive did not take (or that are no numbers) does not start.
     if (!WriteRunParameters()) {
-        EnableJogControls(m_servoOn);
+        EnableJogControls(m_controls.ServoOn());
         return;
     }
     StartScopeForRun();
@@ -398,8 +328,8 @@ void CTestPositionMode::EndRun() {
     // The jog controls come back (download and more among them), yet the motion controls only
     // while the servo is on (an alarm switched it off before).
     EnableJogControls(true);
-    if (!m_servoOn)
-        EnableMotionControls(false);
+    if (!m_controls.ServoOn())
+        m_controls.EnableMotionControls(false);
     StopScopeForRun();
     m_running = false;
     SetDlgItemText(IDC_TEST_RUN_STOP, GetLangText(TEXT_RUN));
@@ -426,11 +356,8 @@ void CTestPositionMode::OnDownload() {
 }
 
 void CTestPositionMode::OnAlarmWatch() {
-    if (g_AlarmCode.load() <= 0)
+    if (!m_controls.LeaveOnAlarm())
         return;
-    SendTestCommand(TEST_LEAVE);
-    SetServoState(false);
-    SetTimer(TIMER_REFRESH, 200);
     if (m_running)
         StopRun();
     KillTimer(TIMER_ALARM);

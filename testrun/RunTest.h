@@ -45,15 +45,15 @@ public:
 
     void RefreshFromDrive();
     // The connection is lost: the servo and run state shown are no longer known.
-    void ShowStateUnknown();
+    void ShowStateUnknown() { m_controls.ShowServoUnknown(m_running); }
     // The drive answers again: its test mode, the positions and what follows from them, read anew.
     void RefreshState();
     // Writes REG_TEST_RUN := TEST_RUN_STOP while a run is shown as under way.
     void StopRunCommand();
     bool IsRunning() const { return m_running; }
-    bool IsServoOn() const { return m_servoOn; }
+    bool IsServoOn() const { return m_controls.ServoOn(); }
     // False while the page does not know the drive's servo state (the link was lost).
-    bool IsStateKnown() const { return m_stateKnown; }
+    bool IsStateKnown() const { return m_controls.StateKnown(); }
     // Ends every hold of a jog button (the page is closing).
     void ReleaseJog() { m_controls.ReleaseJog(); }
     CPositionModeMore& More() { return m_more; }
@@ -76,8 +76,6 @@ private:
     void SetTexts();
     bool WriteRunParameters();
     void EnableJogControls(bool on);
-    void EnableMotionControls(bool on);
-    void SetServoState(bool on);
     void StartRun();
     // The stop sequence whatever the drive makes of TEST_RUN_STOP (an alarm, the close).
     void StopRun();
@@ -99,8 +97,6 @@ private:
     JogParameters m_params{};
     bool m_ownParameters = false;
     bool m_running = false;
-    bool m_servoOn = false;
-    bool m_stateKnown = true;
 };
 
 class CRunTest : public CMyDialogEx {

@@ -3,6 +3,7 @@
 #include "app/PageBase.h"
 #include "app/widgets/LongPressButton.h"
 #include "core/AppMessages.h"
+#include "core/DriveState.h"
 #include "core/Helpers.h"
 #include "core/LanguageManager.h"
 #include "core/MultiConnect.h"
@@ -200,13 +201,97 @@ void CTestControls::OnPaint(QPainter& painter) {
 }
 
 void CTestControls::ShowServo(bool on) {
+    m_servoOn = on;
+    m_stateKnown = true;
+    EnableMotionControls(on);
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_ON_PIC, on);
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_OFF_PIC, !on);
 }
 
-void CTestControls::ShowServoUnknown() {
+void CTestControls::ShowServoUnknown(bool running) {
+    m_servoOn = false;
+    m_stateKnown = false;
+    EnableMotionControls(false);
+    if (running)
+        m_dialog->EnableDlgItem(IDC_TEST_RUN_STOP, true);
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_ON_PIC, false);
     m_dialog->ShowDlgItem(IDC_TEST_SERVO_OFF_PIC, false);
+}
+
+void CTestControls::ShowServoStatus(const std::optional<std::uint16_t>& status, bool running) {
+    if (status)
+        ShowServo(IsTestModeOn(status));
+    else
+        ShowServoUnknown(running);
+}
+
+void CTestControls::EnableMotionControls(bool on) {
+    for (int id : {IDC_TEST_JOG_CCW, IDC_TEST_JOG_CW, IDC_TEST_SET_POSITION1, IDC_TEST_SET_POSITION2,
+                   IDC_TEST_RUN_STOP})
+        m_dialog->EnableDlgItem(id, on);
+    if (!on)
+        ReleaseJog();
+}
+
+std::optional<std::uint16_t> CTestControls::ServoButtonStatus(bool running) {
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    if (!status) {
+        // Nothing is sent on a guess: the page shows the state as not known, and says why.
+        ShowServoUnknown(running);
+        TestModeBox(*m_dialog, GetLangText(TEXT_STATE_UNREAD));
+        return std::nullopt;
+    }
+    if (const int text = ServoRefusalText(*status)) {
+        TestModeBox(*m_dialog, GetLangText(text));
+        return std::nullopt;
+    }
+    return status;
+}
+
+bool CTestControls::SwitchServoOff(bool running) {
+    const std::optional<std::uint16_t> after = SwitchTestMode(false);
+    if (!after || IsTestModeOn(after)) {
+        ShowServoStatus(after, running);
+        TestModeBox(*m_dialog, GetLangText(TEXT_SERVO_NOT_OFF));
+        return false;
+    }
+    ShowServo(false);
+    m_dialog->KillTimer(TIMER_REFRESH);
+    m_dialog->KillTimer(TIMER_ALARM);
+    m_dialog->SetTimer(TIMER_REFRESH, 200);
+    return true;
+}
+
+bool CTestControls::SwitchServoOn(bool running) {
+    const std::optional<std::uint16_t> after = SwitchTestMode(true);
+    if (IsTestModeOn(after)) {
+        ShowServo(true);
+        m_dialog->SetTimer(TIMER_REFRESH, 200);
+        m_dialog->SetTimer(TIMER_ALARM, 500);
+        return true;
+    }
+    SendTestCommand(TEST_LEAVE);
+    ShowServoStatus(after, running);
+    m_dialog->KillTimer(TIMER_REFRESH);
+    return false;
+}
+
+std::optional<bool> CTestControls::ShowServoAgain(bool running) {
+    m_poll.Resume();
+    const std::optional<std::uint16_t> status = ReadTestStatus();
+    ShowServoStatus(status, running);
+    if (!status)
+        return std::nullopt;
+    return IsTestModeOn(status);
+}
+
+bool CTestControls::LeaveOnAlarm() {
+    if (g_AlarmCode.load() <= 0)
+        return false;
+    SendTestCommand(TEST_LEAVE);
+    ShowServo(false);
+    m_dialog->SetTimer(TIMER_REFRESH, 200);
+    return true;
 }
 
 void TestModeBox(platform::gui::CDialogBase& dialog, const std::string& text) {
@@ -230,6 +315,11 @@ bool CTestControls::RefreshPosition() {
 void CTestControls::RefreshTestPositions() {
     ShowPosition(IDC_TEST_POSITION1, REG_TEST_POSITION1);
     ShowPosition(IDC_TEST_POSITION2, REG_TEST_POSITION2);
+}
+
+void CTestControls::RefreshPositions() {
+    RefreshPosition();
+    RefreshTestPositions();
 }
 
 bool ReportWrite(platform::gui::CDialogBase& dialog, const FieldWriteResult& result, int captionTextId) {

@@ -92,13 +92,45 @@ public:
     // The motor picture at the top left of the hidden static 1180.
     void OnPaint(QPainter& painter);
 
-    // The servo pictures: 1207 while on, 1209 while off; neither while the state is not known.
+    // The servo state the page shows, as the drive reported it: the pictures (1207 while on, 1209
+    // while off) and the motion controls, usable only while on.
     void ShowServo(bool on);
-    void ShowServoUnknown();
+    // The state is not known (the link was lost, the status word could not be read): neither
+    // picture, no motion. A run shown under way (`running`) keeps its stop button: the user may
+    // still try to stop it.
+    void ShowServoUnknown(bool running);
+    // The state as the status word `status` shows it (IsTestModeOn); not known when it was not read.
+    void ShowServoStatus(const std::optional<std::uint16_t>& status, bool running);
+    // The jog, set-position and run buttons; switched off, every hold ends.
+    void EnableMotionControls(bool on);
+    // The servo shown on; the state known (false from a lost link until the drive answers again).
+    bool ServoOn() const { return m_servoOn; }
+    bool StateKnown() const { return m_stateKnown; }
+
+    // The status word for the servo button, or none when the button is to send nothing: a status
+    // that cannot be read shows the state as not known and says why; a state in which test mode
+    // may not be entered gets its message (ServoRefusalText).
+    std::optional<std::uint16_t> ServoButtonStatus(bool running);
+    // The servo button's switch (SwitchTestMode), the state shown as the drive then reports it.
+    // Off: true when the drive reports test mode left (the alarm watch ends, the position refresh
+    // starts again); otherwise the user is told. On: true when the drive reports it on (the
+    // position refresh and the alarm watch start); otherwise the command is withdrawn, so that a
+    // drive that switches on late does not stay on while the page shows it off, and the position
+    // refresh ends (the page tells the user).
+    bool SwitchServoOff(bool running);
+    bool SwitchServoOn(bool running);
+    // The drive answers again: the timed reads back at their pace and the state shown as the status
+    // word read anew shows it. Whether test mode is on; none when the status could not be read.
+    std::optional<bool> ShowServoAgain(bool running);
+    // The alarm watch's tick: on an alarm the drive reports, test mode is left, the servo shown off
+    // and the position refresh started again; true then (the page ends its run and its watch).
+    bool LeaveOnAlarm();
     // 1170 from the drive (blank after a failed read); false when the link is down (nothing read).
     bool RefreshPosition();
     // 1167 and 1169 from the drive.
     void RefreshTestPositions();
+    // All three: 1170, 1167 and 1169.
+    void RefreshPositions();
     // The pace of the page's timed reads (the position refresh, and what else the page reads on a
     // timer): one for the page, so that its reads rest together while the drive is silent.
     CDrivePoll& DrivePoll() { return m_poll; }
@@ -124,6 +156,8 @@ private:
     CHeldRepeat m_ccw, m_cw;
     CDrivePoll m_poll;
     std::function<void()> m_afterRefresh;
+    bool m_servoOn = false;
+    bool m_stateKnown = true;
 };
 
 // A box of the test pages about the drive's test mode (caption text 39117), owned by `dialog`.
