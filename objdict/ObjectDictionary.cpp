@@ -516,18 +516,8 @@ void CObjectDictionary::OnReadFile() {
 
 void CObjectDictionary::ReadObjDicFilePath(const std::string& path) {
     std::string bytes;
-    switch (ReadTextFileBytes(path, bytes)) {
-    case TextFileRead::Read:
-        break;
-    case TextFileRead::NotOpened:
-    case TextFileRead::Failed:
-        Box(Format(GetLangText(TEXT_FILE_NOT_READ), path), GetLangText(39124), MB_ICONWARNING);
+    if (!ReportTextFileRead(GetSafeHwnd(), path, ReadTextFileBytes(path, bytes)))
         return;
-    case TextFileRead::TooLarge:
-        Box(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)),
-            GetLangText(39124), MB_ICONWARNING);
-        return;
-    }
     const ObjDicReadResult result = ReadObjDicBytes(bytes, m_Table);
     // A bad line ends the reading; a file without a single line (empty, or not ended by CR LF)
     // changed nothing, and says so too.

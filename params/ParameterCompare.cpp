@@ -162,25 +162,12 @@ bool CParameterCompare::ReadSideFile(int side, bool takeHeader) {
     table.ClearRecords();
     const std::string path = FilePath(side);
     std::string bytes;
-    const TextFileRead read = ReadTextFileBytes(path, bytes);
-    auto warn = [&](const std::string& text) {
-        MessageBoxExW(GetSafeHwnd(), text, GetLangText(39124), MB_ICONWARNING, GetLangId());
-    };
-    switch (read) {
-    case TextFileRead::Read:
-        break;
-    case TextFileRead::NotOpened:
-    case TextFileRead::Failed:
-        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
+    if (!ReportTextFileRead(GetSafeHwnd(), path, ReadTextFileBytes(path, bytes)))
         return false;
-    case TextFileRead::TooLarge:
-        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
-        return false;
-    }
     ParameterFileContent content = ParseCompareFile(bytes);
     if (content.entries.empty()) {
         // Nothing to compare with: every value of the side would be unread.
-        warn(Format(GetLangText(TEXT_FILE_NO_VALUES), path));
+        FileReadWarning(GetSafeHwnd(), Format(GetLangText(TEXT_FILE_NO_VALUES), path));
         return false;
     }
     if (!takeHeader) {

@@ -330,21 +330,29 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
     return WriteTextFileReplacing(path, FormatParameterFile(table, g_DriverCode, g_DriveModel));
 }
 
-bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result) {
-    auto warn = [&](const std::string& text) {
-        MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
-    };
-    switch (result.status) {
+void FileReadWarning(HWND owner, const std::string& text) {
+    MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
+}
+
+bool ReportTextFileRead(HWND owner, const std::string& path, TextFileRead status, int tooLargeTextId) {
+    switch (status) {
     case TextFileRead::Read:
-        break;
+        return true;
     case TextFileRead::NotOpened:
     case TextFileRead::Failed:
-        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
+        FileReadWarning(owner, Format(GetLangText(TEXT_FILE_NOT_READ), path));
         return false;
     case TextFileRead::TooLarge:
-        warn(Format(GetLangText(TEXT_FILE_TOO_LARGE), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
+        FileReadWarning(
+            owner, Format(GetLangText(tooLargeTextId), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
         return false;
     }
+    return false;
+}
+
+bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result) {
+    if (!ReportTextFileRead(owner, path, result.status))
+        return false;
     if (result.rejectedLine >= 0) {
         // Lines are counted from 1 for the user.
         const int line = result.rejectedLine + 1;
@@ -357,9 +365,9 @@ bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFil
         text += " ";
         text += result.applied ? Format(GetLangText(TEXT_FILE_LINES_BEFORE_READ), result.linesTaken)
                                : GetLangText(TEXT_FILE_NOTHING_TAKEN);
-        warn(text);
+        FileReadWarning(owner, text);
     } else if (!result.applied) {
-        warn(Format(GetLangText(TEXT_FILE_NO_VALUES), path));
+        FileReadWarning(owner, Format(GetLangText(TEXT_FILE_NO_VALUES), path));
     }
     return result.applied;
 }

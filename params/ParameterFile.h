@@ -209,6 +209,13 @@ TextFileWrite WriteParameterFile(const std::string& path, const CParameterTable&
 
 // ---- With the user ----
 
+// A warning box (caption 39124) owned by `owner` about a file being read.
+void FileReadWarning(HWND owner, const std::string& text);
+// The warning box of a text file from `path` that was not read: TEXT_FILE_NOT_READ for one that
+// cannot be opened or read, or is no regular file; `tooLargeTextId` ("%s" the path, "%d" the limit
+// in MB) for one beyond TEXT_FILE_MAX_BYTES. True when `status` is Read (no box).
+bool ReportTextFileRead(HWND owner, const std::string& path, TextFileRead status,
+                        int tooLargeTextId = TEXT_FILE_TOO_LARGE);
 // The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`, each naming
 // the file: a bad line gives its number (TEXT_FILE_BAD_LINE, or TEXT_FILE_VALUE_OUTSIDE_LIMITS with
 // the value and its limits) and whether the lines before it were read; a file without anything to

@@ -130,32 +130,20 @@ PrFileReadResult ReadPrFile(const std::string& path, CPrParameter& image) {
 }
 
 bool ReportPrFileRead(HWND owner, const std::string& path, const PrFileReadResult& result) {
-    auto warn = [&](const std::string& text) {
-        MessageBoxExW(owner, text, GetLangText(39124), MB_ICONWARNING, GetLangId());
-    };
-    switch (result.status) {
-    case TextFileRead::Read:
-        break;
-    case TextFileRead::NotOpened:
-    case TextFileRead::Failed:
-        warn(Format(GetLangText(TEXT_FILE_NOT_READ), path));
+    if (!ReportTextFileRead(owner, path, result.status, kTextTooLarge))
         return false;
-    case TextFileRead::TooLarge:
-        warn(Format(GetLangText(kTextTooLarge), path, static_cast<int>(TEXT_FILE_MAX_BYTES >> 20)));
-        return false;
-    }
     // Lines are counted from 1, as an editor shows them.
     const int badLine = result.rejectedLine + 1;
     if (!result.applied) {
         if (result.rejectedLine >= 0)
-            warn(Format(GetLangText(kTextNotPrFile), path, badLine, result.rejectedText));
+            FileReadWarning(owner, Format(GetLangText(kTextNotPrFile), path, badLine, result.rejectedText));
         else
-            warn(Format(GetLangText(kTextNoValues), path));
+            FileReadWarning(owner, Format(GetLangText(kTextNoValues), path));
     } else if (result.rejectedLine >= 0) {
-        warn(Format(GetLangText(kTextBadLine), path, badLine, result.rejectedText));
+        FileReadWarning(owner, Format(GetLangText(kTextBadLine), path, badLine, result.rejectedText));
     } else if (result.registers < PR_AREA_REGISTERS) {
-        warn(Format(GetLangText(kTextFewValues), path, result.registers, PR_AREA_REGISTERS,
-                    result.linesTaken));
+        FileReadWarning(owner, Format(GetLangText(kTextFewValues), path, result.registers, PR_AREA_REGISTERS,
+                                      result.linesTaken));
     }
     return result.applied;
 }
