@@ -7,11 +7,11 @@
 #include "app/widgets/MenuDef.h"
 #include "app/widgets/MenuIds.h"
 #include "common/EventLoop.h"
+#include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
 #include "core/DriveState.h"
 #include "core/MultiConnect.h"
 #include "core/TextFormat.h"
-#include "link/LinkFixture.h"
 #include "link/ModbusFrame.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
@@ -115,17 +115,7 @@ protected:
 
 class SaveCommand : public MainCommands {
 protected:
-    void ConnectDrive() {
-        drive.SetStablePath(folder->dir / "ttySIM");
-        ASSERT_TRUE(drive.Start());
-        testutil::MapComPort(folder->dir, 5, drive.PortPath());
-        g_StationAddress = 1;
-        CQVCOM& link = *g_MultiConnect.m_pLink;
-        link.ConfigCom(5, static_cast<short>(38400));
-        link.SetReceiveTimeOut(100);
-        ASSERT_EQ(link.OpenCom(), 1);
-        link.SetCurrentUseMode(USE_MODE_ONLINE);
-    }
+    void ConnectDrive() { testutil::OpenArbiter(g_MultiConnect, folder->dir, drive, 5); }
     void TearDown() override {
         g_MultiConnect.m_pLink->CloseCom();
         MainCommands::TearDown();

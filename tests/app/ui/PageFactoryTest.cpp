@@ -4,10 +4,10 @@
 #include "app/MainWindow.h"
 #include "common/EventLoop.h"
 #include "core/AppMessages.h"
+#include "core/ArbiterFixture.h"
 #include "core/DriveRegisters.h"
 #include "core/MultiConnect.h"
 #include "core/TextFormat.h"
-#include "link/LinkFixture.h"
 #include "platform/Messages.h"
 #include "sim/MainDrive.h"
 
@@ -59,19 +59,11 @@ protected:
     }
     // A drive that has PR paths and an object dictionary, on the program's link.
     void ConnectDrive() {
-        drive.SetStablePath(folder.dir / "ttySIM");
         sim::DriveIdentity id;
         id.odPresent = 1;
         id.prPresent = 1;
         main.SetIdentity(id);
-        ASSERT_TRUE(drive.Start());
-        testutil::MapComPort(folder.dir, 5, drive.PortPath());
-        g_StationAddress = 1;
-        CQVCOM& link = *g_MultiConnect.m_pLink;
-        link.ConfigCom(5, static_cast<short>(38400));
-        link.SetReceiveTimeOut(100);
-        ASSERT_EQ(link.OpenCom(), 1);
-        link.SetCurrentUseMode(USE_MODE_ONLINE);
+        testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5);
     }
     void TearDownDrive() { g_MultiConnect.m_pLink->CloseCom(); }
 

@@ -4,8 +4,8 @@
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "common/EventLoop.h"
+#include "core/ArbiterFixture.h"
 #include "core/MultiConnect.h"
-#include "link/LinkFixture.h"
 #include "platform/Messages.h"
 #include "sim/MainDrive.h"
 
@@ -67,15 +67,7 @@ TEST_P(PagePlacement, EveryPageShowsAllItsControlsInThePageAreaOfASmallScreen) {
     id.odPresent = 1;
     id.prPresent = 1;
     sim::MainDrive main{drive, id};
-    drive.SetStablePath(folder.dir / "ttySIM");
-    ASSERT_TRUE(drive.Start());
-    testutil::MapComPort(folder.dir, 5, drive.PortPath());
-    g_StationAddress = 1;
-    CQVCOM& link = *g_MultiConnect.m_pLink;
-    link.ConfigCom(5, static_cast<short>(38400));
-    link.SetReceiveTimeOut(100);
-    ASSERT_EQ(link.OpenCom(), 1);
-    link.SetCurrentUseMode(USE_MODE_ONLINE);
+    ASSERT_NO_FATAL_FAILURE(testutil::OpenArbiter(g_MultiConnect, folder.dir, drive, 5));
 
     const QWidget* area = window->PageArea()->viewport();
     const std::vector<int> ids = RegisteredPageIds();
@@ -96,7 +88,7 @@ TEST_P(PagePlacement, EveryPageShowsAllItsControlsInThePageAreaOfASmallScreen) {
     }
     EXPECT_TRUE(folder.boxes.empty()) << folder.boxes[0].text;
     window.reset();
-    link.CloseCom();
+    g_MultiConnect.m_pLink->CloseCom();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PagePlacement, testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE));

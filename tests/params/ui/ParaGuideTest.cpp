@@ -119,6 +119,30 @@ protected:
     bool Settle(int ms = 15000) {
         return testutil::WaitFor([&] { return !page->IsWorking(); }, ms);
     }
+    // The electronic gear step (4) in view, as Next brings the user there.
+    void OpenOnElectGearStep() {
+        ASSERT_TRUE(OpenWizard());
+        for (int i = 0; i < 4; ++i)
+            Next();
+        ASSERT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    }
+    // The wizard held on that step by an entry it did not pass: the step and its page in view,
+    // nothing of the next step read.
+    void ExpectHeldOnElectGearStep() {
+        EXPECT_EQ(page->Step(), 4);
+        EXPECT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+        EXPECT_FALSE(page->m_FreqDivPage.IsLoaded());
+    }
+    // Once the entry is one the drive takes, Next goes on.
+    void ExpectNextGoesOnWithATakenEntry() {
+        folder.boxes.clear();
+        Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "8000");
+        Next();
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(Pr(0, 8), 8000);
+        EXPECT_EQ(page->Step(), 5);
+        EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
+    }
 
     CParaGuide* page = nullptr;
 
@@ -446,10 +470,7 @@ TEST_F(Wizard, AStageTheDriveDoesNotTakeWarnsOnceAndGoesOn) {
 // typed, the box names the field, nothing of it is written and nothing of the next step is read.
 // Once the entry is a number, Next goes on.
 TEST_F(Wizard, AnEntryThatIsNoNumberKeepsTheWizardOnItsStep) {
-    ASSERT_TRUE(OpenWizard());
-    for (int i = 0; i < 4; ++i)
-        Next();
-    ASSERT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    ASSERT_NO_FATAL_FAILURE(OpenOnElectGearStep());
     Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "12ab");
     const Writes written = WritesOf([&] { Next(); });
     EXPECT_EQ(written, (Writes{{P(0, 9), 1}, {P(0, 10), 1}}));
@@ -457,50 +478,29 @@ TEST_F(Wizard, AnEntryThatIsNoNumberKeepsTheWizardOnItsStep) {
         EXPECT_NE(reg, P(0, 11)) << "the pulse output page was read";
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text, Warning(39141, {P(0, 8)}));
-    EXPECT_EQ(page->Step(), 4);
-    EXPECT_EQ(page->ShownPage(), &page->m_ElectGearPage);
-    EXPECT_FALSE(page->m_FreqDivPage.IsLoaded());
+    ExpectHeldOnElectGearStep();
     EXPECT_TRUE(Enabled(CParaGuide::IDC_STEP_FIRST + 3));
     EXPECT_FALSE(Enabled(CParaGuide::IDC_STEP_FIRST + 4));
     EXPECT_EQ(page->m_ElectGearPage.GetDlgItemText(CGuideElectGearSel::IDC_PULSES_EDIT), "12ab");
     EXPECT_EQ(Pr(0, 8), 10000);
-
-    folder.boxes.clear();
-    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "8000");
-    Next();
-    EXPECT_TRUE(folder.boxes.empty());
-    EXPECT_EQ(Pr(0, 8), 8000);
-    EXPECT_EQ(page->Step(), 5);
-    EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
+    ExpectNextGoesOnWithATakenEntry();
 }
 
 // A value the drive refuses (beyond its limits) keeps the wizard on its step too: the box names the
 // field as refused, the page shows what the drive holds, and nothing of the next step is read. Once
 // the value is one the drive takes, Next goes on.
 TEST_F(Wizard, AValueTheDriveRefusesKeepsTheWizardOnItsStep) {
-    ASSERT_TRUE(OpenWizard());
-    for (int i = 0; i < 4; ++i)
-        Next();
-    ASSERT_EQ(page->ShownPage(), &page->m_ElectGearPage);
+    ASSERT_NO_FATAL_FAILURE(OpenOnElectGearStep());
     Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "9000000"); // Pr0.08: 0 .. 8388608
     Next();
     ASSERT_EQ(folder.boxes.size(), 1u);
     EXPECT_EQ(folder.boxes[0].text, Refused(97106, {P(0, 8)}));
     EXPECT_NE(folder.boxes[0].text.find(GetLangText(97350)), std::string::npos);
     EXPECT_EQ(folder.boxes[0].caption, GetLangText(43736));
-    EXPECT_EQ(page->Step(), 4);
-    EXPECT_EQ(page->ShownPage(), &page->m_ElectGearPage);
-    EXPECT_FALSE(page->m_FreqDivPage.IsLoaded());
+    ExpectHeldOnElectGearStep();
     EXPECT_EQ(page->m_ElectGearPage.GetDlgItemText(CGuideElectGearSel::IDC_PULSES_EDIT), "10000");
     EXPECT_EQ(Pr(0, 8), 10000);
-
-    folder.boxes.clear();
-    Type(page->m_ElectGearPage, CGuideElectGearSel::IDC_PULSES_EDIT, "8000");
-    Next();
-    EXPECT_TRUE(folder.boxes.empty());
-    EXPECT_EQ(Pr(0, 8), 8000);
-    EXPECT_EQ(page->Step(), 5);
-    EXPECT_EQ(page->ShownPage(), &page->m_FreqDivPage);
+    ExpectNextGoesOnWithATakenEntry();
 }
 
 // The save page's picture saves on the page's worker and reports; a save that never ends keeps the

@@ -139,6 +139,21 @@ protected:
                 return a;
         return 0;
     }
+    // A download whose confirmation is answered OK: what the confirmation listed, each row as
+    // "name value".
+    std::vector<std::string> DownloadConfirmed(CParameterManage* page) {
+        std::vector<std::string> listed;
+        WhenModal([&](QDialog* d) {
+            auto* dialog = dynamic_cast<CShowModifyParameter*>(d);
+            ASSERT_NE(dialog, nullptr);
+            for (int row = 0; row < dialog->List()->rowCount(); ++row)
+                listed.push_back(CellText(dialog->List(), row, 1) + " " + CellText(dialog->List(), row, 3));
+            dialog->Item<QPushButton>(1)->click();
+        });
+        page->OnDownload();
+        Settle(page);
+        return listed;
+    }
     std::vector<std::string> ClassNames(CParameterManage* page) {
         std::vector<std::string> names;
         for (int i = 0; i < page->m_ClassList->count(); ++i)
@@ -436,17 +451,7 @@ TEST_F(ParameterManager, ASettingsPagesWriteIsWhatADownloadWritesBack) {
     // Pr0.06 is edited in the list, then everything is downloaded.
     window->OpenPage(CParameterManage::kPageId);
     EditValue(page->m_ParameterList, 13, "1");
-    std::vector<std::string> listed;
-    WhenModal([&](QDialog* d) {
-        auto* dialog = dynamic_cast<CShowModifyParameter*>(d);
-        ASSERT_NE(dialog, nullptr);
-        for (int row = 0; row < dialog->List()->rowCount(); ++row)
-            listed.push_back(CellText(dialog->List(), row, 1) + " " + CellText(dialog->List(), row, 3));
-        dialog->Item<QPushButton>(1)->click();
-    });
-    page->OnDownload();
-    Settle(page);
-    EXPECT_EQ(listed, (std::vector<std::string>{"Pr0.13 222", "Pr0.06 1"}));
+    EXPECT_EQ(DownloadConfirmed(page), (std::vector<std::string>{"Pr0.13 222", "Pr0.06 1"}));
     EXPECT_EQ(main.Parameter(13).value, 222);
     EXPECT_EQ(main.Parameter(6).value, 1);
     EXPECT_EQ(g_ParameterTable.IsModified(27), 0);
@@ -483,18 +488,8 @@ TEST_F(ParameterManager, AFileShowsWhatADownloadWillChangeAndAValueBeyondTheDriv
     EXPECT_EQ(g_ParameterTable.IsModified(7), 0);
 
     // The lines before it were taken: the confirmation lists what the download will change.
-    std::vector<std::string> listed;
-    WhenModal([&](QDialog* d) {
-        auto* dialog = dynamic_cast<CShowModifyParameter*>(d);
-        ASSERT_NE(dialog, nullptr);
-        for (int row = 0; row < dialog->List()->rowCount(); ++row)
-            listed.push_back(CellText(dialog->List(), row, 1) + " " + CellText(dialog->List(), row, 3));
-        dialog->Item<QPushButton>(1)->click();
-    });
     folder.boxes.clear();
-    page->OnDownload();
-    Settle(page);
-    EXPECT_EQ(listed, std::vector<std::string>{"Pr0.02 " + std::to_string(changed)});
+    EXPECT_EQ(DownloadConfirmed(page), std::vector<std::string>{"Pr0.02 " + std::to_string(changed)});
     EXPECT_TRUE(folder.boxes.empty());
     EXPECT_EQ(main.Parameter(2).value, changed);
 
