@@ -6,6 +6,14 @@
 #include "platform/Messages.h"
 #include "platform/Time.h"
 
+short ReadWord(std::uint16_t address, const std::atomic<bool>* stop) {
+    // The wait for the turn ends with the stop too: a reset of the queue (a reconnect) leaves a
+    // waiting request without a turn for ten seconds, which a closing page would wait out.
+    return g_MultiConnect.CallInTurn<short>(
+        REQUEST_PRIORITY_NORMAL, -1,
+        [&](CQVCOM& link, unsigned char station) { return link.ReadAddressValue(station, address); }, stop);
+}
+
 int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>* cancel, short mode,
                    const std::atomic<bool>* stop) {
     const auto ended = [&] {
@@ -19,7 +27,7 @@ int WaitDriveReady(HWND window, std::uint32_t timeoutMs, const std::atomic<int>*
         if (stop && stop->load())
             return 0;
         // One priority-10 request; a failed read (-1) or a missed turn is no readiness.
-        short status = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_STATUS_WORD);
+        short status = ReadWord(REG_STATUS_WORD, stop);
         if (status != -1 && (status & STATUS_ACTION_COMPLETE)) {
             PostMessage(window, WM_PROGRESS, timeoutMs, static_cast<LPARAM>(timeoutMs));
             return 1;
@@ -43,7 +51,7 @@ int WaitCommandDone() {
 int WaitCommandDone(const std::atomic<bool>& stop) {
     const std::uint32_t start = GetTickCount();
     for (;;) {
-        short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
+        short progress = ReadWord(REG_COMMAND_PROGRESS, &stop);
         if (progress >= 100)
             return 1;
         // The pause between readings, in steps short enough that a stop is not kept waiting.

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+// One 16-bit read of `address` through the arbiter at priority 10 (-1 when it failed), whose wait
+// for its turn also ends when `stop` is set (a page's worker that is told to stop).
+short ReadWord(std::uint16_t address, const std::atomic<bool>* stop);
+
 // Waits until the drive reports the awaited action complete (bit 0 of the status word), reading
 // the status every 200 ms. Mode 0: bounded by the time-out, with WM_PROGRESS (elapsed, time-out)
 // to the window after each reading; above 0: no time bound and no progress; below 0: bounded, no

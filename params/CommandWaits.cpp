@@ -15,7 +15,7 @@ int WaitForProgress(HWND target, const std::atomic<bool>* stop = nullptr) {
         if (stop && *stop)
             return 0;
         // A failed read, a missed turn and a connection without transport all read -1.
-        short progress = g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_COMMAND_PROGRESS);
+        short progress = ReadWord(REG_COMMAND_PROGRESS, stop);
         if (progress > 0) {
             PostMessage(target, WM_PROGRESS, static_cast<WPARAM>(progress), 100);
             if (progress >= 100)

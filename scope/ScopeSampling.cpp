@@ -122,8 +122,13 @@ SingleFrameEnd RunSingleFrame(const SingleFrameRequest& request, const std::atom
         const int n = layout.BlockRegisters(b);
         const int offset = layout.BlockOffset(b);
         std::uint8_t block[2 * SCOPE_BLOCK_REGISTERS];
-        const short got = g_MultiConnect.ReadBigData(static_cast<unsigned short>(REG_SCOPE_BUFFER + offset),
-                                                     static_cast<unsigned short>(n), block);
+        const auto first = static_cast<unsigned short>(REG_SCOPE_BUFFER + offset);
+        const short got = g_MultiConnect.CallInTurn<short>(
+            REQUEST_PRIORITY_NORMAL, 0,
+            [&](CQVCOM& link, unsigned char station) {
+                return link.ReadBigData(station, first, static_cast<unsigned short>(n), block);
+            },
+            &stop);
         if (got == 2 * n)
             std::copy(block, block + 2 * n, bytes.begin() + 2 * offset);
         else

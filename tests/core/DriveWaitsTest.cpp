@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -121,6 +124,40 @@ TEST_F(DriveWaitsIntegration, UnboundedWaitEndsByCancelOrHiddenWindow) {
     });
     EXPECT_EQ(WaitDriveReady(Page(), 100, nullptr, 1), 0);
     hider.join();
+}
+
+// A wait run on a page's worker whose reading waits for a turn that is far off (behind a request
+// that holds the link, or one the reconnect's reset of the queue left to wait its ten seconds)
+// ends as soon as the worker is told to stop: the page's close that joins the worker is not held.
+TEST_F(DriveWaitsIntegration, AStopEndsAWaitWhoseReadingWaitsForATurn) {
+    platform::SetWindowQueries({[](HWND) { return true; }, nullptr});
+    const std::vector<std::pair<const char*, std::function<int(const std::atomic<bool>&)>>> waits = {
+        {"drive ready",
+         [](const std::atomic<bool>& stop) { return WaitDriveReady(Page(), 100, nullptr, 1, &stop); }},
+        {"command done", [](const std::atomic<bool>& stop) { return WaitCommandDone(stop); }},
+    };
+    for (const auto& [name, wait] : waits)
+        for (bool reset : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (reset ? ", after a reset" : ", behind a held turn"));
+            const int held = g_MultiConnect.EnqueueRequest(REQUEST_PRIORITY_POLL);
+            ASSERT_EQ(g_MultiConnect.WaitRequestTurn(held), 1);
+            std::atomic<bool> stop{false};
+            std::atomic<int> result{-1};
+            std::thread worker([&, wait = wait] { result = wait(stop); });
+            for (int i = 0; i < 300 && g_MultiConnect.QueuedRequests() < 2; ++i)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_EQ(g_MultiConnect.QueuedRequests(), 2);
+            if (reset)
+                g_MultiConnect.ResetQueue();
+            const auto start = Clock::now();
+            stop = true;
+            g_MultiConnect.CancelWaits();
+            worker.join();
+            EXPECT_LT(Clock::now() - start, 2s);
+            EXPECT_EQ(result.load(), 0);
+            g_MultiConnect.DequeueRequest(held);
+            g_MultiConnect.ResetQueue();
+        }
 }
 
 TEST_F(DriveWaitsIntegration, CommandDoneAtHundredPercent) {

@@ -262,4 +262,36 @@ TEST_F(LinkLoss, AnotherDriveFoundDuringATriggeredScopeWaitClosesThePageWithoutF
     EXPECT_EQ(g_MultiConnect.m_pLink->GetConnectStatus(), 0);
 }
 
+// The reconnect empties the request queue while a page's worker waits there for its turn, which
+// then never comes. When the page closes for another drive behind the adapter (or the user closes
+// it), its worker is stopped and joined on the window's thread: the wait ends with the stop, and
+// the window is not held for the ten seconds the turn would have been awaited.
+TEST_F(LinkLoss, APageClosedWhileItsWorkerWaitsForATurnTheQueueDroppedDoesNotHoldTheWindow) {
+    drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
+    window->OpenPage(CScopeDisplay::kPageId);
+    auto* scope = dynamic_cast<CScopeDisplay*>(window->FindPage(CScopeDisplay::kPageId));
+    ASSERT_NE(scope, nullptr);
+    auto* channel = scope->Item<QComboBox>(CScopeDisplay::IDC_CHANNEL1);
+    channel->setCurrentIndex(1);
+    emit channel->activated(1);
+    scope->Item<QAbstractButton>(CScopeDisplay::IDC_START_STOP)->click();
+    ASSERT_TRUE(WaitFor([&] { return main->ScopeArmed(); }, 3000));
+
+    // A transaction holds the link, as the reconnect's probe does; the scope's next reading of the
+    // status word queues behind it. The window's thread is not let to run meanwhile (its status
+    // poll would queue too).
+    const int held = g_MultiConnect.EnqueueRequest(REQUEST_PRIORITY_POLL);
+    ASSERT_EQ(g_MultiConnect.WaitRequestTurn(held), 1);
+    for (int i = 0; i < 300 && g_MultiConnect.QueuedRequests() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(g_MultiConnect.QueuedRequests(), 2);
+    g_MultiConnect.ResetQueue();
+    g_MultiConnect.DequeueRequest(held);
+
+    const auto start = std::chrono::steady_clock::now();
+    scope->CloseForDriveGone();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(WaitFor([&] { return !scope->IsSampling() && !scope->isVisible(); }, 2000));
+}
+
 } // namespace
