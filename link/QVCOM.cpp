@@ -40,6 +40,12 @@ constexpr std::chrono::milliseconds kLongestWindow{3000};
 // for another request's.
 constexpr int kCoverWindows = 6;
 constexpr std::chrono::milliseconds kCoverSlack{100};
+// A request whose cover passed in silence is still placed with an answer that comes until the line
+// has been quiet this long: a drive that answers one request after another as late as the longest
+// window, once or with every answer, never has such an answer taken for a later request's. Nothing
+// waits for these answers; the first answer after such a silence that could be theirs is taken as
+// theirs, and its own request is asked again once the line is quiet (Hold).
+constexpr std::chrono::milliseconds kKeepUnanswered = kLongestWindow + kCoverSlack;
 // However long a drive's backlog, one attempt listens no longer than this.
 constexpr std::chrono::milliseconds kLongestListen{10000};
 // The command-buffer read takes what comes, up to this many bytes.
@@ -645,7 +651,7 @@ CQVCOM::Got CQVCOM::Hold(std::uint64_t exchange, const Exchange& how, Clock::tim
         const Got got = PlaceInput(exchange, how, attempt, answer);
         if (got == Got::Answer || got == Got::Refusal)
             return got;
-        const Clock::time_point until = std::min(ledger.QuietUntil(), latest);
+        const Clock::time_point until = std::min(ledger.QuietUntil(kKeepUnanswered), latest);
         MarkHeld(begun, until);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0 || !link.connected ||
@@ -695,7 +701,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
         // Once the port is being closed, no further attempt starts (CloseCom waits for this one).
         if (attempt > 0 && !link.connected)
             break;
-        ledger.Expire(Clock::now());
+        ledger.Expire(Clock::now(), kKeepUnanswered);
         if (Settle(exchange, how, answer) == Got::Answer)
             return finish(true);
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),

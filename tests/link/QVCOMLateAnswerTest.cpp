@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using sim::Fault;
@@ -154,6 +155,30 @@ TEST_F(QVCOMLateAnswerIntegration, ADriveLateByAnyMultipleOfTheWindowNeverGivesA
         EXPECT_EQ(prompt.ok, 10) << Lines(prompt.wrong);
         EXPECT_EQ(drive.RequestCount() - before, 10u);
         EXPECT_TRUE(reports.Take().empty());
+    }
+}
+
+// A drive late by more than the cover of its unanswered requests (six windows and a little): once
+// by 14 windows, its answers then coming in a burst, or with every answer by 8 windows, the gaps
+// between its answers as long as that cover. Its answers are placed with the requests that went
+// unanswered long before, not taken for those of later requests.
+TEST_F(QVCOMLateAnswerIntegration, AnswersLaterThanTheCoverAreNeverTakenForLaterRequests) {
+    struct Case {
+        int windows;
+        int times; // answers late
+        int steps;
+    } cases[] = {{14, 1, 12}, {20, 1, 12}, {8, 100000, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windows << " windows late, " << c.times << " answers");
+        drive.InjectFault(Fault::SlowAnswer, c.times, c.windows * kWindowMs);
+        const Tally t = RunMix(link, kStation, c.steps, true);
+        EXPECT_TRUE(t.wrong.empty()) << Lines(t.wrong);
+        EXPECT_LE(t.failedLater, 2) << t.ok << " answered, " << t.failed << " failed";
+        // Then the drive answers in time, once the last late answer is out.
+        drive.ClearFaults();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * c.windows * kWindowMs));
+        const Tally prompt = RunMix(link, kStation, 4, true, 1);
+        EXPECT_TRUE(prompt.wrong.empty()) << Lines(prompt.wrong);
     }
 }
 
