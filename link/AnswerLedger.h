@@ -19,6 +19,7 @@
 // No I/O and no clock here: the link passes the bytes and the times.
 #include "link/ModbusFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -80,6 +81,10 @@ public:
     // falls within the window or when the drive proved silent.
     Clock::duration Lateness() const { return m_lateness; }
     void NoteSilence() { m_lateness = {}; }
+    // Several late answers came one after another: the drive works off a backlog, and the time it
+    // took for each of them is its lateness (a single late answer may be one placed with a request
+    // that went unanswered, and teaches nothing).
+    void LearnFromBacklog() { m_lateness = std::max(m_lateness, m_lateGap); }
     Clock::time_point LastHeard() const { return m_lastHeard; }
 
     // Nothing awaited, nothing heard, nothing learnt (a port opened afresh).

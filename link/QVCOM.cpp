@@ -647,18 +647,30 @@ CQVCOM::Got CQVCOM::Hold(std::uint64_t exchange, const Exchange& how, Clock::tim
     qvcom::LinkShared& link = *m_shared;
     qvcom::AnswerLedger& ledger = link.ledger;
     const Clock::time_point latest = Clock::now() + kLongestListen;
+    bool quiet = false;
     for (;;) {
         const Got got = PlaceInput(exchange, how, attempt, answer);
         if (got == Got::Answer || got == Got::Refusal)
             return got;
-        const Clock::time_point until = std::min(ledger.QuietUntil(kKeepUnanswered), latest);
+        const Clock::time_point quietUntil = ledger.QuietUntil(kKeepUnanswered);
+        const Clock::time_point until = std::min(quietUntil, latest);
         MarkHeld(begun, until);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0 || !link.connected ||
-            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input) {
+            quiet = until == quietUntil && link.connected;
             break;
+        }
         TakeInput();
     }
+    // A backlog of late answers: the next attempts wait as long as the drive takes, so that their
+    // retries stop adding to it.
+    if (attempt.late >= 2)
+        ledger.LearnFromBacklog();
+    // The drive is still answering earlier requests after the longest listen: its answers stay
+    // awaited, and the ones still to come are placed with their requests.
+    if (!quiet)
+        return Got::Nothing;
     // Nothing came for as long as any answer is awaited: none will come.
     ledger.DropPending();
     ledger.Forget();
