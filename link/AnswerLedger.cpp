@@ -43,6 +43,7 @@ AnswerLedger::Placed AnswerLedger::Place(std::uint64_t exchange, Clock::time_poi
             // A late answer teaches nothing: it may be one whose request went unanswered, placed
             // with another request (see the link's Hold).
             placed.kind = Kind::Late;
+            m_lateGap = std::max(m_lateGap, now - std::max(owed.sent, m_lastFrame));
             m_lastFrame = now;
         } else {
             placed.kind = match == AnswerMatch::Answer ? Kind::Answer : Kind::Refusal;
@@ -107,20 +108,24 @@ Bytes AnswerLedger::TakePending(std::uint64_t exchange) {
     return std::exchange(m_inbox, {});
 }
 
-void AnswerLedger::Expire(Clock::time_point now) {
-    std::erase_if(m_owed,
-                  [&](const Owed& owed) { return now - std::max(owed.sent, m_lastHeard) >= owed.cover; });
+void AnswerLedger::Expire(Clock::time_point now, Clock::duration keep) {
+    std::erase_if(m_owed, [&](const Owed& owed) {
+        return now - std::max(owed.sent, m_lastHeard) >= std::max(owed.cover, keep);
+    });
 }
 
-Clock::time_point AnswerLedger::QuietUntil() const {
+Clock::time_point AnswerLedger::QuietUntil(Clock::duration longest) const {
     Clock::time_point until{};
     for (const Owed& owed : m_owed)
         until = std::max(until, std::max(owed.sent, m_lastHeard) + owed.cover);
+    if (!m_owed.empty() && m_lateGap > Clock::duration{})
+        until = std::max(until, m_lastHeard + std::min(m_lateGap + m_lateGap / 2, longest));
     return until;
 }
 
 void AnswerLedger::Forget() {
     m_owed.clear();
+    m_lateGap = {};
 }
 
 bool AnswerLedger::AwaitsOthers(std::uint64_t exchange) const {
@@ -131,7 +136,7 @@ void AnswerLedger::Reset() {
     m_owed.clear();
     m_inbox.clear();
     m_lastHeard = m_lastFrame = {};
-    m_lateness = {};
+    m_lateness = m_lateGap = {};
 }
 
 } // namespace qvcom

@@ -11,11 +11,15 @@
 // earlier request is a late answer and is dropped.
 //
 // A request is awaited until the line has been quiet for its cover (which the link makes several
-// receive windows long) since it went out or since the last bytes came, whichever is later.
+// receive windows long) since it went out or since the last bytes came, whichever is later. Only
+// the answers still coming are waited for so long; a request whose cover passed in silence is kept
+// a while longer (Expire's `keep`) without being waited for, so that an answer later than its cover
+// is still placed with it and not taken for a later request's.
 //
 // No I/O and no clock here: the link passes the bytes and the times.
 #include "link/ModbusFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -56,11 +60,15 @@ public:
     // any length: what came is the answer), which is then answered.
     Bytes TakePending(std::uint64_t exchange);
 
-    // Forgets the requests whose cover has passed in silence.
-    void Expire(Clock::time_point now);
-    // When the line, quiet from now on, will have been quiet for the cover of every request awaited.
-    Clock::time_point QuietUntil() const;
-    // No answer is awaited any more (every request had its cover of silence).
+    // Forgets the requests after the line has been quiet for their cover, or for `keep` when that
+    // is longer, since they went out or since the last bytes came.
+    void Expire(Clock::time_point now, Clock::duration keep = {});
+    // When the line, quiet from now on, will have been quiet for the cover of every request awaited,
+    // and for half as long again as the drive took for the late answers placed since the last
+    // Forget (at most `longest`): a drive with a backlog sends its next answer within that time.
+    Clock::time_point QuietUntil(Clock::duration longest = Clock::duration::max()) const;
+    // No answer is awaited any more (every request had its cover of silence, and the line was quiet
+    // for longer than the drive took for its late answers).
     void Forget();
     // Whether an answer of a request of another exchange than `exchange` is awaited.
     bool AwaitsOthers(std::uint64_t exchange) const;
@@ -73,6 +81,10 @@ public:
     // falls within the window or when the drive proved silent.
     Clock::duration Lateness() const { return m_lateness; }
     void NoteSilence() { m_lateness = {}; }
+    // Several late answers came one after another: the drive works off a backlog, and the time it
+    // took for each of them is its lateness (a single late answer may be one placed with a request
+    // that went unanswered, and teaches nothing).
+    void LearnFromBacklog() { m_lateness = std::max(m_lateness, m_lateGap); }
     Clock::time_point LastHeard() const { return m_lastHeard; }
 
     // Nothing awaited, nothing heard, nothing learnt (a port opened afresh).
@@ -98,6 +110,10 @@ private:
     Clock::time_point m_lastHeard{};
     Clock::time_point m_lastFrame{};
     Clock::duration m_lateness{};
+    // The longest time the drive took for a late answer (from its request, or from the frame before
+    // when that came later) since the last Forget. It widens no window (a late answer may be one
+    // placed with a request that went unanswered); it only keeps the line listened to for as long.
+    Clock::duration m_lateGap{};
 };
 
 } // namespace qvcom

@@ -40,6 +40,12 @@ constexpr std::chrono::milliseconds kLongestWindow{3000};
 // for another request's.
 constexpr int kCoverWindows = 6;
 constexpr std::chrono::milliseconds kCoverSlack{100};
+// A request whose cover passed in silence is still placed with an answer that comes until the line
+// has been quiet this long: a drive that answers one request after another as late as the longest
+// window, once or with every answer, never has such an answer taken for a later request's. Nothing
+// waits for these answers; the first answer after such a silence that could be theirs is taken as
+// theirs, and its own request is asked again once the line is quiet (Hold).
+constexpr std::chrono::milliseconds kKeepUnanswered = kLongestWindow + kCoverSlack;
 // However long a drive's backlog, one attempt listens no longer than this.
 constexpr std::chrono::milliseconds kLongestListen{10000};
 // The command-buffer read takes what comes, up to this many bytes.
@@ -641,18 +647,30 @@ CQVCOM::Got CQVCOM::Hold(std::uint64_t exchange, const Exchange& how, Clock::tim
     qvcom::LinkShared& link = *m_shared;
     qvcom::AnswerLedger& ledger = link.ledger;
     const Clock::time_point latest = Clock::now() + kLongestListen;
+    bool quiet = false;
     for (;;) {
         const Got got = PlaceInput(exchange, how, attempt, answer);
         if (got == Got::Answer || got == Got::Refusal)
             return got;
-        const Clock::time_point until = std::min(ledger.QuietUntil(), latest);
+        const Clock::time_point quietUntil = ledger.QuietUntil(kKeepUnanswered);
+        const Clock::time_point until = std::min(quietUntil, latest);
         MarkHeld(begun, until);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
         if (left.count() <= 0 || !link.connected ||
-            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input)
+            link.port.WaitForInput(static_cast<int>(left.count())) != qvcom::SerialPort::Wait::Input) {
+            quiet = until == quietUntil && link.connected;
             break;
+        }
         TakeInput();
     }
+    // A backlog of late answers: the next attempts wait as long as the drive takes, so that their
+    // retries stop adding to it.
+    if (attempt.late >= 2)
+        ledger.LearnFromBacklog();
+    // The drive is still answering earlier requests after the longest listen: its answers stay
+    // awaited, and the ones still to come are placed with their requests.
+    if (!quiet)
+        return Got::Nothing;
     // Nothing came for as long as any answer is awaited: none will come.
     ledger.DropPending();
     ledger.Forget();
@@ -695,7 +713,7 @@ bool CQVCOM::Transact(const CByteArray& request, const Exchange& how, CByteArray
         // Once the port is being closed, no further attempt starts (CloseCom waits for this one).
         if (attempt > 0 && !link.connected)
             break;
-        ledger.Expire(Clock::now());
+        ledger.Expire(Clock::now(), kKeepUnanswered);
         if (Settle(exchange, how, answer) == Got::Answer)
             return finish(true);
         WriteComm(&link.port, const_cast<unsigned char*>(request.data()),

@@ -318,6 +318,9 @@ ParameterFileReadResult ReadParameterFile(const std::string& path, CParameterTab
     if (result.status != TextFileRead::Read)
         return result;
     ParameterFileContent content = ParseParameterFile(bytes);
+    // A file with nothing but its header holds no values: not even its header is taken.
+    if (content.entries.empty() && content.rejectedLine < 0)
+        content.recognised = false;
     result.outsideLimits = StopAtValueOutsideLimits(content, table);
     ApplyParameterFile(content, table);
     result.rejectedLine = content.rejectedLine;

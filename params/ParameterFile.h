@@ -219,10 +219,10 @@ bool ReportTextFileRead(HWND owner, const std::string& path, TextFileRead status
 // The warning boxes (caption 39124) owned by `owner` of a drive file read from `path`, each naming
 // the file: a bad line gives its number (TEXT_FILE_BAD_LINE, or TEXT_FILE_VALUE_OUTSIDE_LIMITS with
 // the value and its limits) and whether the lines before it were read; a file without anything to
-// read (empty, no line, not of its kind) gives TEXT_FILE_NO_VALUES; a file that cannot be opened or
-// read, or is no regular file, gives TEXT_FILE_NOT_READ; a file beyond TEXT_FILE_MAX_BYTES gives
-// TEXT_FILE_TOO_LARGE. True when the file was applied, also up to a bad line; false when nothing
-// changed (a file of another kind).
+// read (empty, no line, not of its kind, nothing but the header) gives TEXT_FILE_NO_VALUES; a file that
+// cannot be opened or read, or is no regular file, gives TEXT_FILE_NOT_READ; a file beyond
+// TEXT_FILE_MAX_BYTES gives TEXT_FILE_TOO_LARGE. True when the file was applied, also up to a bad line; false
+// when nothing changed (a file of another kind).
 bool ReportDriveFileRead(HWND owner, const std::string& path, const ParameterFileReadResult& result);
 // Reads the file with the warning boxes of ReportDriveFileRead. True when the file was applied (the
 // parameter list is then refilled), also up to a bad line; false when nothing changed.

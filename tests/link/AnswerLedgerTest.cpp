@@ -162,6 +162,30 @@ TEST(AnswerLedger, ARequestIsAwaitedUntilTheLineWasQuietForItsCover) {
     EXPECT_EQ(ledger.Awaited(), 0u);
 }
 
+// A request whose cover passed in silence is still placed with an answer while the line has been
+// quiet for less than the time kept, but nothing waits for it; a late answer keeps the line
+// listened to for half as long again as the drive took for it, up to the longest given.
+TEST(AnswerLedger, AnUnansweredRequestIsKeptBeyondItsCoverWithoutBeingWaitedFor) {
+    Ledger ledger;
+    ledger.Sent(kRead16, 1, t0, kCover);
+    ledger.Expire(t0 + kCover + 500ms, 3s);
+    EXPECT_EQ(ledger.Awaited(), 1u);
+    EXPECT_EQ(ledger.QuietUntil(), t0 + kCover);
+    // Its answer, 1.2 s late, is its own and not the answer of the request sent meanwhile.
+    ledger.Sent(kRead16, 2, t0 + 1190ms, kCover);
+    EXPECT_EQ(ledger.HearAndPlace(Read16Answer(1), 2, 1200ms), std::vector{Kind::Late});
+    EXPECT_EQ(ledger.Awaited(), 1u);
+    EXPECT_EQ(ledger.Lateness(), Clock::duration{});
+    EXPECT_EQ(ledger.QuietUntil(), t0 + 1200ms + 1800ms);
+    EXPECT_EQ(ledger.QuietUntil(1s), t0 + 1200ms + 1s);
+    EXPECT_EQ(ledger.QuietUntil(500ms), t0 + 1200ms + kCover);
+    ledger.Forget();
+    EXPECT_EQ(ledger.Awaited(), 0u);
+    ledger.Sent(kRead16, 3, t0 + 4s, kCover);
+    ledger.Expire(t0 + 4s + kCover);
+    EXPECT_EQ(ledger.Awaited(), 0u);
+}
+
 // The lateness learnt is the time the drive took past the window for an exchange's own answers,
 // from the request or from the answer before; late answers of earlier exchanges teach nothing (they
 // may be answers placed with a request that went unanswered). Answers in time lower it, silence

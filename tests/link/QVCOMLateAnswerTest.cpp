@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using sim::Fault;
@@ -154,6 +155,35 @@ TEST_F(QVCOMLateAnswerIntegration, ADriveLateByAnyMultipleOfTheWindowNeverGivesA
         EXPECT_EQ(prompt.ok, 10) << Lines(prompt.wrong);
         EXPECT_EQ(drive.RequestCount() - before, 10u);
         EXPECT_TRUE(reports.Take().empty());
+    }
+}
+
+// A drive late by more than the cover of its unanswered requests (six windows and a little): once
+// by 14 windows, its answers then coming in a burst, or with every answer by 8 windows, the gaps
+// between its answers as long as that cover. Its answers are placed with the requests that went
+// unanswered long before, not taken for those of later requests. One late by 25 windows with every
+// second answer has a backlog of many seconds by the time its first answer comes: once that is
+// worked off, the link waits as long as the drive takes, and the work gets done.
+TEST_F(QVCOMLateAnswerIntegration, AnswersLaterThanTheCoverAreNeverTakenForLaterRequests) {
+    struct Case {
+        int windows;
+        int times; // answers late
+        int every;
+        int steps;
+        int warmUp; // steps that may fail while the backlog is worked off
+    } cases[] = {{14, 1, 1, 12, 4}, {20, 1, 1, 12, 4}, {8, 100000, 1, 16, 4}, {25, 100000, 2, 16, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.windows << " windows late, " << c.times << " answers, every " << c.every);
+        drive.InjectFault(Fault::SlowAnswer, c.times, c.windows * kWindowMs, c.every);
+        const Tally t = RunMix(link, kStation, c.steps, true, c.warmUp);
+        EXPECT_TRUE(t.wrong.empty()) << Lines(t.wrong);
+        EXPECT_LE(t.failedLater, 2) << t.ok << " answered, " << t.failed << " failed";
+        // Then the drive answers in time, once the last late answer is out.
+        drive.ClearFaults();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * c.windows * kWindowMs));
+        const Tally prompt = RunMix(link, kStation, 4, true, 1);
+        EXPECT_TRUE(prompt.wrong.empty()) << Lines(prompt.wrong);
     }
 }
 

@@ -151,10 +151,13 @@ TEST_F(QVCOMTransactionIntegration, BadAnswersFailWithTheirErrorOnEveryAttempt) 
         EXPECT_EQ(link.ReadBigData(kStation, 0, 10, out), -1);
         EXPECT_EQ(reports.Take(), Codes(3, c.code));
 
-        // The link is not left in a bad state: the next transaction starts afresh.
+        // The link is not left in a bad state: the next transaction gets its answer (after a
+        // silence, its first answer may be taken as a late one of a request left unanswered, and
+        // its request is asked again once the line is quiet).
         link.SetReceiveTimeOut(kAnswerWindowMs);
         EXPECT_EQ(link.ReadAddressValue(kStation, 10), 0x0A0A);
         EXPECT_EQ(link.GetLastErrors(), 0);
+        reports.Take();
     }
 }
 

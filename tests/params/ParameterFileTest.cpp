@@ -570,6 +570,8 @@ TEST_F(MalformedParameterFiles, AWrongClassChangesNotEvenTheDrivesIdentity) {
     EXPECT_EQ(table.GetValue(3), 100003);
 }
 
+// A file that holds nothing to read besides its three header lines (or with a last line that has
+// no line end) is told as a file without values: not even its header renames the drive.
 TEST_F(MalformedParameterFiles, FilesWithoutAnyLineAreNoParameterFilesAndChangeNothing) {
     struct Case {
         const char* name;
@@ -588,6 +590,8 @@ TEST_F(MalformedParameterFiles, FilesWithoutAnyLineAreNoParameterFilesAndChangeN
         {"plain text without CR LF", "This is a letter, not a parameter file.\nRegards"},
         {"0 bytes only", std::string(64, '\0')},
         {"random bytes", noise},
+        {"header lines only", Header(77, "QV-750")},
+        {"header and a line without its line end", Header(77, "QV-750") + "3=6:41"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
