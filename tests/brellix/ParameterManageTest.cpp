@@ -763,6 +763,44 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_TRUE(Page().IsRowUnread(RowOf(14)));
 }
 
+// A parameter whose range reaches beyond 32767 holds an unsigned number, whatever its register: a
+// value with bit 15 typed, read back, read again, saved or opened is the number typed, never a
+// negative one outside the range that a download then leaves out.
+TEST_F(BrellixParameters, AValueWithBit15OfAnUnsignedRangeStaysTheNumberTyped) {
+    Connect(0x120); // no I/O function parameters: register 101 is a plain row
+    Read();
+    const int row = RowOf(101);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(List().CellText(row, 4), "0~65535");
+    Edit(row, "40000");
+    EXPECT_EQ(drive->Registers().Get(101), 40000);
+    EXPECT_EQ(Value(101), "40000");
+    Read();
+    EXPECT_EQ(Value(101), "40000");
+    // A signed range keeps the sign.
+    ASSERT_EQ(List().CellText(RowOf(259), 4), "-1000~5000");
+    drive->Registers().Set(259, 0xFFFF);
+    Read();
+    EXPECT_EQ(Value(259), "-1");
+    drive->Registers().Set(259, 5);
+    drive->Registers().Set(101, 7);
+    Download();
+    EXPECT_TRUE(folder.boxes.empty()) << (folder.boxes.empty() ? "" : folder.boxes[0].text);
+    EXPECT_EQ(drive->Registers().Get(101), 40000);
+    EXPECT_EQ(drive->Registers().Get(259), 0xFFFF);
+    // Saved and opened again, the row keeps its value and downloads.
+    nextPath = folder.dir / "unsigned.qvr";
+    Page().OnSaveAs();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    folder.boxes.clear();
+    Page().OnOpen();
+    Pump();
+    EXPECT_TRUE(folder.boxes.empty()) << (folder.boxes.empty() ? "" : folder.boxes[0].text);
+    EXPECT_EQ(Value(101), "40000");
+    EXPECT_FALSE(Page().IsRowUnread(RowOf(101)));
+}
+
 // A list belongs to the drive it was read from: after a connection to a drive of another code,
 // Download and an edit refuse, naming both drives, and nothing reaches the second drive until its
 // own list is read. A file of another drive, opened while no drive was connected, is written into
