@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -817,20 +818,26 @@ TEST_F(BrellixParameters, AListOfAnotherDriveIsNeverWrittenIntoTheConnectedOne) 
     ASSERT_EQ(g_ZelDriverCode, 0x101);
     drive->Registers().Set(18, 3000);
     const std::string refused = Format(GetLangText(40613), "ZEL3-0120S (0x120)", "ZEL3-0101 (0x101)");
-    const std::size_t requests = drive->RequestCount();
+    // What the drive is asked to write (the link watchdog's reads may come at any time).
+    std::atomic<int> writes{0};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r[1] == 0x06 || r[1] == 0x10)
+            ++writes;
+    });
     Download();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
     folder.boxes.clear();
     Edit(RowOf(256), "7");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
-    EXPECT_EQ(drive->RequestCount(), requests);
+    EXPECT_EQ(writes, 0);
     EXPECT_EQ(drive->Registers().Get(18), 3000);
     // Its own list downloads.
     Read();
     ASSERT_EQ(List().rowCount(), 40);
     Download();
     EXPECT_TRUE(folder.boxes.empty());
-    EXPECT_GT(drive->RequestCount(), requests + 40);
+    EXPECT_GE(writes, 38);
+    drive->SetRequestObserver(nullptr);
 
     // Offline, a file of drive 0x102 opens without a question; connected to 0x101, its Download asks.
     Connect(0x101); // disconnect
