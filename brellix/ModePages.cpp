@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 namespace brellix {
 
@@ -385,8 +386,9 @@ void CTWaveMode::ReadSettings() {
                                pause = ReadTaken(ZEL_REG_TRAP_INTERVAL),
                                repeat = ReadTaken(ZEL_REG_TRAP_REPEAT),
                                travel = ReadTaken(ZEL_REG_TRAP_TRAVEL), accel = ReadTaken(ZEL_REG_TRAP_ACCEL);
-    const short direction = read(ZEL_REG_TRAP_DIRECTION), mode = read(ZEL_REG_TRAP_MODE),
-                period = read(ZEL_REG_SAMPLE_PERIOD);
+    const std::optional<short> direction = ReadTaken(ZEL_REG_TRAP_DIRECTION),
+                               mode = ReadTaken(ZEL_REG_TRAP_MODE);
+    const short period = read(ZEL_REG_SAMPLE_PERIOD);
     m_nTrackingTime = TrackingTimeOf(period);
     ShowRead(1037, speed);
     ShowRead(1040, pause);
@@ -394,14 +396,40 @@ void CTWaveMode::ReadSettings() {
     ShowRead(1039, travel);
     ShowRead(1038, accel, 100.0, 2); // every place the register holds: a start writes it back as it was
     SelectTrackingTime(Item<QComboBox>(1042), m_nTrackingTime);
-    CheckRadioButton(1043, 1044, direction == 0 ? 1043 : 1044);
-    CheckRadioButton(1045, 1046, mode == 0 ? 1045 : 1046);
+    // A direction or run mode that could not be read is no choice: a start would write reverse or
+    // reciprocating for a drive that never said so.
+    ShowChoice(1043, 1044, direction);
+    ShowChoice(1045, 1046, mode);
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     if (buffer)
         ReadSamplingPeriod();
     ShowPeriodControls(buffer, !buffer);
     KillTimer(TIMER_LIVE_POSITION);
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
+}
+
+void CTWaveMode::ShowChoice(int first, int second, const std::optional<short>& value) {
+    if (value) {
+        CheckRadioButton(first, second, *value == 0 ? first : second);
+        return;
+    }
+    auto* a = Item<QAbstractButton>(first);
+    auto* b = Item<QAbstractButton>(second);
+    QButtonGroup* group = a->group();
+    if (group)
+        group->setExclusive(false); // an exclusive group keeps one button checked
+    a->setChecked(false);
+    b->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+}
+
+std::string CTWaveMode::UnchosenSetting() const {
+    for (const auto& [first, second, name] : {std::tuple{1043, 1044, 40155}, std::tuple{1045, 1046, 40158}})
+        if (IsDlgButtonChecked(first) != platform::gui::BST_CHECKED &&
+            IsDlgButtonChecked(second) != platform::gui::BST_CHECKED)
+            return GetLangText(name);
+    return {};
 }
 
 std::vector<NamedField> CTWaveMode::StartFields() const {

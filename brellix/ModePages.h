@@ -46,6 +46,9 @@ public:
     // run command that went out may have started it (StartResult::runSent) however its answer
     // came back. Call it only once every field of StartFields is taken.
     virtual StartResult StartSampling() = 0;
+    // The name of a setting of the next start that shows no choice (its drive value could not be
+    // read, and the user has chosen none): the start is refused naming it. Empty when all are set.
+    virtual std::string UnchosenSetting() const { return {}; }
     // The points per channel a frame of this page shows on its time axis below protocol 300.
     int TrackingTime() const { return m_nTrackingTime; }
 
@@ -132,12 +135,17 @@ public:
     CTWaveMode() : CModePage(kDialogId, 257, 85) {}
     void ReadSettings() override;
     std::vector<NamedField> StartFields() const override;
+    std::string UnchosenSetting() const override;
     StartResult WriteSettings();
     StartResult StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
+
+private:
+    // Shows the drive's choice of a pair of radios (`first` for 0), or none when it was not read.
+    void ShowChoice(int first, int second, const std::optional<short>& value);
 };
 
 class CTorqueMode : public CModePage {

@@ -34,6 +34,7 @@ constexpr int TEXT_TEST_STOPPED = 40585;        // the test was stopped
 constexpr int TEXT_STOP_NOT_TAKEN = 40586;      // the drive did not take the stop
 constexpr int TEXT_READ_FAILED = 39160;         // the samples could not be read
 constexpr int TEXT_STOP_NOT_SENT = 40619;       // %s: the stop did not reach that drive
+constexpr int TEXT_CHOOSE_SETTING = 40801;      // %s: a setting that shows no choice
 
 // The names of settings, one a line.
 std::string NameLines(const std::vector<std::string>& names) {
@@ -340,6 +341,13 @@ bool CRunTest::RefuseStart() {
         MessageBoxExW(GetSafeHwnd(), FieldRefusal(f.name, f.rule, value.outcome),
                       GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION, GetLangId());
         return true;
+    }
+    if (const CModePage* page = ModePage(m_nMode)) {
+        if (const std::string setting = page->UnchosenSetting(); !setting.empty()) {
+            MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_CHOOSE_SETTING), setting),
+                          GetLangText(39128), MB_ICONEXCLAMATION, GetLangId());
+            return true;
+        }
     }
     return false;
 }

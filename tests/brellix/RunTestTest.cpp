@@ -533,6 +533,49 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
+// A direction or run mode the drive did not answer shows no choice, and a start is refused naming
+// it until the user chooses: reverse or reciprocating is never written for a drive that did not
+// say so.
+TEST_F(TestPageIntegration, AnUnreadDirectionOrRunModeIsNoChoiceUntilTheUserMakesOne) {
+    Open(300);
+    CTWaveMode& trapezoid = Page().m_TWaveMode;
+    using platform::gui::BST_CHECKED;
+    using platform::gui::BST_UNCHECKED;
+    struct Case {
+        std::uint16_t reg;
+        int first, second, name;
+    } cases[] = {{ZEL_REG_TRAP_DIRECTION, 1043, 1044, 40155}, {ZEL_REG_TRAP_MODE, 1045, 1046, 40158}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reg);
+        drive->Registers().Set(c.reg, 0);
+        zel->FailRegister(c.reg, sim::ZelDrive::Access::Read, sim::RegisterHooks::Refusal::Exception);
+        Page().SelectMode(RUN_MODE_TRAPEZOID);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_UNCHECKED);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(c.name) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        EXPECT_EQ(Page().m_bRunning, 0);
+        zel->MendAllRegisters();
+        // The user's choice is written.
+        trapezoid.CheckRadioButton(c.first, c.second, c.second);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(WritesTo(c.reg), std::vector<int>{1});
+        StartStop();
+        // Read again, the drive's value shows.
+        drive->Registers().Set(c.reg, 0);
+        Page().SelectMode(RUN_MODE_TRAPEZOID);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_CHECKED);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
+    }
+}
+
 TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
     // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
     Open(300);
