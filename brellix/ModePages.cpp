@@ -169,10 +169,14 @@ void CModePage::ReadSamplingPeriod() {
     m_nBasePeriod = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_BASE_PERIOD);
     if (m_nBasePeriod <= 0)
         m_nBasePeriod = 100;
-    m_nInterval = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD);
-    if (m_nInterval < 1)
-        m_nInterval = 1;
     SetDlgItemText(1056, IntervalLabel(m_nBasePeriod));
+    // An interval that could not be read shows none, so that a start cannot write 1 in its place.
+    const std::optional<short> interval = ReadTaken(ZEL_REG_SAMPLE_PERIOD);
+    if (!interval) {
+        SetDlgItemText(1054, "");
+        return;
+    }
+    m_nInterval = std::max<std::int16_t>(*interval, 1);
     SetDlgItemText(1054, std::to_string(m_nInterval));
 }
 

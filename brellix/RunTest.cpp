@@ -287,7 +287,9 @@ void CRunTest::LoadTriggerSettings() {
             text.empty() ? -1 : source->findText(QString::fromStdString(text), Qt::MatchExactly);
         if (entry >= 0)
             source->setCurrentIndex(entry);
-        mode->setCurrentIndex(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_MODE) == 0 ? 0 : 1);
+        // A mode that could not be read is no choice: a start would write the other edge.
+        const std::optional<short> edge = ReadTaken(ZEL_REG_TRIGGER_MODE);
+        mode->setCurrentIndex(!edge ? -1 : *edge == 0 ? 0 : 1);
         // A level that could not be read shows none, so that a start cannot write it back.
         const std::optional<short> level = ReadTaken(ZEL_REG_TRIGGER_LEVEL);
         SetDlgItemText(1058, level ? std::to_string(*level) : std::string());
@@ -342,12 +344,17 @@ bool CRunTest::RefuseStart() {
                       GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION, GetLangId());
         return true;
     }
-    if (const CModePage* page = ModePage(m_nMode)) {
-        if (const std::string setting = page->UnchosenSetting(); !setting.empty()) {
-            MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_CHOOSE_SETTING), setting),
-                          GetLangText(39128), MB_ICONEXCLAMATION, GetLangId());
-            return true;
-        }
+    // A choice the drive's value could not be read for, and the user has not made.
+    std::string unchosen;
+    if (ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0 &&
+        Item<QComboBox>(1029)->currentIndex() < 0)
+        unchosen = GetLangText(41117);
+    else if (const CModePage* page = ModePage(m_nMode))
+        unchosen = page->UnchosenSetting();
+    if (!unchosen.empty()) {
+        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_CHOOSE_SETTING), unchosen), GetLangText(39128),
+                      MB_ICONEXCLAMATION, GetLangId());
+        return true;
     }
     return false;
 }

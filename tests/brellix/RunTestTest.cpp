@@ -533,10 +533,10 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
-// A direction or run mode the drive did not answer shows no choice, and a start is refused naming
-// it until the user chooses: reverse or reciprocating is never written for a drive that did not
-// say so.
-TEST_F(TestPageIntegration, AnUnreadDirectionOrRunModeIsNoChoiceUntilTheUserMakesOne) {
+// A direction, run mode, sampling interval or trigger mode the drive did not answer shows no
+// choice, and a start is refused naming it until the user makes one: reverse, reciprocating,
+// interval 1 or the falling edge is never written for a drive that did not say so.
+TEST_F(TestPageIntegration, ASettingTheDriveDidNotAnswerIsNoChoiceUntilTheUserMakesOne) {
     Open(300);
     CTWaveMode& trapezoid = Page().m_TWaveMode;
     using platform::gui::BST_CHECKED;
@@ -574,6 +574,41 @@ TEST_F(TestPageIntegration, AnUnreadDirectionOrRunModeIsNoChoiceUntilTheUserMake
         EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_CHECKED);
         EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
     }
+
+    // The sampling interval and, with a trigger source, the trigger mode likewise: neither 1 nor
+    // the falling edge is written in their place.
+    drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 4);
+    drive->Registers().Set(ZEL_REG_TRIGGER_MODE, 0);
+    zel->FailRegister(ZEL_REG_SAMPLE_PERIOD, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    zel->FailRegister(ZEL_REG_TRIGGER_MODE, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    Page().LoadTriggerSettings();
+    CScopeMode& waveform = Page().m_ScopeMode;
+    EXPECT_EQ(waveform.GetDlgItemText(1054), "");
+    EXPECT_EQ(Page().Item<QComboBox>(1029)->currentIndex(), -1);
+    ChooseTrigger(0x0001, false);
+    for (int name : {41124, 41117}) {
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(name) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        waveform.SetDlgItemText(1054, "2"); // the user's interval
+    }
+    zel->MendAllRegisters();
+    Page().Item<QComboBox>(1029)->setCurrentIndex(1);
+    folder.boxes.clear();
+    ClearRequests();
+    StartStop();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(WritesTo(ZEL_REG_SAMPLE_PERIOD), std::vector<int>{2});
+    EXPECT_EQ(WritesTo(ZEL_REG_TRIGGER_MODE), std::vector<int>{1});
+    StartStop();
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1029)->currentIndex(), 1);
 }
 
 TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
