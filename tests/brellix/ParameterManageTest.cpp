@@ -764,6 +764,44 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_TRUE(Page().IsRowUnread(RowOf(14)));
 }
 
+// An I/O function the drive did not answer opens with no value: OK alone writes nothing (no 0 in
+// place of what the drive holds) until the user gives the whole value.
+TEST_F(BrellixParameters, AnUnreadIoFunctionOpensWithNoValueAndOkAloneWritesNothing) {
+    Connect(0x101);
+    zel->FailRegister(105, sim::ZelDrive::Access::Read, sim::RegisterHooks::Refusal::Exception);
+    Read();
+    zel->MendAllRegisters();
+    const int row = RowOf(105);
+    ASSERT_TRUE(Page().IsRowUnread(row));
+    Click(row, 3);
+    Click(row, 3);
+    CIOSettings& io = List().m_IoSettings;
+    ASSERT_TRUE(io.isVisible());
+    EXPECT_EQ(io.GetDlgItemText(1068), "");
+    EXPECT_EQ(io.Item<QComboBox>(1069)->currentIndex(), -1);
+    EXPECT_EQ(io.IsDlgButtonChecked(1071), platform::gui::BST_UNCHECKED);
+    EXPECT_EQ(io.IsDlgButtonChecked(1072), platform::gui::BST_UNCHECKED);
+    std::atomic<int> writes{0};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r[1] == 0x06 || r[1] == 0x10)
+            ++writes;
+    });
+    folder.boxes.clear();
+    QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_TRUE(io.isVisible());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(drive->Registers().Get(105), 0x314);
+    // The whole value typed goes to the drive.
+    io.SetDlgItemText(1068, "394");
+    QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(drive->Registers().Get(105), 0x394);
+    EXPECT_EQ(Value(105), std::to_string(0x394));
+    drive->SetRequestObserver(nullptr);
+}
+
 // A parameter whose range reaches beyond 32767 holds an unsigned number, whatever its register: a
 // value with bit 15 typed, read back, read again, saved or opened is the number typed, never a
 // negative one outside the range that a download then leaves out.
