@@ -96,6 +96,10 @@ protected:
     // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
     void ReadSamplingPeriod();
     void ShowPeriodControls(bool interval, bool trackingList);
+    // Below protocol 300: the tracking time the drive's period register gives, or no entry of
+    // list 1042 when it could not be read; UnchosenTrackingTime names the list while none is chosen.
+    void ShowTrackingTime(const std::optional<short>& period);
+    std::string UnchosenTrackingTime() const;
     // A number field's value (its text is taken, StartFields).
     std::int64_t FieldNumber(int id) const;
     // Shows a register read into an edit: its value ("%d", or divided by `divisor` with `places`
@@ -121,6 +125,7 @@ public:
     static constexpr int kDialogId = 151;
     CScopeMode() : CModePage(kDialogId, 301, 101) {}
     void ReadSettings() override;
+    std::string UnchosenSetting() const override { return UnchosenTrackingTime(); }
     StartResult WriteSettings();
     StartResult StartSampling() override;
 

@@ -611,6 +611,39 @@ TEST_F(TestPageIntegration, ASettingTheDriveDidNotAnswerIsNoChoiceUntilTheUserMa
     EXPECT_EQ(Page().Item<QComboBox>(1029)->currentIndex(), 1);
 }
 
+// Below protocol 300 a tracking time the drive did not answer is no entry of the list, and a
+// start is refused naming it until the user chooses one: 1000 ms is not written in its place.
+TEST_F(TestPageIntegration, AnUnreadTrackingTimeIsNoChoiceUntilTheUserMakesOne) {
+    Open(200);
+    for (std::uint16_t mode : {RUN_MODE_WAVEFORM, RUN_MODE_TRAPEZOID}) {
+        SCOPED_TRACE(mode);
+        drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 50);
+        zel->FailRegister(ZEL_REG_SAMPLE_PERIOD, sim::ZelDrive::Access::Read,
+                          sim::RegisterHooks::Refusal::Exception);
+        Page().SelectMode(mode);
+        auto* list = Page().ModePage(mode)->Item<QComboBox>(1042);
+        EXPECT_EQ(list->currentIndex(), -1);
+        ChooseTrigger(0, false);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(40800) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        zel->MendAllRegisters();
+        list->setCurrentIndex(list->findText("300"));
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(WritesTo(ZEL_REG_SAMPLE_PERIOD), std::vector<int>{30});
+        StartStop();
+        drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 50);
+        Page().SelectMode(mode); // read again: the drive's 500 ms
+        EXPECT_EQ(list->currentText().toStdString(), "500");
+    }
+}
+
 TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
     // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
     Open(300);
