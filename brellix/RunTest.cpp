@@ -281,12 +281,16 @@ void CRunTest::LoadTriggerSettings() {
     auto* mode = Item<QComboBox>(1029);
     if (offered) {
         CheckRadioButton(1064, 1065, 1064);
-        const std::string text = ChannelCodeToText(
-            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_SOURCE)));
+        // A source the connected drive did not answer is no choice: a start would write the one
+        // shown before.
+        const std::optional<short> code = ReadTaken(ZEL_REG_TRIGGER_SOURCE);
+        const std::string text = code ? ChannelCodeToText(static_cast<std::uint16_t>(*code)) : std::string();
         const int entry =
             text.empty() ? -1 : source->findText(QString::fromStdString(text), Qt::MatchExactly);
         if (entry >= 0)
             source->setCurrentIndex(entry);
+        else if (!code && !LinkClosed())
+            source->setCurrentIndex(-1);
         // A mode that could not be read is no choice: a start would write the other edge.
         const std::optional<short> edge = ReadTaken(ZEL_REG_TRIGGER_MODE);
         mode->setCurrentIndex(!edge ? -1 : *edge == 0 ? 0 : 1);
@@ -346,8 +350,10 @@ bool CRunTest::RefuseStart() {
     }
     // A choice the drive's value could not be read for, and the user has not made.
     std::string unchosen;
-    if (ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0 &&
-        Item<QComboBox>(1029)->currentIndex() < 0)
+    if (IsDlgButtonChecked(1064) == platform::gui::BST_CHECKED && Item<QComboBox>(1028)->currentIndex() < 0)
+        unchosen = GetLangText(41116);
+    else if (ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0 &&
+             Item<QComboBox>(1029)->currentIndex() < 0)
         unchosen = GetLangText(41117);
     else if (const CModePage* page = ModePage(m_nMode))
         unchosen = page->UnchosenSetting();

@@ -533,9 +533,10 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
-// A direction, run mode, sampling interval or trigger mode the drive did not answer shows no
-// choice, and a start is refused naming it until the user makes one: reverse, reciprocating,
-// interval 1 or the falling edge is never written for a drive that did not say so.
+// A direction, run mode, trigger source, sampling interval or trigger mode the drive did not
+// answer shows no choice, and a start is refused naming it until the user makes one: reverse,
+// reciprocating, the source shown before, interval 1 or the falling edge is never written for a
+// drive that did not say so.
 TEST_F(TestPageIntegration, ASettingTheDriveDidNotAnswerIsNoChoiceUntilTheUserMakesOne) {
     Open(300);
     CTWaveMode& trapezoid = Page().m_TWaveMode;
@@ -574,6 +575,25 @@ TEST_F(TestPageIntegration, ASettingTheDriveDidNotAnswerIsNoChoiceUntilTheUserMa
         EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_CHECKED);
         EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
     }
+
+    // The trigger source likewise: the one shown before is not written in its place.
+    drive->Registers().Set(ZEL_REG_TRIGGER_SOURCE, 0x0002);
+    zel->FailRegister(ZEL_REG_TRIGGER_SOURCE, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseTrigger(0x0001, false);
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1028)->currentIndex(), -1);
+    folder.boxes.clear();
+    ClearRequests();
+    StartStop();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(41116) + ": ", 0), 0u) << folder.boxes[0].text;
+    EXPECT_EQ(Writes(), 0);
+    zel->MendAllRegisters();
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1028)->currentText().toStdString(),
+              GetLangText(ChannelCodeTextId(0x0002)));
 
     // The sampling interval and, with a trigger source, the trigger mode likewise: neither 1 nor
     // the falling edge is written in their place.
