@@ -141,4 +141,9 @@ FieldSpec ParameterRowField(std::string_view range) {
     return DecimalField(lo, hi);
 }
 
+bool RangeIsUnsigned(std::string_view range) {
+    const FieldSpec field = ParameterRowField(range);
+    return field.min >= 0 && field.max > kInt16Field.max;
+}
+
 } // namespace brellix

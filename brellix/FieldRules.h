@@ -68,4 +68,8 @@ struct NamedField {
 // "0~0") within what one 16-bit register holds.
 FieldSpec ParameterRowField(std::string_view range);
 
+// Whether a row of that range holds an unsigned number: no value below 0 and some above 32767, so
+// that a register with bit 15 set is a number within the range, never a negative one.
+bool RangeIsUnsigned(std::string_view range);
+
 } // namespace brellix

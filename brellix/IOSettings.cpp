@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -114,12 +115,30 @@ void CIOSettings::FillFunctionList(const std::string& name) {
     ShowDlgItem(1070, input);
 }
 
-void CIOSettings::SetValue(std::int32_t value) {
+void CIOSettings::SetValue(std::optional<std::int32_t> value) {
+    if (!value) {
+        // Nothing the drive holds is shown: no function, no connection, and no text that OK
+        // would send.
+        m_nValue = 0;
+        m_bFunctionShown = false;
+        SetDlgItemText(1068, "");
+        Item<QComboBox>(1069)->setCurrentIndex(-1);
+        auto* a = Item<QAbstractButton>(1071);
+        auto* b = Item<QAbstractButton>(1072);
+        a->setAutoExclusive(false);
+        b->setAutoExclusive(false);
+        a->setChecked(false);
+        b->setChecked(false);
+        a->setAutoExclusive(true);
+        b->setAutoExclusive(true);
+        GetDlgItem(1068)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The register's 16 bits as the drive holds them, whichever way the list shows them: a value
     // with bit 15 set is no negative number, and no "FFFF" stands before it.
-    m_nValue = static_cast<std::uint16_t>(value);
+    m_nValue = static_cast<std::uint16_t>(*value);
     char text[16];
-    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(m_nValue));
     SetDlgItemText(1068, text);
     ValueToControls();
 }

@@ -6,6 +6,7 @@
 #include "platform/gui/Dialog.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brellix {
@@ -24,8 +25,10 @@ public:
     // The function list of the drive's inputs (name holds "SI") or outputs ("SO"); no list for
     // other names.
     void FillFunctionList(const std::string& name);
-    // The value of the row: the low 16 bits of `value`, the register as the drive holds it.
-    void SetValue(std::int32_t value);
+    // The value of the row: the low 16 bits of `value`, the register as the drive holds it. None
+    // for a row whose value was not read: the editor then shows no value, and OK takes only one
+    // the user gives.
+    void SetValue(std::optional<std::int32_t> value);
     // The controls from m_nValue.
     void ValueToControls();
     // The hexadecimal text was edited.

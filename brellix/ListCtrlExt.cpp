@@ -129,7 +129,9 @@ void CListCtrlExt::OpenIoSettings(int row) {
     m_IoSettings.move(100, 25);
     m_IoSettings.show();
     m_IoSettings.raise();
-    m_IoSettings.SetValue(CellNumber(CellText(row, kValueColumn)));
+    // A row without a value (not read, or not held by its file) opens with none.
+    const std::string value = CellText(row, kValueColumn);
+    m_IoSettings.SetValue(value.empty() ? std::nullopt : std::optional<std::int32_t>(CellNumber(value)));
 }
 
 void CListCtrlExt::OnBeginLabelEdit(int row) {

@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <tuple>
 
 namespace brellix {
 
@@ -168,10 +169,14 @@ void CModePage::ReadSamplingPeriod() {
     m_nBasePeriod = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_BASE_PERIOD);
     if (m_nBasePeriod <= 0)
         m_nBasePeriod = 100;
-    m_nInterval = g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD);
-    if (m_nInterval < 1)
-        m_nInterval = 1;
     SetDlgItemText(1056, IntervalLabel(m_nBasePeriod));
+    // An interval that could not be read shows none, so that a start cannot write 1 in its place.
+    const std::optional<short> interval = ReadTaken(ZEL_REG_SAMPLE_PERIOD);
+    if (!interval) {
+        SetDlgItemText(1054, "");
+        return;
+    }
+    m_nInterval = std::max<std::int16_t>(*interval, 1);
     SetDlgItemText(1054, std::to_string(m_nInterval));
 }
 
@@ -290,9 +295,26 @@ std::int16_t SelectedTrackingTime(const QComboBox* list) {
 
 } // namespace
 
+void CModePage::ShowTrackingTime(const std::optional<short>& period) {
+    m_nTrackingTime = TrackingTimeOf(period.value_or(-1));
+    auto* list = Item<QComboBox>(1042);
+    // A tracking time the connected drive did not answer is none of the list's, so that a start
+    // cannot write 1000 ms in its place. Before a connection the list keeps what it shows.
+    if (!period && !LinkClosed() && list && g_ProtocolVersion < kBufferProtocol)
+        list->setCurrentIndex(-1);
+    else if (period)
+        SelectTrackingTime(list, m_nTrackingTime);
+}
+
+std::string CModePage::UnchosenTrackingTime() const {
+    const auto* list = Item<QComboBox>(1042);
+    if (g_ProtocolVersion < kBufferProtocol && list && list->currentIndex() < 0)
+        return GetLangText(40800);
+    return {};
+}
+
 void CScopeMode::ReadSettings() {
-    m_nTrackingTime = TrackingTimeOf(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_SAMPLE_PERIOD));
-    SelectTrackingTime(Item<QComboBox>(1042), m_nTrackingTime);
+    ShowTrackingTime(ReadTaken(ZEL_REG_SAMPLE_PERIOD));
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     if (buffer)
         ReadSamplingPeriod();
@@ -380,28 +402,56 @@ BOOL CTWaveMode::OnInitDialog() {
 }
 
 void CTWaveMode::ReadSettings() {
-    auto read = [](std::uint16_t reg) { return g_Link.ReadAddressValue(g_StationAddress, reg); };
     const std::optional<short> speed = ReadTaken(ZEL_REG_TRAP_SPEED),
                                pause = ReadTaken(ZEL_REG_TRAP_INTERVAL),
                                repeat = ReadTaken(ZEL_REG_TRAP_REPEAT),
                                travel = ReadTaken(ZEL_REG_TRAP_TRAVEL), accel = ReadTaken(ZEL_REG_TRAP_ACCEL);
-    const short direction = read(ZEL_REG_TRAP_DIRECTION), mode = read(ZEL_REG_TRAP_MODE),
-                period = read(ZEL_REG_SAMPLE_PERIOD);
-    m_nTrackingTime = TrackingTimeOf(period);
+    const std::optional<short> direction = ReadTaken(ZEL_REG_TRAP_DIRECTION),
+                               mode = ReadTaken(ZEL_REG_TRAP_MODE), period = ReadTaken(ZEL_REG_SAMPLE_PERIOD);
     ShowRead(1037, speed);
     ShowRead(1040, pause);
     ShowRead(1041, repeat);
     ShowRead(1039, travel);
     ShowRead(1038, accel, 100.0, 2); // every place the register holds: a start writes it back as it was
-    SelectTrackingTime(Item<QComboBox>(1042), m_nTrackingTime);
-    CheckRadioButton(1043, 1044, direction == 0 ? 1043 : 1044);
-    CheckRadioButton(1045, 1046, mode == 0 ? 1045 : 1046);
+    ShowTrackingTime(period);
+    // A direction or run mode that could not be read is no choice: a start would write reverse or
+    // reciprocating for a drive that never said so.
+    ShowChoice(1043, 1044, direction);
+    ShowChoice(1045, 1046, mode);
     const bool buffer = g_ProtocolVersion >= kBufferProtocol;
     if (buffer)
         ReadSamplingPeriod();
     ShowPeriodControls(buffer, !buffer);
     KillTimer(TIMER_LIVE_POSITION);
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
+}
+
+void CTWaveMode::ShowChoice(int first, int second, const std::optional<short>& value) {
+    if (value) {
+        CheckRadioButton(first, second, *value == 0 ? first : second);
+        return;
+    }
+    if (LinkClosed())
+        return; // before a connection (or while it is down) the page keeps what it shows
+    auto* a = Item<QAbstractButton>(first);
+    auto* b = Item<QAbstractButton>(second);
+    QButtonGroup* group = a->group();
+    if (group)
+        group->setExclusive(false); // an exclusive group keeps one button checked
+    a->setChecked(false);
+    b->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+}
+
+std::string CTWaveMode::UnchosenSetting() const {
+    if (std::string tracking = UnchosenTrackingTime(); !tracking.empty())
+        return tracking;
+    for (const auto& [first, second, name] : {std::tuple{1043, 1044, 40155}, std::tuple{1045, 1046, 40158}})
+        if (IsDlgButtonChecked(first) != platform::gui::BST_CHECKED &&
+            IsDlgButtonChecked(second) != platform::gui::BST_CHECKED)
+            return GetLangText(name);
+    return {};
 }
 
 std::vector<NamedField> CTWaveMode::StartFields() const {

@@ -46,6 +46,9 @@ public:
     // run command that went out may have started it (StartResult::runSent) however its answer
     // came back. Call it only once every field of StartFields is taken.
     virtual StartResult StartSampling() = 0;
+    // The name of a setting of the next start that shows no choice (its drive value could not be
+    // read, and the user has chosen none): the start is refused naming it. Empty when all are set.
+    virtual std::string UnchosenSetting() const { return {}; }
     // The points per channel a frame of this page shows on its time axis below protocol 300.
     int TrackingTime() const { return m_nTrackingTime; }
 
@@ -93,6 +96,10 @@ protected:
     // The base period and interval of a drive from protocol 300 on, into label 1056 and edit 1054.
     void ReadSamplingPeriod();
     void ShowPeriodControls(bool interval, bool trackingList);
+    // Below protocol 300: the tracking time the drive's period register gives, or no entry of
+    // list 1042 when it could not be read; UnchosenTrackingTime names the list while none is chosen.
+    void ShowTrackingTime(const std::optional<short>& period);
+    std::string UnchosenTrackingTime() const;
     // A number field's value (its text is taken, StartFields).
     std::int64_t FieldNumber(int id) const;
     // Shows a register read into an edit: its value ("%d", or divided by `divisor` with `places`
@@ -118,6 +125,7 @@ public:
     static constexpr int kDialogId = 151;
     CScopeMode() : CModePage(kDialogId, 301, 101) {}
     void ReadSettings() override;
+    std::string UnchosenSetting() const override { return UnchosenTrackingTime(); }
     StartResult WriteSettings();
     StartResult StartSampling() override;
 
@@ -132,12 +140,17 @@ public:
     CTWaveMode() : CModePage(kDialogId, 257, 85) {}
     void ReadSettings() override;
     std::vector<NamedField> StartFields() const override;
+    std::string UnchosenSetting() const override;
     StartResult WriteSettings();
     StartResult StartSampling() override;
 
 protected:
     std::vector<platform::gui::ControlDef> ControlTable() override;
     BOOL OnInitDialog() override;
+
+private:
+    // Shows the drive's choice of a pair of radios (`first` for 0), or none when it was not read.
+    void ShowChoice(int first, int second, const std::optional<short>& value);
 };
 
 class CTorqueMode : public CModePage {

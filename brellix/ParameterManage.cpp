@@ -326,10 +326,13 @@ bool CParameterManage::IsRowUnread(int row) const {
 
 std::string CParameterManage::FormatParameterValue(std::uint16_t address, int row,
                                                    std::uint16_t value) const {
-    // An I/O function is 16 bits of fields, bit 15 among them: never a negative number.
+    // An I/O function is 16 bits of fields, bit 15 among them: never a negative number. Nor is
+    // the value of a row whose range reaches beyond 32767 and not below 0: shown signed, it would
+    // lie outside its own range, and neither a download nor a file would take it.
     return brellix::FormatParameterValue(address, m_List->CellText(row, kNameColumn), value,
                                          m_UnsignedAddresses.count(address) > 0 ||
-                                             IsIoFunctionParameter(g_ZelDriverCode, address),
+                                             IsIoFunctionParameter(g_ZelDriverCode, address) ||
+                                             RangeIsUnsigned(m_List->CellText(row, kRangeColumn)),
                                          m_SharedBitsAddresses.count(address) > 0, Keys());
 }
 

@@ -34,6 +34,7 @@ constexpr int TEXT_TEST_STOPPED = 40585;        // the test was stopped
 constexpr int TEXT_STOP_NOT_TAKEN = 40586;      // the drive did not take the stop
 constexpr int TEXT_READ_FAILED = 39160;         // the samples could not be read
 constexpr int TEXT_STOP_NOT_SENT = 40619;       // %s: the stop did not reach that drive
+constexpr int TEXT_CHOOSE_SETTING = 40801;      // %s: a setting that shows no choice
 
 // The names of settings, one a line.
 std::string NameLines(const std::vector<std::string>& names) {
@@ -280,13 +281,19 @@ void CRunTest::LoadTriggerSettings() {
     auto* mode = Item<QComboBox>(1029);
     if (offered) {
         CheckRadioButton(1064, 1065, 1064);
-        const std::string text = ChannelCodeToText(
-            static_cast<std::uint16_t>(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_SOURCE)));
+        // A source the connected drive did not answer is no choice: a start would write the one
+        // shown before.
+        const std::optional<short> code = ReadTaken(ZEL_REG_TRIGGER_SOURCE);
+        const std::string text = code ? ChannelCodeToText(static_cast<std::uint16_t>(*code)) : std::string();
         const int entry =
             text.empty() ? -1 : source->findText(QString::fromStdString(text), Qt::MatchExactly);
         if (entry >= 0)
             source->setCurrentIndex(entry);
-        mode->setCurrentIndex(g_Link.ReadAddressValue(g_StationAddress, ZEL_REG_TRIGGER_MODE) == 0 ? 0 : 1);
+        else if (!code && !LinkClosed())
+            source->setCurrentIndex(-1);
+        // A mode that could not be read is no choice: a start would write the other edge.
+        const std::optional<short> edge = ReadTaken(ZEL_REG_TRIGGER_MODE);
+        mode->setCurrentIndex(!edge ? -1 : *edge == 0 ? 0 : 1);
         // A level that could not be read shows none, so that a start cannot write it back.
         const std::optional<short> level = ReadTaken(ZEL_REG_TRIGGER_LEVEL);
         SetDlgItemText(1058, level ? std::to_string(*level) : std::string());
@@ -339,6 +346,20 @@ bool CRunTest::RefuseStart() {
             edit->setFocus(Qt::OtherFocusReason);
         MessageBoxExW(GetSafeHwnd(), FieldRefusal(f.name, f.rule, value.outcome),
                       GetLangText(FieldRefusalCaption(value.outcome)), MB_ICONEXCLAMATION, GetLangId());
+        return true;
+    }
+    // A choice the drive's value could not be read for, and the user has not made.
+    std::string unchosen;
+    if (IsDlgButtonChecked(1064) == platform::gui::BST_CHECKED && Item<QComboBox>(1028)->currentIndex() < 0)
+        unchosen = GetLangText(41116);
+    else if (ChannelTextToCode(Item<QComboBox>(1028)->currentText().toStdString()) > 0 &&
+             Item<QComboBox>(1029)->currentIndex() < 0)
+        unchosen = GetLangText(41117);
+    else if (const CModePage* page = ModePage(m_nMode))
+        unchosen = page->UnchosenSetting();
+    if (!unchosen.empty()) {
+        MessageBoxExW(GetSafeHwnd(), Format(GetLangText(TEXT_CHOOSE_SETTING), unchosen), GetLangText(39128),
+                      MB_ICONEXCLAMATION, GetLangId());
         return true;
     }
     return false;

@@ -71,3 +71,5 @@ INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40585, '测试已停
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40586, '驱动器未接受停止命令。', 'The drive did not take the stop.');
 -- a stop kept for the drive it was meant for, while another drive (or none) is connected
 INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40619, '停止命令未能送达驱动器 %s，该驱动器的电机可能仍在运行。停止命令只会发送给该驱动器，在重新连接它之后发送。', 'The stop did not reach the drive %s, and its motor may still run. The stop is sent to that drive only, once it is connected again.');
+-- a direction or run mode whose drive value could not be read, and that the user has not chosen
+INSERT INTO LanguageTable (LanId, CHINESE, ENGLISH) VALUES (40801, '%s：未能从驱动器读取，请先选择一项。未写入任何数值。', '%s: could not be read from the drive: choose one. Nothing was written.');

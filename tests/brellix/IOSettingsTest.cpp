@@ -62,6 +62,8 @@ TEST_F(BrellixIoFunctions, EverySixteenBitValueIsTakenAsTheDriveHoldsIt) {
     EXPECT_EQ(ListValue(105), "33556"); // not -31980
     OpenEditor(105);
     EXPECT_EQ(Editor().GetDlgItemText(1068), "8314"); // not FFFF8314
+    Editor().SetValue(-31980); // the same 16 bits, as a signed cell would hold them
+    EXPECT_EQ(Editor().GetDlgItemText(1068), "8314");
     EXPECT_EQ(Functions().currentText().toStdString(), GetLangText(40024));
     EXPECT_EQ(Editor().IsDlgButtonChecked(1071), platform::gui::BST_CHECKED);
     EXPECT_EQ(Editor().Item<QComboBox>(1070)->currentText(), "3:4ms");

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -763,6 +764,82 @@ TEST_F(BrellixParameters, BadInputKeepsTheList) {
     EXPECT_TRUE(Page().IsRowUnread(RowOf(14)));
 }
 
+// An I/O function the drive did not answer opens with no value: OK alone writes nothing (no 0 in
+// place of what the drive holds) until the user gives the whole value.
+TEST_F(BrellixParameters, AnUnreadIoFunctionOpensWithNoValueAndOkAloneWritesNothing) {
+    Connect(0x101);
+    zel->FailRegister(105, sim::ZelDrive::Access::Read, sim::RegisterHooks::Refusal::Exception);
+    Read();
+    zel->MendAllRegisters();
+    const int row = RowOf(105);
+    ASSERT_TRUE(Page().IsRowUnread(row));
+    Click(row, 3);
+    Click(row, 3);
+    CIOSettings& io = List().m_IoSettings;
+    ASSERT_TRUE(io.isVisible());
+    EXPECT_EQ(io.GetDlgItemText(1068), "");
+    EXPECT_EQ(io.Item<QComboBox>(1069)->currentIndex(), -1);
+    EXPECT_EQ(io.IsDlgButtonChecked(1071), platform::gui::BST_UNCHECKED);
+    EXPECT_EQ(io.IsDlgButtonChecked(1072), platform::gui::BST_UNCHECKED);
+    std::atomic<int> writes{0};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r[1] == 0x06 || r[1] == 0x10)
+            ++writes;
+    });
+    folder.boxes.clear();
+    QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(folder.boxes.size(), 1u);
+    EXPECT_TRUE(io.isVisible());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(drive->Registers().Get(105), 0x314);
+    // The whole value typed goes to the drive.
+    io.SetDlgItemText(1068, "394");
+    QTest::mouseClick(io.GetDlgItem(1073), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(drive->Registers().Get(105), 0x394);
+    EXPECT_EQ(Value(105), std::to_string(0x394));
+    drive->SetRequestObserver(nullptr);
+}
+
+// A parameter whose range reaches beyond 32767 holds an unsigned number, whatever its register: a
+// value with bit 15 typed, read back, read again, saved or opened is the number typed, never a
+// negative one outside the range that a download then leaves out.
+TEST_F(BrellixParameters, AValueWithBit15OfAnUnsignedRangeStaysTheNumberTyped) {
+    Connect(0x120); // no I/O function parameters: register 101 is a plain row
+    Read();
+    const int row = RowOf(101);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(List().CellText(row, 4), "0~65535");
+    Edit(row, "40000");
+    EXPECT_EQ(drive->Registers().Get(101), 40000);
+    EXPECT_EQ(Value(101), "40000");
+    Read();
+    EXPECT_EQ(Value(101), "40000");
+    // A signed range keeps the sign.
+    ASSERT_EQ(List().CellText(RowOf(259), 4), "-1000~5000");
+    drive->Registers().Set(259, 0xFFFF);
+    Read();
+    EXPECT_EQ(Value(259), "-1");
+    drive->Registers().Set(259, 5);
+    drive->Registers().Set(101, 7);
+    Download();
+    EXPECT_TRUE(folder.boxes.empty()) << (folder.boxes.empty() ? "" : folder.boxes[0].text);
+    EXPECT_EQ(drive->Registers().Get(101), 40000);
+    EXPECT_EQ(drive->Registers().Get(259), 0xFFFF);
+    // Saved and opened again, the row keeps its value and downloads.
+    nextPath = folder.dir / "unsigned.qvr";
+    Page().OnSaveAs();
+    ASSERT_TRUE(WaitIdle());
+    Pump();
+    folder.boxes.clear();
+    Page().OnOpen();
+    Pump();
+    EXPECT_TRUE(folder.boxes.empty()) << (folder.boxes.empty() ? "" : folder.boxes[0].text);
+    EXPECT_EQ(Value(101), "40000");
+    EXPECT_FALSE(Page().IsRowUnread(RowOf(101)));
+}
+
 // A list belongs to the drive it was read from: after a connection to a drive of another code,
 // Download and an edit refuse, naming both drives, and nothing reaches the second drive until its
 // own list is read. A file of another drive, opened while no drive was connected, is written into
@@ -779,20 +856,26 @@ TEST_F(BrellixParameters, AListOfAnotherDriveIsNeverWrittenIntoTheConnectedOne) 
     ASSERT_EQ(g_ZelDriverCode, 0x101);
     drive->Registers().Set(18, 3000);
     const std::string refused = Format(GetLangText(40613), "ZEL3-0120S (0x120)", "ZEL3-0101 (0x101)");
-    const std::size_t requests = drive->RequestCount();
+    // What the drive is asked to write (the link watchdog's reads may come at any time).
+    std::atomic<int> writes{0};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r[1] == 0x06 || r[1] == 0x10)
+            ++writes;
+    });
     Download();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
     folder.boxes.clear();
     Edit(RowOf(256), "7");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
-    EXPECT_EQ(drive->RequestCount(), requests);
+    EXPECT_EQ(writes, 0);
     EXPECT_EQ(drive->Registers().Get(18), 3000);
     // Its own list downloads.
     Read();
     ASSERT_EQ(List().rowCount(), 40);
     Download();
     EXPECT_TRUE(folder.boxes.empty());
-    EXPECT_GT(drive->RequestCount(), requests + 40);
+    EXPECT_GE(writes, 38);
+    drive->SetRequestObserver(nullptr);
 
     // Offline, a file of drive 0x102 opens without a question; connected to 0x101, its Download asks.
     Connect(0x101); // disconnect

@@ -533,6 +533,137 @@ TEST_F(TestPageIntegration, SettingsReadBackAsThePagesShowThemAndTheirSwitches) 
     }
 }
 
+// A direction, run mode, trigger source, sampling interval or trigger mode the drive did not
+// answer shows no choice, and a start is refused naming it until the user makes one: reverse,
+// reciprocating, the source shown before, interval 1 or the falling edge is never written for a
+// drive that did not say so.
+TEST_F(TestPageIntegration, ASettingTheDriveDidNotAnswerIsNoChoiceUntilTheUserMakesOne) {
+    Open(300);
+    CTWaveMode& trapezoid = Page().m_TWaveMode;
+    using platform::gui::BST_CHECKED;
+    using platform::gui::BST_UNCHECKED;
+    struct Case {
+        std::uint16_t reg;
+        int first, second, name;
+    } cases[] = {{ZEL_REG_TRAP_DIRECTION, 1043, 1044, 40155}, {ZEL_REG_TRAP_MODE, 1045, 1046, 40158}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reg);
+        drive->Registers().Set(c.reg, 0);
+        zel->FailRegister(c.reg, sim::ZelDrive::Access::Read, sim::RegisterHooks::Refusal::Exception);
+        Page().SelectMode(RUN_MODE_TRAPEZOID);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_UNCHECKED);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(c.name) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        EXPECT_EQ(Page().m_bRunning, 0);
+        zel->MendAllRegisters();
+        // The user's choice is written.
+        trapezoid.CheckRadioButton(c.first, c.second, c.second);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(WritesTo(c.reg), std::vector<int>{1});
+        StartStop();
+        // Read again, the drive's value shows.
+        drive->Registers().Set(c.reg, 0);
+        Page().SelectMode(RUN_MODE_TRAPEZOID);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.first), BST_CHECKED);
+        EXPECT_EQ(trapezoid.IsDlgButtonChecked(c.second), BST_UNCHECKED);
+    }
+
+    // The trigger source likewise: the one shown before is not written in its place.
+    drive->Registers().Set(ZEL_REG_TRIGGER_SOURCE, 0x0002);
+    zel->FailRegister(ZEL_REG_TRIGGER_SOURCE, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    ChooseTrigger(0x0001, false);
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1028)->currentIndex(), -1);
+    folder.boxes.clear();
+    ClearRequests();
+    StartStop();
+    ASSERT_EQ(folder.boxes.size(), 1u);
+    EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(41116) + ": ", 0), 0u) << folder.boxes[0].text;
+    EXPECT_EQ(Writes(), 0);
+    zel->MendAllRegisters();
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1028)->currentText().toStdString(),
+              GetLangText(ChannelCodeTextId(0x0002)));
+
+    // The sampling interval and, with a trigger source, the trigger mode likewise: neither 1 nor
+    // the falling edge is written in their place.
+    drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 4);
+    drive->Registers().Set(ZEL_REG_TRIGGER_MODE, 0);
+    zel->FailRegister(ZEL_REG_SAMPLE_PERIOD, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    zel->FailRegister(ZEL_REG_TRIGGER_MODE, sim::ZelDrive::Access::Read,
+                      sim::RegisterHooks::Refusal::Exception);
+    Page().SelectMode(RUN_MODE_WAVEFORM);
+    Page().LoadTriggerSettings();
+    CScopeMode& waveform = Page().m_ScopeMode;
+    EXPECT_EQ(waveform.GetDlgItemText(1054), "");
+    EXPECT_EQ(Page().Item<QComboBox>(1029)->currentIndex(), -1);
+    ChooseTrigger(0x0001, false);
+    for (int name : {41124, 41117}) {
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(name) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        waveform.SetDlgItemText(1054, "2"); // the user's interval
+    }
+    zel->MendAllRegisters();
+    Page().Item<QComboBox>(1029)->setCurrentIndex(1);
+    folder.boxes.clear();
+    ClearRequests();
+    StartStop();
+    EXPECT_TRUE(folder.boxes.empty());
+    EXPECT_EQ(WritesTo(ZEL_REG_SAMPLE_PERIOD), std::vector<int>{2});
+    EXPECT_EQ(WritesTo(ZEL_REG_TRIGGER_MODE), std::vector<int>{1});
+    StartStop();
+    Page().LoadTriggerSettings();
+    EXPECT_EQ(Page().Item<QComboBox>(1029)->currentIndex(), 1);
+}
+
+// Below protocol 300 a tracking time the drive did not answer is no entry of the list, and a
+// start is refused naming it until the user chooses one: 1000 ms is not written in its place.
+TEST_F(TestPageIntegration, AnUnreadTrackingTimeIsNoChoiceUntilTheUserMakesOne) {
+    Open(200);
+    for (std::uint16_t mode : {RUN_MODE_WAVEFORM, RUN_MODE_TRAPEZOID}) {
+        SCOPED_TRACE(mode);
+        drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 50);
+        zel->FailRegister(ZEL_REG_SAMPLE_PERIOD, sim::ZelDrive::Access::Read,
+                          sim::RegisterHooks::Refusal::Exception);
+        Page().SelectMode(mode);
+        auto* list = Page().ModePage(mode)->Item<QComboBox>(1042);
+        EXPECT_EQ(list->currentIndex(), -1);
+        ChooseTrigger(0, false);
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        ASSERT_EQ(folder.boxes.size(), 1u);
+        EXPECT_EQ(folder.boxes[0].text.rfind(GetLangText(40800) + ": ", 0), 0u) << folder.boxes[0].text;
+        EXPECT_EQ(Writes(), 0);
+        zel->MendAllRegisters();
+        list->setCurrentIndex(list->findText("300"));
+        folder.boxes.clear();
+        ClearRequests();
+        StartStop();
+        EXPECT_TRUE(folder.boxes.empty());
+        EXPECT_EQ(WritesTo(ZEL_REG_SAMPLE_PERIOD), std::vector<int>{30});
+        StartStop();
+        drive->Registers().Set(ZEL_REG_SAMPLE_PERIOD, 50);
+        Page().SelectMode(mode); // read again: the drive's 500 ms
+        EXPECT_EQ(list->currentText().toStdString(), "500");
+    }
+}
+
 TEST_F(TestPageIntegration, TheWaitCoversTheWholeRecordingWhenTheFrameTakesFewerPoints) {
     // 2048 points of 4 ms: the recording lasts 8192 ms, though four channels take 512 points each.
     Open(300);
