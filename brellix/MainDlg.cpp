@@ -361,6 +361,7 @@ LRESULT CMainDlg::OnLinkReady(WPARAM wParam, LPARAM) {
     KillTimer(TIMER_LINK_WATCHDOG);
     SetLinkLost(false);
     SetTimer(TIMER_LINK_WATCHDOG, kWatchdogMs);
+    m_RunTest.ResumeLivePositions();
     // A stop that another drive missed is not sent to this one: its motor may still run.
     if (const std::string stops = m_RunTest.TellStopsNotSent(g_ZelDriverCode, g_StationAddress);
         !stops.empty())
@@ -397,6 +398,7 @@ void CMainDlg::OnWatchdog() {
     if (ReadTaken(ZEL_REG_DRIVER_CODE) || !DriveSilent()) {
         SetLinkLost(false);
         m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
+        m_RunTest.ResumeLivePositions();
         return;
     }
     SetLinkLost(true);
@@ -440,6 +442,7 @@ void CMainDlg::ReconnectLink() {
         SetLinkLost(false);
         m_Connect.Refresh();
         m_RunTest.RetryPendingStop();
+        m_RunTest.ResumeLivePositions();
         return;
     }
     if (code > 0) {

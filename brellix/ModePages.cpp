@@ -235,13 +235,15 @@ void CModePage::StartWorker(const SamplingRequest& request, bool clearFlagAtEnd)
 void CModePage::OnLivePositionTimer(int) {
     if (!isVisible())
         KillTimer(TIMER_LIVE_POSITION); // this tick still reads
-    if (!g_Link.GetConnectStatus())
+    if (!g_Link.GetConnectStatus() || m_bLiveHeld)
         return;
     const CByteVariant answer =
         g_Link.ReadBigData(g_StationAddress, ZEL_REG_LIVE_POSITIONS, ZEL_LIVE_POSITION_REGISTERS);
     std::int32_t command = 0, feedback = 0;
-    if (!ParseLivePositions(answer, command, feedback))
+    if (!ParseLivePositions(answer, command, feedback)) {
+        m_bLiveHeld = answer.IsEmpty() && FrameReadFailedBySilence(g_Link);
         return;
+    }
     SetDlgItemText(1102, std::to_string(command));
     SetDlgItemText(1103, std::to_string(feedback));
 }
@@ -319,6 +321,7 @@ void CScopeMode::ReadSettings() {
     if (buffer)
         ReadSamplingPeriod();
     ShowPeriodControls(buffer, !buffer);
+    ResumeLivePositions();
     KillTimer(TIMER_LIVE_POSITION);
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
 }
@@ -422,6 +425,7 @@ void CTWaveMode::ReadSettings() {
     if (buffer)
         ReadSamplingPeriod();
     ShowPeriodControls(buffer, !buffer);
+    ResumeLivePositions();
     KillTimer(TIMER_LIVE_POSITION);
     SetTimer(TIMER_LIVE_POSITION, kLivePositionMs);
 }

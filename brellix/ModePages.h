@@ -66,8 +66,13 @@ public:
     // is no whole number of at least 1 goes back to 1, with a box that names the field.
     void OnSamplingIntervalChange();
     void FillTrackingTimeList();
-    // Live position command and feedback (trapezoid and waveform pages).
+    // Live position command and feedback (trapezoid and waveform pages). A tick whose read met a
+    // silent drive holds the following ticks: each would wait out the link's retries on the UI
+    // thread. They read again once the drive answers (ResumeLivePositions) or the page is shown
+    // anew.
     void OnLivePositionTimer(int id);
+    void ResumeLivePositions() { m_bLiveHeld = false; }
+    bool LivePositionsHeld() const { return m_bLiveHeld; }
 
     // Writes one setting of a start unless the drive has stopped answering; the setting's name
     // joins the result's list when the drive did not take it, or the result turns silent when the
@@ -117,7 +122,8 @@ protected:
 private:
     SampleMailbox m_Mailbox;
     std::uint32_t m_nRun = 0;
-    CLinkWorker m_Worker; // last: it goes first, before what it uses
+    bool m_bLiveHeld = false; // the drive was silent at a live tick
+    CLinkWorker m_Worker;     // last: it goes first, before what it uses
 };
 
 class CScopeMode : public CModePage {

@@ -376,7 +376,8 @@ void CRunTest::OnStartStop() {
             result = StartTest(m_nMode);
         if (!result.Started())
             return EndFailedStart(result);
-        SetPendingStop(0); // the drive runs the test just started
+        SetPendingStop(0);     // the drive runs the test just started
+        ResumeLivePositions(); // it answers
         SetDlgItemText(1022, GetLangText(40706));
         m_bRunning = ~m_bRunning;
         return;
@@ -446,6 +447,12 @@ void CRunTest::StopBeforeLinkCloses() {
 void CRunTest::RetryPendingStop() {
     if (const PendingStopOf* pending = ConnectedDrivePendingStop(); pending && !LinkClosed())
         StopTest(pending->mode);
+}
+
+void CRunTest::ResumeLivePositions() {
+    for (CModePage* page : {static_cast<CModePage*>(&m_TWaveMode), static_cast<CModePage*>(&m_TorqueMode),
+                            static_cast<CModePage*>(&m_ScopeMode)})
+        page->ResumeLivePositions();
 }
 
 const CRunTest::PendingStopOf* CRunTest::ConnectedDrivePendingStop() const {
@@ -616,6 +623,7 @@ LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {
     plot.m_bHoldRedraw = false;
     plot.Redraw();
     ++m_nFramesShown;
+    page->ResumeLivePositions(); // the drive answers
     return 0;
 }
 

@@ -54,6 +54,8 @@ public:
     // The connected drive answers again: a stop it did not take is sent now. A stop meant for
     // another drive (another drive code or station) is never sent to this one.
     void RetryPendingStop();
+    // The connected drive answers again: the live positions its silence held are read again.
+    void ResumeLivePositions();
     // The link is about to close (the program ends, or the user disconnects): a running test is
     // stopped as Stop stops it, and a stop the drive missed is sent again. A stop that does not
     // reach the drive stays pending until it answers again.

@@ -32,10 +32,11 @@ protected:
         drive->SetPacing(false);
         drive->SetStablePath(folder.dir / "ttyUSB-zel");
         drive->SetRequestObserver([this](const qvcom::Bytes& r) {
-            if (r.size() >= 6 && r[1] == 0x06) {
-                std::lock_guard<std::mutex> lock(m_lock);
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (r.size() >= 6 && r[1] == 0x06)
                 m_writes.push_back({static_cast<std::uint16_t>((r[2] << 8) | r[3]), (r[4] << 8) | r[5]});
-            }
+            else if (r.size() >= 6 && r[1] == 0x03)
+                m_reads.push_back(static_cast<std::uint16_t>((r[2] << 8) | r[3]));
         });
         ASSERT_TRUE(drive->Start());
         testutil::MapComPort(folder.dir, 3, drive->PortPath());
@@ -80,6 +81,12 @@ protected:
     void ClearWrites() {
         std::lock_guard<std::mutex> lock(m_lock);
         m_writes.clear();
+        m_reads.clear();
+    }
+    // Read requests to `reg` the drive saw (every attempt of the link).
+    int ReadsAt(std::uint16_t reg) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return static_cast<int>(std::count(m_reads.begin(), m_reads.end(), reg));
     }
     std::vector<std::string> BoxTexts() {
         std::vector<std::string> texts;
@@ -96,6 +103,7 @@ protected:
 private:
     std::mutex m_lock;
     std::vector<std::pair<std::uint16_t, int>> m_writes;
+    std::vector<std::uint16_t> m_reads;
 };
 
 // The drive vanishes during a cyclic test: the run ends as Stop ends it (the box, the button back
@@ -441,6 +449,28 @@ TEST_F(TestPageLink, ASilentDriveIsToldAsOneThatDoesNotAnswer) {
     drive->ClearFaults();
     ASSERT_TRUE(WaitFor([&] { return Page().PendingStop() == 0; }, 20000));
     EXPECT_EQ(RunRegister(), 0);
+}
+
+// A live-position tick that meets a silent drive holds the ticks after it, which would each wait
+// out the link's retries on the UI thread; they read again once the drive answers.
+TEST_F(TestPageLink, LivePositionsWaitForASilentDriveWithoutAskingItAgainAndAgain) {
+    OpenTestPage();
+    CTWaveMode& live = Page().m_TWaveMode;
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    ClearWrites();
+    live.OnLivePositionTimer(TIMER_LIVE_POSITION);
+    const int firstTick = ReadsAt(ZEL_REG_LIVE_POSITIONS);
+    EXPECT_GE(firstTick, 1);
+    for (int tick = 0; tick < 5; ++tick)
+        live.OnLivePositionTimer(TIMER_LIVE_POSITION);
+    EXPECT_EQ(ReadsAt(ZEL_REG_LIVE_POSITIONS), firstTick);
+
+    // The drive answers the watchdog again: the positions follow it.
+    drive->ClearFaults();
+    drive->Registers().SetPair(ZEL_REG_LIVE_POSITIONS, 4321);
+    ASSERT_TRUE(WaitFor([&] { return !live.LivePositionsHeld(); }, 20000));
+    live.OnLivePositionTimer(TIMER_LIVE_POSITION);
+    EXPECT_EQ(live.GetDlgItemText(1102), "4321");
 }
 
 // Once the program has begun to end, no box of a page appears: Exit pressed while a run ends on a
