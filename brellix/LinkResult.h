@@ -24,9 +24,11 @@ inline bool LinkClosed() {
 }
 
 // Writes one register; true when the drive took the value: online it echoes what it took (a value
-// it refuses gets no echo), the offline mode takes everything.
-inline bool WriteTaken(std::uint16_t reg, std::uint16_t value) {
-    const short echo = g_Link.WriteAddressValue(g_StationAddress, reg, static_cast<short>(value));
+// it refuses gets no echo), the offline mode takes everything. `once`: a single attempt, without
+// the link's retries.
+inline bool WriteTaken(std::uint16_t reg, std::uint16_t value, bool once = false) {
+    const short echo = once ? g_Link.WriteAddressValueOnce(g_StationAddress, reg, static_cast<short>(value))
+                            : g_Link.WriteAddressValue(g_StationAddress, reg, static_cast<short>(value));
     if (g_Link.GetCurrentUseMode() != USE_MODE_ONLINE)
         return echo != -1;
     return echo == static_cast<short>(value) && LinkAnswered(echo);

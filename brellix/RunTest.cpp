@@ -538,11 +538,20 @@ StopOutcome CRunTest::StopTest(std::uint16_t mode, bool tell) {
     }
     // A drive that does not answer now gets the stop again as soon as it answers: its test must
     // not go on because the link was down at the moment of the stop.
-    const bool taken = WriteTaken(reg, 0);
+    // Once the program ends, the window goes without waiting out the link's retries: the stop is
+    // written once, and after one that met a silent drive no other is sent.
+    const bool ending = g_ProgramEnding;
+    bool taken = false, silent = true;
+    if (!ending || !m_bSilentAtEnd) {
+        taken = WriteTaken(reg, 0, ending);
+        silent = !taken && DriveSilent();
+    }
+    if (ending && silent)
+        m_bSilentAtEnd = true;
     SetPendingStop(taken ? 0 : mode);
     if (taken)
         return StopOutcome::Taken;
-    return tell && DriveSilent() ? StopOutcome::NoAnswer : StopOutcome::Refused;
+    return tell && silent ? StopOutcome::NoAnswer : StopOutcome::Refused;
 }
 
 LRESULT CRunTest::OnSamplesReady(WPARAM wParam, LPARAM lParam) {

@@ -48,7 +48,8 @@ public:
     StartResult StartTest(std::uint16_t mode);
     // Stops the mode's test on the connected drive. A stop the drive did not take is sent again
     // once it answers (RetryPendingStop); with `tell`, whether the drive refused it or does not
-    // answer at all is told apart, else a stop not taken counts as refused.
+    // answer at all is told apart, else a stop not taken counts as refused. Once the program
+    // ends, each stop is written once, and none after one the drive did not answer.
     StopOutcome StopTest(std::uint16_t mode, bool tell = false);
     void OnStartStop();
     // The connected drive answers again: a stop it did not take is sent now. A stop meant for
@@ -137,6 +138,7 @@ private:
     void SetPendingStop(std::uint16_t mode);
     Cscope* m_Scope = nullptr;
     std::vector<PendingStopOf> m_PendingStops;
+    bool m_bSilentAtEnd = false; // a stop the program's end wrote met a silent drive
 };
 
 } // namespace brellix

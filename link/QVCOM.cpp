@@ -811,6 +811,14 @@ int CQVCOM::ReadAddressValue32Bit(unsigned char station, unsigned short reg) {
 }
 
 short CQVCOM::WriteAddressValue(unsigned char station, unsigned short reg, short value) {
+    return WriteRegister(station, reg, value, 3);
+}
+
+short CQVCOM::WriteAddressValueOnce(unsigned char station, unsigned short reg, short value) {
+    return WriteRegister(station, reg, value, 1);
+}
+
+short CQVCOM::WriteRegister(unsigned char station, unsigned short reg, short value, int attempts) {
     switch (Begin(true, 500)) {
     case Prologue::Offline:
         return 0;
@@ -822,7 +830,7 @@ short CQVCOM::WriteAddressValue(unsigned char station, unsigned short reg, short
     }
     CByteArray answer;
     const CByteArray request = qvcom::BuildWriteRequest16(station, reg, static_cast<unsigned short>(value));
-    bool ok = Transact(request, {qvcom::EchoAnswer(request, 4), 3, kRetryPauseMs, true}, answer);
+    bool ok = Transact(request, {qvcom::EchoAnswer(request, 4), attempts, kRetryPauseMs, true}, answer);
     End();
     return ok ? static_cast<short>(qvcom::GetBE16(&answer[4])) : -1;
 }

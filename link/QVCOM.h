@@ -102,6 +102,9 @@ public:
     short ReadAddressValue(unsigned char station, unsigned short reg);
     int ReadAddressValue32Bit(unsigned char station, unsigned short reg);
     short WriteAddressValue(unsigned char station, unsigned short reg, short value);
+    // The same write with a single attempt (no retries): for a caller that must not wait out the
+    // retries of a drive that does not answer.
+    short WriteAddressValueOnce(unsigned char station, unsigned short reg, short value);
     int WriteAddressValue32Bit(unsigned char station, unsigned short reg, int value);
     CByteVariant ReadBigData(unsigned char station, unsigned short reg, unsigned short count);
     // Reads count registers into out (at least 2·count bytes) as big-endian words; 2·count on
@@ -147,6 +150,7 @@ private:
     std::string HexToDec(std::string text);
     int StringToHex(std::string text, CByteArray& out);
 
+    short WriteRegister(unsigned char station, unsigned short reg, short value, int attempts);
     void Report(unsigned short code, bool record);
     // Records the last error or exception for the object and for the calling thread.
     void SetLastError(unsigned short code);

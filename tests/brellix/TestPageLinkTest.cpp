@@ -473,6 +473,32 @@ TEST_F(TestPageLink, LivePositionsWaitForASilentDriveWithoutAskingItAgainAndAgai
     EXPECT_EQ(live.GetDlgItemText(1102), "4321");
 }
 
+// Exit while a run has ended on a silent drive: the stop is written once, without the link's
+// retries, and stays pending for that drive; the window goes without waiting them out.
+TEST_F(TestPageLink, ExitOnASilentDriveWritesTheStopOnce) {
+    OpenTestPage();
+    zel->Sampling().SetRunNeverEnds(true);
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    // The run ends on the silence; its end waits to be handled when Exit is pressed.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Page().m_TWaveMode.WorkerBusy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(Page().m_TWaveMode.WorkerBusy());
+    ClearWrites();
+    dlg->OnExit();
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));
+    EXPECT_EQ(RunWrites(), std::vector<int>{0});
+    EXPECT_EQ(Page().PendingStop(), RUN_MODE_TRAPEZOID);
+    EXPECT_EQ(Page().m_bRunning, 0);
+    dlg.reset();
+    g_Link.CloseCom();
+    drive->ClearFaults();
+    drive->Registers().Set(ZEL_REG_TRAPEZOID_RUN, 0);
+}
+
 // Once the program has begun to end, no box of a page appears: Exit pressed while a run ends on a
 // silent drive shows none, and a box that is open when the end comes keeps the window under it
 // until it is closed.
