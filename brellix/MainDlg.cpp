@@ -394,15 +394,23 @@ void CMainDlg::OnWatchdog() {
         SetLinkLost(false);
         return;
     }
-    // A drive that refuses the read (or whose answer came spoiled) is there all the same.
-    if (ReadTaken(ZEL_REG_DRIVER_CODE) || !DriveSilent()) {
+    // A drive that refuses the read (or whose answer came spoiled) is there all the same. Once
+    // the link is lost, a tick asks once: the window would wait out the link's retries every tick
+    // for as long as the drive is silent.
+    const bool answered = m_bLinkLost ? LinkAnswered(g_Link.FindDrive(g_StationAddress, ZEL_REG_DRIVER_CODE))
+                                      : ReadTaken(ZEL_REG_DRIVER_CODE).has_value();
+    if (answered || !DriveSilent()) {
         SetLinkLost(false);
         m_RunTest.RetryPendingStop(); // the drive answers: a stop it missed reaches it now
         m_RunTest.ResumeLivePositions();
         return;
     }
+    // The port set of an adapter unplugged just now needs a moment to change; a later tick finds
+    // one unplugged while the link was lost.
+    const bool newlyLost = !m_bLinkLost;
     SetLinkLost(true);
-    Sleep(500); // the port set of an unplugged adapter needs a moment to change
+    if (newlyLost)
+        Sleep(500);
     // The port is still ours while the adapter is there and our link holds it: the drive is silent
     // (switched off, cable pulled on its side), and the watchdog keeps asking.
     if (AdapterStillHeld(m_portIdentity, m_PortsAtLoss, m_FreePorts, m_BusyPorts))

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <atomic>
 
@@ -208,6 +210,40 @@ TEST_F(BrellixLinkIntegration, OfflineWhileConnectedKeepsThePortOpen) {
     EXPECT_EQ(g_ZelDriverCode, 0);
     EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1036), "Ver 1.00");
     EXPECT_EQ(dlg->m_PlatformInfo.GetDlgItemText(1031), GetLangText(40506));
+}
+
+// While the link is lost to a silent drive, each watchdog tick asks it once, without the link's
+// retries, so that the window does not wait them out every tick; the drive's answer ends the loss.
+TEST_F(BrellixLinkIntegration, AWatchdogTickAsksALostDriveOnce) {
+    StartDrive(115200, 5);
+    Connect("COM3", "115200", "5");
+    ASSERT_EQ(g_Link.GetConnectStatus(), 1);
+    QTimer* watchdog = nullptr;
+    for (QTimer* t : dlg->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->isActive() && t->interval() == kWatchdogMs)
+            watchdog = t;
+    ASSERT_NE(watchdog, nullptr);
+    auto tick = [&] {
+        QTimerEvent e(watchdog->timerId());
+        QCoreApplication::sendEvent(watchdog, &e);
+    };
+    std::atomic<int> codeReads{0};
+    drive->SetRequestObserver([&](const qvcom::Bytes& r) {
+        if (r[1] == 0x03 && ((r[2] << 8) | r[3]) == ZEL_REG_DRIVER_CODE)
+            ++codeReads;
+    });
+    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+    tick();
+    ASSERT_TRUE(dlg->LinkLost());
+    for (int n = 0; n < 3; ++n) {
+        const int before = codeReads;
+        tick();
+        EXPECT_EQ(codeReads - before, 1);
+        EXPECT_TRUE(dlg->LinkLost());
+    }
+    drive->ClearFaults();
+    EXPECT_TRUE(WaitFor([&] { return !dlg->LinkLost(); }, kWatchdogMs * 5));
+    drive->SetRequestObserver(nullptr);
 }
 
 // The title bar shows the link lost while the drive is silent or its adapter is gone; the lost drive
