@@ -538,13 +538,18 @@ StopOutcome CRunTest::StopTest(std::uint16_t mode, bool tell) {
     }
     // A drive that does not answer now gets the stop again as soon as it answers: its test must
     // not go on because the link was down at the moment of the stop.
-    // Once the program ends, the window goes without waiting out the link's retries: the stop is
-    // written once, and after one that met a silent drive no other is sent.
+    // Once the program ends, the window goes without waiting out the link's retries on a silent
+    // drive: the stop is written once, and after one that met silence no other is sent. A drive
+    // that answered (its answer spoiled, or a refusal) gets the retries.
     const bool ending = g_ProgramEnding;
     bool taken = false, silent = true;
     if (!ending || !m_bSilentAtEnd) {
         taken = WriteTaken(reg, 0, ending);
         silent = !taken && DriveSilent();
+        if (ending && !taken && !silent) {
+            taken = WriteTaken(reg, 0);
+            silent = !taken && DriveSilent();
+        }
     }
     if (ending && silent)
         m_bSilentAtEnd = true;

@@ -497,6 +497,19 @@ TEST_F(TestPageLink, ExitOnASilentDriveWritesTheStopOnce) {
     g_Link.CloseCom();
     drive->ClearFaults();
     drive->Registers().Set(ZEL_REG_TRAPEZOID_RUN, 0);
+
+    // A drive that answers, its answer to the stop spoiled, gets the stop again at once.
+    OpenTestPage();
+    StartStop();
+    ASSERT_NE(Page().m_bRunning, 0);
+    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+    Page().m_TWaveMode.StopSampling();
+    Page().m_TWaveMode.JoinWorker();
+    drive->InjectFault(sim::Fault::BadCrc, 1);
+    dlg->OnExit();
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));
+    EXPECT_EQ(RunRegister(), 0);
+    EXPECT_EQ(Page().PendingStop(), 0);
 }
 
 // Once the program has begun to end, no box of a page appears: Exit pressed while a run ends on a
