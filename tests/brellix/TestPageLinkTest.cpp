@@ -67,6 +67,20 @@ protected:
         Page().OnStartStop();
         Pump();
     }
+    // A run started on the open page whose drive then falls silent: the run's worker has ended on the
+    // silence, and its end waits to be handled by the window.
+    void RunEndedOnSilence() {
+        OpenTestPage();
+        zel->Sampling().SetRunNeverEnds(true);
+        StartStop();
+        ASSERT_NE(Page().m_bRunning, 0);
+        ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
+        drive->InjectFault(sim::Fault::NoAnswer, 1000000);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Page().m_TWaveMode.WorkerBusy() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_FALSE(Page().m_TWaveMode.WorkerBusy());
+    }
     std::uint16_t RunRegister() { return drive->Registers().Get(ZEL_REG_TRAPEZOID_RUN); }
     // The values the drive took requests to write into `reg` with (every attempt of the link).
     std::vector<int> WritesTo(std::uint16_t reg) {
@@ -476,17 +490,7 @@ TEST_F(TestPageLink, LivePositionsWaitForASilentDriveWithoutAskingItAgainAndAgai
 // Exit while a run has ended on a silent drive: the stop is written once, without the link's
 // retries, and stays pending for that drive; the window goes without waiting them out.
 TEST_F(TestPageLink, ExitOnASilentDriveWritesTheStopOnce) {
-    OpenTestPage();
-    zel->Sampling().SetRunNeverEnds(true);
-    StartStop();
-    ASSERT_NE(Page().m_bRunning, 0);
-    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
-    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
-    // The run ends on the silence; its end waits to be handled when Exit is pressed.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Page().m_TWaveMode.WorkerBusy() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(Page().m_TWaveMode.WorkerBusy());
+    ASSERT_NO_FATAL_FAILURE(RunEndedOnSilence());
     ClearWrites();
     dlg->OnExit();
     ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));
@@ -516,17 +520,7 @@ TEST_F(TestPageLink, ExitOnASilentDriveWritesTheStopOnce) {
 // silent drive shows none, and a box that is open when the end comes keeps the window under it
 // until it is closed.
 TEST_F(TestPageLink, NoBoxOfAPageOutlivesTheWindow) {
-    OpenTestPage();
-    zel->Sampling().SetRunNeverEnds(true);
-    StartStop();
-    ASSERT_NE(Page().m_bRunning, 0);
-    ASSERT_TRUE(WaitFor([&] { return Page().m_nFramesShown >= 1; }, 8000));
-    drive->InjectFault(sim::Fault::NoAnswer, 1000000);
-    // The run ends on the silence; its end waits to be handled when Exit is pressed.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Page().m_TWaveMode.WorkerBusy() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(Page().m_TWaveMode.WorkerBusy());
+    ASSERT_NO_FATAL_FAILURE(RunEndedOnSilence());
     folder.boxes.clear();
     dlg->OnExit();
     ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }, 20000));

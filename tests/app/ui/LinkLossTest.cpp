@@ -71,6 +71,17 @@ protected:
         main->EnableTestMode();
         main->SetTestRunValues();
     }
+    // The scope page open and sampling a triggered single frame on channel 1.
+    void StartTriggeredScope(CScopeDisplay*& scope) {
+        drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
+        window->OpenPage(CScopeDisplay::kPageId);
+        scope = dynamic_cast<CScopeDisplay*>(window->FindPage(CScopeDisplay::kPageId));
+        ASSERT_NE(scope, nullptr);
+        auto* channel = scope->Item<QComboBox>(CScopeDisplay::IDC_CHANNEL1);
+        channel->setCurrentIndex(1);
+        emit channel->activated(1);
+        scope->Item<QAbstractButton>(CScopeDisplay::IDC_START_STOP)->click();
+    }
     // The adapter is unplugged: the status bar shows the connection lost and the pages are told.
     void Unplug() {
         drive.Vanish();
@@ -224,14 +235,8 @@ TEST_F(LinkLoss, TheStatusMonitorShowsNothingItHasNotReadSinceTheLoss) {
 // goes on. (Should it freeze, a watchdog ends the wait through the page's own stop flag after 20 s
 // and the test fails.)
 TEST_F(LinkLoss, AnotherDriveFoundDuringATriggeredScopeWaitClosesThePageWithoutFreezing) {
-    drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
-    window->OpenPage(CScopeDisplay::kPageId);
-    auto* scope = dynamic_cast<CScopeDisplay*>(window->FindPage(CScopeDisplay::kPageId));
-    ASSERT_NE(scope, nullptr);
-    auto* channel = scope->Item<QComboBox>(CScopeDisplay::IDC_CHANNEL1);
-    channel->setCurrentIndex(1);
-    emit channel->activated(1);
-    scope->Item<QAbstractButton>(CScopeDisplay::IDC_START_STOP)->click();
+    CScopeDisplay* scope = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartTriggeredScope(scope));
     ASSERT_TRUE(scope->IsSampling());
     ASSERT_TRUE(WaitFor([&] { return main->ScopeArmed(); }, 3000));
     Unplug();
@@ -267,14 +272,8 @@ TEST_F(LinkLoss, AnotherDriveFoundDuringATriggeredScopeWaitClosesThePageWithoutF
 // it), its worker is stopped and joined on the window's thread: the wait ends with the stop, and
 // the window is not held for the ten seconds the turn would have been awaited.
 TEST_F(LinkLoss, APageClosedWhileItsWorkerWaitsForATurnTheQueueDroppedDoesNotHoldTheWindow) {
-    drive.Registers().Set(REG_SCOPE_TRIGGER, 0x0101);
-    window->OpenPage(CScopeDisplay::kPageId);
-    auto* scope = dynamic_cast<CScopeDisplay*>(window->FindPage(CScopeDisplay::kPageId));
-    ASSERT_NE(scope, nullptr);
-    auto* channel = scope->Item<QComboBox>(CScopeDisplay::IDC_CHANNEL1);
-    channel->setCurrentIndex(1);
-    emit channel->activated(1);
-    scope->Item<QAbstractButton>(CScopeDisplay::IDC_START_STOP)->click();
+    CScopeDisplay* scope = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartTriggeredScope(scope));
     ASSERT_TRUE(WaitFor([&] { return main->ScopeArmed(); }, 3000));
 
     // A transaction holds the link, as the reconnect's probe does; the scope's next reading of the
