@@ -181,11 +181,15 @@ bool CMultiConnect::ReadAddressValue32Bit(unsigned char priority, unsigned short
     });
 }
 
-bool CMultiConnect::ReadAddressValue(unsigned char priority, unsigned short address, short& value) {
-    return CallInTurn<bool>(priority, false, [&](CQVCOM& link, unsigned char st) {
-        value = link.ReadAddressValue(st, address);
-        return WentThrough(link, value);
-    });
+bool CMultiConnect::ReadAddressValue(unsigned char priority, unsigned short address, short& value,
+                                     const std::atomic<bool>* stop) {
+    return CallInTurn<bool>(
+        priority, false,
+        [&](CQVCOM& link, unsigned char st) {
+            value = link.ReadAddressValue(st, address);
+            return WentThrough(link, value);
+        },
+        stop);
 }
 
 bool CMultiConnect::WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value,

@@ -49,8 +49,10 @@ public:
     // the link is online and reported no error, and a write's echo holds the value written);
     // `value` is then the value read, or the value the drive echoed.
     bool ReadAddressValue32Bit(unsigned char priority, unsigned short address, int& value);
-    // The 16-bit read likewise: a register that holds 0xFFFF reads -1 as a failure does.
-    bool ReadAddressValue(unsigned char priority, unsigned short address, short& value);
+    // The 16-bit read likewise: a register that holds 0xFFFF reads -1 as a failure does. A worker
+    // passes its stop flag, as to CallInTurn.
+    bool ReadAddressValue(unsigned char priority, unsigned short address, short& value,
+                          const std::atomic<bool>* stop = nullptr);
     bool WriteAddressValue32Bit(unsigned char priority, unsigned short address, int value, int& echoed);
     // The 16-bit write likewise: a value of -1 (0xFFFF) echoed by the drive is told apart from a
     // failure by the link's error.

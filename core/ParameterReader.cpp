@@ -48,16 +48,9 @@ void CParameterReader::Run(HWND notify, const std::atomic<bool>& stop) {
     // A drive that says it has no parameter blocks is left alone. A read of the flags that failed
     // says nothing of the drive: the blocks are read all the same (a drive that answers them is
     // read whole, one that is gone fails them as it failed the flags).
-    bool readFlags = false;
-    const short flags = g_MultiConnect.CallInTurn<short>(
-        REQUEST_PRIORITY_NORMAL, -1,
-        [&](CQVCOM& link, unsigned char st) {
-            const short value = link.ReadAddressValue(st, REG_FEATURE_FLAGS);
-            readFlags =
-                link.GetCurrentUseMode() == USE_MODE_ONLINE && (value != -1 || link.GetLastErrors() == 0);
-            return value;
-        },
-        &stop);
+    short flags = 0;
+    const bool readFlags =
+        g_MultiConnect.ReadAddressValue(REQUEST_PRIORITY_NORMAL, REG_FEATURE_FLAGS, flags, &stop);
     if (readFlags && !(flags & FEATURE_PARAMETER_BLOCKS))
         return;
     unsigned start = 0;
