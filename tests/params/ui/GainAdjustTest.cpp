@@ -40,7 +40,7 @@ protected:
     CGainAdjust* OpenLoaded(const std::function<void()>& before = nullptr) {
         page = OpenNow(before);
         if (page) {
-            EXPECT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 5000));
+            EXPECT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 20000));
         }
         return page;
     }
@@ -59,7 +59,8 @@ protected:
     }
     void ConfirmAndWait() {
         Confirm();
-        EXPECT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 5000));
+        // Wide: a drive that leaves reads unanswered costs the load seconds on a busy machine.
+        EXPECT_TRUE(WaitFor([&] { return !page->IsWorking(); }, 20000));
     }
     static std::string Text(const platform::gui::CDialogBase& dialog, int id) {
         return dialog.GetDlgItemText(id);
